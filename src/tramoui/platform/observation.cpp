@@ -1,0 +1,391 @@
+// An observer is entered with every (object, key) that its path, or a dependency of its path, runs
+// through. Opening a change collects the observers concerned and counts the change on each; closing
+// it counts down on exactly those, and whoever reaches zero is told. Because the count belongs to
+// the observer, nested changes and rings of dependencies give one notice, within one object or
+// across several, and links may move while a change is open.
+
+#include <algorithm>
+#include <atomic>
+#include <list>
+#include <utility>
+
+#include <tramoui/platform/log.h>
+#include <tramoui/platform/object.h>
+
+namespace tramoui::platform {
+namespace {
+
+struct Observer;
+
+struct Entry {
+  Observer* observer;
+  int distance;   // In dependencies from the observed key.
+  bool isTarget;  // Whether this is the observed key itself, at the end of the path.
+};
+
+struct Slot {
+  std::string_view key;
+  std::list<Entry> entries;
+};
+
+struct Concerned {
+  std::shared_ptr<Observer> observer;
+  int distance;
+  bool isTarget;
+};
+
+struct OpenChange {
+  std::string_view key;
+  std::vector<Concerned> concerned;
+  uint64_t enrolments;
+};
+
+const Class::Key* findKey(const Object& object, std::string_view key) {
+  return object.objectClass().findKey(key);
+}
+
+// Unlike access by key, this reads null for a key that is no property.
+Value readKey(Object& object, const Class::Key* key) {
+  return key && key->property.get ? key->property.get(object) : Value();
+}
+
+// Observers run inside setters and destructors, which an exception would leave half done.
+template <class Action>
+void shielded(std::string_view keyPath, const Action& action) {
+  try {
+    action();
+  } catch (const std::exception& exception) {
+    logFormat("exception caught in an observer of \"%@\": %s", keyPath, exception.what());
+  }
+}
+
+}  // namespace
+
+struct detail::Audience {
+  static Audience& of(Object& object) {
+    if (!object.audience_) object.audience_ = std::make_unique<Audience>();
+    return *object.audience_;
+  }
+
+  ~Audience();
+
+  Slot& slot(std::string_view key) {
+    const auto found = std::ranges::find(slots, key, &Slot::key);
+    return found != slots.end() ? *found : slots.emplace_back(Slot{key});
+  }
+
+  std::vector<Concerned> concernedBy(std::string_view name, const Class::Key* key) const;
+
+  std::list<Slot> slots;
+  std::vector<OpenChange> openChanges;
+  uint64_t enrolments = 0;
+};
+
+namespace {
+
+struct Observer final : Observation::Subscription, std::enable_shared_from_this<Observer> {
+  struct Watch {
+    Slot* slot;  // Null once the watched object has gone.
+    std::list<Entry>::iterator entry;
+  };
+
+  // The rest of a path, from one of its objects on.
+  struct Stretch {
+    ObjectRef object;
+    std::string_view path;
+    int distance;
+    bool endsAtTarget;
+    std::string_view key;
+  };
+
+  bool wants(ObservingOptions option) const { return underlying(options) & underlying(option); }
+
+  void cancel() override {
+    root.reset();
+    detach();
+  }
+
+  void detach() {
+    for (const Watch& watch : watches) {
+      if (watch.slot) watch.slot->entries.erase(watch.entry);
+    }
+    watches.clear();
+  }
+
+  // Runs the getters of the links, which may do anything; so it only looks.
+  std::vector<Stretch> trace(ObjectRef object) const {
+    std::vector<Stretch> stretches{{std::move(object), keyPath, 0, true}};
+    const auto add = [&](Stretch stretch) {
+      const bool known = std::ranges::any_of(stretches, [&](const Stretch& other) {
+        return other.object == stretch.object && other.path == stretch.path;
+      });
+      if (stretch.object && !known) stretches.push_back(std::move(stretch));
+    };
+    for (size_t next = 0; next < stretches.size(); ++next) {
+      const Stretch here = stretches[next];
+      const size_t dot = here.path.find('.');
+      const Class::Key* key = findKey(*here.object, here.path.substr(0, dot));
+      stretches[next].key = key ? key->name : here.path.substr(0, dot);
+      if (!key) continue;
+      for (const auto& [path, distance] : key->outsideCauses) {
+        add({here.object, path, here.distance + distance, false});
+      }
+      if (dot != std::string_view::npos) {
+        add({readKey(*here.object, key).object(), here.path.substr(dot + 1), here.distance,
+             here.endsAtTarget});
+      }
+    }
+    return stretches;
+  }
+
+  void attach() {
+    const ObjectRef object = root.lock();
+    if (!object) return;
+    const std::vector<Stretch> stretches = trace(object);
+    if (root.expired()) return;
+    detach();
+    followsLinks = stretches.size() > 1 || keyPath.find('.') != std::string_view::npos;
+    watches.reserve(stretches.size());
+    for (const Stretch& stretch : stretches) {
+      auto& audience = detail::Audience::of(*stretch.object);
+      Slot& slot = audience.slot(stretch.key);
+      const bool isTarget =
+          stretch.endsAtTarget && stretch.path.find('.') == std::string_view::npos;
+      watches.push_back(
+          {&slot, slot.entries.insert(slot.entries.end(), {this, stretch.distance, isTarget})});
+      ++audience.enrolments;
+    }
+  }
+
+  void followLinks() {
+    if (followsLinks) shielded(keyPath, [&] { attach(); });
+  }
+
+  // The value at the path, or just the items at `indexes` of the list there.
+  Value read(const ObjectRef& object, const IndexSet* indexes) const {
+    Value value = object;
+    const auto steps = split(keyPath, '.');
+    for (const std::string_view& step : steps) {
+      const ObjectRef owner = value.object();
+      const Class::Key* key = owner ? findKey(*owner, step) : nullptr;
+      if (indexes && &step == &steps.back() && key && key->property.itemsAt) {
+        return key->property.itemsAt(*owner, *indexes);
+      }
+      value = owner ? readKey(*owner, key) : Value(value[step]);
+    }
+    return value;
+  }
+
+  Value readChanged(const ObjectRef& object, const Change& change) const {
+    return read(object, change.kind == ChangeKind::Setting ? nullptr : &change.indexes);
+  }
+
+  void notify(Change& change, const ObjectRef& object) const {
+    shielded(keyPath, [&] {
+      if (wants(ObservingOptions::New) && change.kind != ChangeKind::Removal) {
+        change.newValue = readChanged(object, change);
+      }
+      if (!root.expired()) callback(change);
+    });
+  }
+
+  // Counts a change, and answers whether it is the outermost.
+  bool open(ChangeKind changeKind, const IndexSet& changeIndexes) {
+    if (++depth == 1) {
+      kind = changeKind;
+      if (kind != ChangeKind::Setting) indexes = changeIndexes;
+      return true;
+    }
+    if (kind != ChangeKind::Setting && changeKind != ChangeKind::Setting &&
+        (kind != changeKind || indexes != changeIndexes)) {
+      kind = ChangeKind::Setting;
+      indexes = {};
+      oldValue = {};
+    }
+    return false;
+  }
+
+  void prepare() {
+    const ObjectRef object = root.lock();
+    if (!object || !(wants(ObservingOptions::Old) || wants(ObservingOptions::Prior))) return;
+    shielded(keyPath, [&] {
+      Change change{*object, keyPath, kind, true, indexes};
+      if (wants(ObservingOptions::Old) && kind != ChangeKind::Insertion) {
+        oldValue = change.oldValue = readChanged(object, change);
+      }
+      if (wants(ObservingOptions::Prior) && !root.expired()) callback(change);
+    });
+  }
+
+  std::weak_ptr<Object> root;  // Empty once cancelled.
+  std::string_view keyPath;
+  ChangeCallback callback;
+  std::vector<Watch> watches;
+  uint64_t serial = 0;
+  ObservingOptions options = ObservingOptions::None;
+  bool followsLinks = false;
+
+  // The change that is open.
+  ChangeKind kind = ChangeKind::Setting;
+  int depth = 0;
+  IndexSet indexes;
+  Value oldValue;
+};
+
+std::optional<int> distanceTo(std::string_view dependent, std::string_view name,
+                              const Class::Key* key) {
+  if (dependent == name) return 0;
+  if (!key) return std::nullopt;
+  const auto found =
+      std::ranges::lower_bound(key->dependents, dependent, {}, &Class::Relative::path);
+  if (found == key->dependents.end() || found->path != dependent) return std::nullopt;
+  return found->distance;
+}
+
+void close(const std::vector<Concerned>& concerned) {
+  struct Notice {
+    Observer& observer;
+    ObjectRef object;
+    Change change;
+  };
+  // Everything is closed before anybody is told, so that an observer may change the key again.
+  std::vector<Notice> notices;
+  for (const Concerned& each : concerned) {
+    Observer& observer = *each.observer;
+    if (--observer.depth > 0) continue;
+    Value oldValue = std::exchange(observer.oldValue, {});
+    if (const ObjectRef object = observer.root.lock()) {
+      notices.push_back({observer,
+                         object,
+                         {*object, observer.keyPath, observer.kind, false,
+                          std::exchange(observer.indexes, {}), std::move(oldValue)}});
+    }
+  }
+  for (const Concerned& each : concerned) each.observer->followLinks();
+  for (Notice& notice : notices) {
+    if (!notice.observer.root.expired()) notice.observer.notify(notice.change, notice.object);
+  }
+}
+
+}  // namespace
+
+detail::Audience::~Audience() {
+  for (Slot& slot : slots) {
+    for (const Entry& entry : slot.entries) {
+      for (Observer::Watch& watch : entry.observer->watches) {
+        if (watch.slot == &slot) watch.slot = nullptr;
+      }
+    }
+  }
+  // An observer whose path only ran through here must not wait for these changes for ever.
+  for (const OpenChange& change : openChanges) {
+    for (const Concerned& each : change.concerned) --each.observer->depth;
+  }
+}
+
+// Each observer once: those of dependent keys first, and otherwise the oldest first.
+std::vector<Concerned> detail::Audience::concernedBy(std::string_view name,
+                                                     const Class::Key* key) const {
+  std::vector<Concerned> concerned;
+  for (const Slot& slot : slots) {
+    const auto distance = slot.entries.empty() ? std::nullopt : distanceTo(slot.key, name, key);
+    if (!distance) continue;
+    for (const Entry& entry : slot.entries) {
+      concerned.push_back({entry.observer->shared_from_this(), entry.distance + *distance,
+                           entry.isTarget && *distance == 0});
+    }
+  }
+  if (concerned.size() < 2) return concerned;
+  std::ranges::sort(concerned, {}, [](const Concerned& each) {
+    return std::tuple(each.observer->serial, each.distance, !each.isTarget);
+  });
+  concerned.erase(
+      std::unique(concerned.begin(), concerned.end(),
+                  [](const auto& a, const auto& b) { return a.observer == b.observer; }),
+      concerned.end());
+  std::ranges::stable_sort(concerned, std::greater(), &Concerned::distance);
+  return concerned;
+}
+
+Object::Object() = default;
+
+Object::~Object() = default;
+
+Observation Object::observe(std::string_view keyPath, ObservingOptions options,
+                            ChangeCallback callback) {
+  static std::atomic<uint64_t> serials;
+  const auto observer = std::make_shared<Observer>();
+  observer->root = weak_from_this();
+  observer->keyPath = intern(detail::withoutSelf(keyPath));
+  observer->callback = std::move(callback);
+  observer->serial = ++serials;
+  observer->options = options;
+
+  Observation observation(observer);
+  observer->attach();
+  if (const ObjectRef object = retain(this); object && observer->wants(ObservingOptions::Initial)) {
+    Change change{*this, observer->keyPath};
+    observer->notify(change, object);
+  }
+  return observation;
+}
+
+Observation Object::observe(std::string_view keyPath, std::function<void()> callback) {
+  return observe(keyPath, ObservingOptions::None,
+                 [callback = std::move(callback)](const Change&) { callback(); });
+}
+
+void Object::willChangeValueForKey(std::string_view key) {
+  willChange(ChangeKind::Setting, {}, key);
+}
+
+void Object::willChange(ChangeKind kind, const IndexSet& indexes, std::string_view key) {
+  if (!audience_) return;
+  const Class::Key* known = findKey(*this, key);
+  std::vector<Concerned> concerned = audience_->concernedBy(known ? known->name : key, known);
+  if (concerned.empty()) return;
+
+  std::vector<std::shared_ptr<Observer>> outermost;
+  for (const Concerned& each : concerned) {
+    if (each.observer->open(each.isTarget ? kind : ChangeKind::Setting, indexes)) {
+      outermost.push_back(each.observer);
+    }
+  }
+  audience_->openChanges.push_back(
+      {known ? known->name : intern(key), std::move(concerned), audience_->enrolments});
+  const ObjectRef owner = retain(this);
+  for (const auto& observer : outermost) observer->prepare();
+}
+
+void Object::didChangeValueForKey(std::string_view key) {
+  if (!audience_) return;
+  const Class::Key* known = findKey(*this, key);
+  const std::string_view name = known ? known->name : key;
+
+  auto& changes = audience_->openChanges;
+  std::optional<OpenChange> change;
+  for (auto open = changes.end(); open != changes.begin();) {
+    if ((--open)->key != name) continue;
+    change = std::move(*open);
+    changes.erase(open);
+    break;
+  }
+
+  const ObjectRef owner = retain(this);
+  // Whoever came while the change was open is not told, but its links must still follow.
+  if (!change || change->enrolments != audience_->enrolments) {
+    for (const Concerned& late : audience_->concernedBy(name, known)) late.observer->followLinks();
+  }
+  if (change) close(change->concerned);
+}
+
+Observation& Observation::operator=(Observation&& other) noexcept {
+  const Observation previous(std::exchange(subscription_, std::move(other.subscription_)));
+  return *this;
+}
+
+void Observation::reset() {
+  if (const auto subscription = std::move(subscription_)) subscription->cancel();
+}
+
+}  // namespace tramoui::platform

@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <mutex>
+#include <random>
+#include <unordered_set>
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <tramoui/platform/text.h>
+
+namespace tramoui::platform {
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr std::string_view kBase64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+void appendHex(std::string& text, uint8_t byte) {
+  text += kHexDigits[byte >> 4];
+  text += kHexDigits[byte & 15];
+}
+
+// Negative for a malformed sequence.
+UChar32 takeSequence(std::string_view& text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto available = static_cast<int32_t>(std::min<size_t>(text.size(), U8_MAX_LENGTH));
+  int32_t length = 0;
+  UChar32 codePoint = 0;
+  U8_NEXT(bytes, length, available, codePoint);
+  text.remove_prefix(length);
+  return codePoint;
+}
+
+std::string convert(std::string_view bytes, const char* encoding) {
+  std::string text;
+  return icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding)
+      .toUTF8String(text);
+}
+
+}  // namespace
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == text.npos) return text.substr(text.size());
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (size_t end; (end = text.find(separator)) != text.npos; text.remove_prefix(end + 1)) {
+    pieces.push_back(text.substr(0, end));
+  }
+  pieces.push_back(text);
+  return pieces;
+}
+
+std::string join(const Strings& pieces, std::string_view separator) {
+  std::string text;
+  for (const std::string& piece : pieces) {
+    if (&piece != &pieces.front()) text += separator;
+    text += piece;
+  }
+  return text;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  for (size_t at; !from.empty() && (at = text.find(from)) != text.npos;) {
+    result.append(text.substr(0, at)).append(to);
+    text.remove_prefix(at + from.size());
+  }
+  return result.append(text);
+}
+
+std::string asciiLowercase(std::string_view text) {
+  std::string result(text);
+  std::ranges::transform(result, result.begin(), lower);
+  return result;
+}
+
+std::string asciiUppercase(std::string_view text) {
+  std::string result(text);
+  std::ranges::transform(result, result.begin(), upper);
+  return result;
+}
+
+bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+bool isASCII(std::string_view text) {
+  return std::ranges::all_of(text, [](unsigned char byte) { return byte < 0x80; });
+}
+
+bool isUTF8(std::string_view text) {
+  while (!text.empty()) {
+    if (takeSequence(text) < 0) return false;
+  }
+  return true;
+}
+
+char32_t takeCodePoint(std::string_view& text) {
+  const UChar32 codePoint = takeSequence(text);
+  return codePoint < 0 ? kReplacementCharacter : static_cast<char32_t>(codePoint);
+}
+
+void appendCodePoint(std::string& text, char32_t codePoint) {
+  if (codePoint > UCHAR_MAX_VALUE || U_IS_SURROGATE(codePoint)) codePoint = kReplacementCharacter;
+  char bytes[U8_MAX_LENGTH];
+  size_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, codePoint);
+  text.append(bytes, length);
+}
+
+std::u32string codePoints(std::string_view text) {
+  std::u32string result;
+  while (!text.empty()) result += takeCodePoint(text);
+  return result;
+}
+
+bool isDecimalDigit(char32_t codePoint) {
+  return u_isdigit(static_cast<UChar32>(codePoint));
+}
+
+size_t utf16Length(std::string_view text) {
+  size_t length = 0;
+  while (!text.empty()) length += U16_LENGTH(takeCodePoint(text));
+  return length;
+}
+
+std::string_view utf16Substring(std::string_view text, TextRange range) {
+  size_t units = 0;
+  while (!text.empty() && units < range.location) units += U16_LENGTH(takeCodePoint(text));
+  size_t bytes = 0;
+  for (std::string_view rest = text; !rest.empty(); bytes = text.size() - rest.size()) {
+    units += U16_LENGTH(takeCodePoint(rest));
+    if (units - range.location > range.length) break;
+  }
+  return text.substr(0, bytes);
+}
+
+std::optional<std::string> decodeText(std::string_view bytes) {
+  if (bytes.size() > INT32_MAX) return std::nullopt;
+  std::string text;
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    text = convert(bytes.substr(3), "UTF-8");
+  } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    text = convert(bytes, "UTF-16");
+  } else if (bytes.size() >= 2 && (bytes[0] == 0) != (bytes[1] == 0)) {
+    text = convert(bytes, bytes[0] == 0 ? "UTF-16BE" : "UTF-16LE");
+  } else {
+    text = isUTF8(bytes) ? std::string(bytes) : convert(bytes, "windows-1252");
+  }
+  if (text.find('\0') != text.npos) return std::nullopt;
+  return text;
+}
+
+std::string percentEncode(std::string_view text, std::string_view keep) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    const bool unreserved = (lower(c) >= 'a' && lower(c) <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved || keep.find(c) != keep.npos) {
+      result += c;
+    } else {
+      appendHex(result += '%', c);
+    }
+  }
+  return result;
+}
+
+std::string percentDecode(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const size_t high = kHexDigits.find(upper(text[i + 1]));
+      const size_t low = kHexDigits.find(upper(text[i + 2]));
+      if (high != text.npos && low != text.npos && (high | low) != 0) {
+        result += static_cast<char>(high << 4 | low);
+        i += 2;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
+std::string base64Encode(const Data& data) {
+  std::string text;
+  for (size_t i = 0; i < data.size(); i += 3) {
+    const size_t count = std::min<size_t>(3, data.size() - i);
+    uint32_t group = 0;
+    for (size_t k = 0; k < count; ++k) group |= uint32_t{data[i + k]} << (16 - 8 * k);
+    for (size_t k = 0; k < 4; ++k) {
+      text += k <= count ? kBase64Digits[group >> (18 - 6 * k) & 63] : '=';
+    }
+  }
+  return text;
+}
+
+std::optional<Data> base64Decode(std::string_view text) {
+  Data data;
+  uint32_t pending = 0;
+  int bits = 0;
+  bool padded = false;
+  for (const char c : text) {
+    padded |= c == '=';
+    if (c == '=' || kWhiteSpace.find(c) != text.npos) continue;
+    const size_t digit = kBase64Digits.find(c);
+    if (digit == text.npos || padded) return std::nullopt;
+    pending = pending << 6 | digit;
+    if ((bits += 6) >= 8) data.push_back(pending >> (bits -= 8) & 0xFF);
+  }
+  if (bits == 6) return std::nullopt;
+  return data;
+}
+
+Data toData(std::string_view bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string_view asBytes(const Data& data) {
+  return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+std::string_view intern(std::string_view text) {
+  struct Hash : std::hash<std::string_view> {
+    using is_transparent = void;
+  };
+  static std::mutex mutex;
+  static auto& texts = *new std::unordered_set<std::string, Hash, std::equal_to<>>;
+  const std::lock_guard lock(mutex);
+  const auto found = texts.find(text);
+  return found != texts.end() ? *found : *texts.emplace(text).first;
+}
+
+std::string makeUUID() {
+  thread_local std::random_device random;
+  std::string text;
+  for (uint32_t i = 0, bits = 0; i < 16; ++i, bits >>= 8) {
+    if (i % 4 == 0) bits = random();
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    // Bytes 6 and 8 carry the version (4, random) and the variant.
+    appendHex(text, i == 6 ? (bits & 0x0F) | 0x40 : i == 8 ? (bits & 0x3F) | 0x80 : bits);
+  }
+  return text;
+}
+
+}  // namespace tramoui::platform

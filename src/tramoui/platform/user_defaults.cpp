@@ -1,0 +1,95 @@
+#include <mutex>
+
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/host_services.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/platform/property_list.h>
+#include <tramoui/platform/user_defaults.h>
+
+namespace tramoui::platform {
+namespace {
+
+// One lock for all domains, since they read each other.
+std::unique_lock<std::recursive_mutex> lockDefaults() {
+  static std::recursive_mutex mutex;
+  return std::unique_lock(mutex);
+}
+
+void put(Dictionary& values, const std::string& key, const Value& value) {
+  values.erase(key);
+  if (!value.isNull()) values.emplace(key, value);
+}
+
+}  // namespace
+
+UserDefaults::UserDefaults(const std::string& name)
+    : path_(configurationDirectory() + "/tramoui/" + percentEncode(name) + ".plist") {
+  reload();
+}
+
+UserDefaults& UserDefaults::standard() {
+  return domain(HostServices::shared().bundleIdentifier());
+}
+
+UserDefaults& UserDefaults::domain(const std::string& name) {
+  static auto& domains = *new std::map<std::string, UserDefaults*>;
+  const auto lock = lockDefaults();
+  UserDefaults*& defaults = domains[name];
+  if (!defaults) defaults = new UserDefaults(name);
+  return *defaults;
+}
+
+Value UserDefaults::objectForKey(std::string_view key) const {
+  const auto lock = lockDefaults();
+  Value value = lookUp(values_, key);
+  for (const UserDefaults* suite : suites_) {
+    if (value.isNull()) value = lookUp(suite->values_, key);
+  }
+  return value;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+  return objectForKey(key).as<std::optional<std::string>>();
+}
+
+void UserDefaults::setObject(const Value& value, std::string_view key) {
+  requireParameter(value.isNull() || propertyListToElement(Array(1, value)),
+                   "value is a property list");
+  const auto lock = lockDefaults();
+  put(values_, std::string(key), value);
+  unsaved_[std::string(key)] = value;
+}
+
+void UserDefaults::addSuiteNamed(const std::string& name) {
+  const auto lock = lockDefaults();
+  removeSuiteNamed(name);
+  suites_.emplace_back(&domain(name))->reload();
+}
+
+void UserDefaults::removeSuiteNamed(const std::string& name) {
+  const auto lock = lockDefaults();
+  std::erase(suites_, &domain(name));
+}
+
+// False when there is a file that cannot be read; what is in memory then stays.
+bool UserDefaults::reload() {
+  const auto saved = readPropertyList(path_);
+  if (!saved || !saved->dictionary()) return !linkStatus(path_);
+  values_ = *saved->dictionary();
+  for (const auto& [key, value] : unsaved_) put(values_, key, value);
+  return true;
+}
+
+bool UserDefaults::synchronize(Error* error) {
+  const auto lock = lockDefaults();
+  const bool isReadable = reload();
+  if (unsaved_.empty()) return true;
+  if (!isReadable && !moveItem(path_, path_ + ".damaged-" + makeUUID(), error)) return false;
+  if (!createDirectory(deletingLastPathComponent(path_), error)) return false;
+  if (!writePropertyList(path_, values_, error)) return false;
+  unsaved_.clear();
+  return true;
+}
+
+}  // namespace tramoui::platform

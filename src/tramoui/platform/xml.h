@@ -1,0 +1,71 @@
+#pragma once
+
+#include <utility>
+
+#include <tramoui/platform/error.h>
+
+namespace tramoui::platform {
+
+/// An XML element with all that it holds. A child without a name is a run of text.
+class XMLElement {
+ public:
+  using Attribute = std::pair<std::string, std::string>;
+
+  enum class Layout { Compact, Indented };
+  /// Whether white space between the children of an element that holds no other text is kept.
+  enum class WhiteSpace { Drop, Keep };
+
+  static constexpr int kMaxDepth = 256;
+
+  /// The root element of a UTF-8 document. Names keep their prefixes; comments, processing
+  /// instructions and document types are passed over. The error names the line at fault.
+  static std::optional<XMLElement> parse(std::string_view document, Error* error = nullptr,
+                                         WhiteSpace whiteSpace = WhiteSpace::Drop);
+
+  XMLElement() = default;
+  explicit XMLElement(std::string_view name) : name_(name) {}
+
+  const std::string& name() const { return name_; }
+  void setName(std::string_view name) { name_ = name; }
+  /// The name without its namespace prefix.
+  std::string_view localName() const;
+  bool isText() const { return name_.empty(); }
+
+  const std::vector<Attribute>& attributes() const { return attributes_; }
+  /// Null when absent.
+  const std::string* attribute(std::string_view name) const;
+  XMLElement& setAttribute(std::string_view name, std::string value);
+  void removeAttribute(std::string_view name);
+
+  const std::vector<XMLElement>& children() const { return children_; }
+  std::vector<XMLElement>& children() { return children_; }
+  /// The first child of that name; null when there is none.
+  const XMLElement* child(std::string_view name) const;
+  XMLElement* child(std::string_view name);
+  std::vector<const XMLElement*> childrenNamed(std::string_view name) const;
+  /// The answer is good until the next change of this element's children.
+  XMLElement& addChild(XMLElement child);
+  XMLElement& addChild(std::string_view name) { return addChild(XMLElement(name)); }
+  void removeChildren(std::string_view name);
+
+  /// The text directly inside the element, or that of a run of text.
+  std::string text() const;
+  XMLElement& addText(std::string text);
+
+  /// Other characters than ASCII are written as references. There is no XML declaration.
+  std::string toString(Layout layout = Layout::Compact) const;
+
+  bool operator==(const XMLElement&) const;
+
+ private:
+  void write(std::string& out, int indentation) const;
+
+  std::string name_;
+  std::string text_;
+  std::vector<Attribute> attributes_;
+  std::vector<XMLElement> children_;
+};
+
+inline constexpr char kXMLDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+}  // namespace tramoui::platform
