@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+
+#include <tramoui/shared/errors.h>
+
+namespace tramoui {
+
+/// What a rule answers: one error, several, or, as `{}` or an empty `Error`, that nothing is wrong.
+struct RuleResult {
+  RuleResult() = default;
+  RuleResult(Errors errors) : errors(std::move(errors)) {}
+  RuleResult(const Error& error) : errors(error ? 1 : 0, error) {}
+
+  Errors errors;
+};
+
+using Rule = std::function<RuleResult()>;
+
+/// The last result of each rule of one object. Whoever changes what a rule reads removes its key.
+class ValidationResults {
+ public:
+  /// Null when the rule must run again. Good until the next change of the cache.
+  const Errors* find(std::string_view key) const;
+  void store(std::string_view key, Errors errors);
+
+  void remove(std::string_view key);
+  void remove(std::span<const std::string_view> keys);
+  void remove(std::initializer_list<std::string_view> keys) { remove(std::span(keys)); }
+  void clear() { results_.clear(); }
+
+  /// Every cached error, in the order in which the results were stored.
+  Errors allErrors() const;
+
+ private:
+  std::vector<std::pair<std::string_view, Errors>> results_;
+};
+
+/// Appends a rule's result to `list`, running the rule only when `cache` has none under `key`. The
+/// rule may change the cache, and may validate again.
+void AddTestResults(ValidationResults& cache, Errors& list, std::string_view key, const Rule& rule);
+
+}  // namespace tramoui
