@@ -1,0 +1,153 @@
+#include <tramoui/encoder_settings/audio_media_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/audio_media_encoder_settings.h>
+
+namespace tramoui {
+namespace {
+
+using Audio = tramo::CAudioMediaEncoderSettings;
+using Samples = ustrel::CAudioSampleInfo;
+
+template <class Field>
+void store(Audio& audio, Field Samples::*field, std::type_identity_t<Field> value) {
+  Samples samples = audio.sampleInfo();
+  samples.*field = value;
+  audio.setSampleInfo(samples);
+}
+
+}  // namespace
+
+const Class& KRAudioMediaEncoderSettings::classInfo() {
+  static const Class info =
+      describe<Self, KRMediaEncoderSettings>("KRAudioMediaEncoderSettings")
+          .property("packagingStr", &Self::packagingStr)
+          .property("isPCMAudio", &Self::isPCMAudio)
+          .property("channelLayout", &Self::channelLayout, &Self::setChannelLayout)
+          .property("supportedChannelLayouts", &Self::supportedChannelLayouts)
+          .property("supportsAutomaticChannelLayout", &Self::supportsAutomaticChannelLayout)
+          .property("automaticChannelLayout", &Self::automaticChannelLayout,
+                    &Self::setAutomaticChannelLayout)
+          .property("sampleRate", &Self::sampleRate, &Self::setSampleRate)
+          .property("supportedSampleRates", &Self::supportedSampleRates)
+          .property("supportsAutomaticSampleRate", &Self::supportsAutomaticSampleRate)
+          .property("automaticSampleRate", &Self::automaticSampleRate,
+                    &Self::setAutomaticSampleRate)
+          .property("sampleSizeSupported", &Self::sampleSizeSupported)
+          .property("sampleSize", &Self::sampleSize, &Self::setSampleSize)
+          .property("supportedSampleSizes", &Self::supportedSampleSizes)
+          .property("supportsAutomaticSampleSize", &Self::supportsAutomaticSampleSize)
+          .property("automaticSampleSize", &Self::automaticSampleSize,
+                    &Self::setAutomaticSampleSize)
+          .property("floatingPoint", &Self::floatingPoint, &Self::setFloatingPoint)
+          .property("bigEndian", &Self::bigEndian, &Self::setBigEndian)
+          .affectedBy("channelLayout", {"automaticChannelLayout"})
+          .affectedBy("automaticChannelLayout", {"channelLayout"})
+          .affectedBy("sampleRate", {"automaticSampleRate"})
+          .affectedBy("automaticSampleRate", {"sampleRate"})
+          .affectedBy("sampleSize", {"automaticSampleSize"})
+          .affectedBy("automaticSampleSize", {"sampleSize"});
+  return info;
+}
+
+std::shared_ptr<KRAudioMediaEncoderSettings> KRAudioMediaEncoderSettings::init() {
+  return initWithMediaEncoderSettingsRef(ustrel::makeRef<Audio>());
+}
+
+CSharedObjectRef<Audio> KRAudioMediaEncoderSettings::audioMediaEncoderSettingsRef() const {
+  return engineRef<Audio>();
+}
+
+std::string KRAudioMediaEncoderSettings::streamTag() const {
+  return localizedString("AudioStreamLabel");
+}
+
+bool KRAudioMediaEncoderSettings::isPCMAudio() const {
+  return read(false, [](const Audio& audio) { return audio.isPCM(); });
+}
+
+std::shared_ptr<KRAudioChannelLayout> KRAudioMediaEncoderSettings::channelLayout() const {
+  return KRAudioChannelLayout::layoutWithLayoutTag(
+      read(ustrel::kLayoutUnknown, [](const Audio& audio) { return audio.sampleInfo().layout; }));
+}
+
+void KRAudioMediaEncoderSettings::setChannelLayout(
+    const std::shared_ptr<KRAudioChannelLayout>& layout) {
+  edit("channelLayout", [&](Audio& audio) {
+    if (!layout) return;
+    store(audio, &Samples::layout, layout->layoutTag());
+    audio.automaticChannelLayout = false;
+  });
+}
+
+KRAudioChannelLayout::List KRAudioMediaEncoderSettings::supportedChannelLayouts() const {
+  return KRAudioChannelLayout::layoutsWithLayoutTags({ustrel::kLayoutMono, ustrel::kLayoutStereo});
+}
+
+bool KRAudioMediaEncoderSettings::automaticChannelLayout() const {
+  return read(false, [](const Audio& audio) { return audio.automaticChannelLayout; });
+}
+
+void KRAudioMediaEncoderSettings::setAutomaticChannelLayout(bool automatic) {
+  edit("automaticChannelLayout", [&](Audio& audio) { audio.automaticChannelLayout = automatic; });
+}
+
+int32_t KRAudioMediaEncoderSettings::sampleRate() const {
+  return read(0, [](const Audio& audio) { return saturate<int32_t>(audio.sampleInfo().rate); });
+}
+
+void KRAudioMediaEncoderSettings::setSampleRate(int32_t rate) {
+  edit("sampleRate", [&](Audio& audio) {
+    store(audio, &Samples::rate, rate);
+    store(audio, &Samples::frameCount, rate);
+    audio.automaticSampleRate = false;
+  });
+}
+
+bool KRAudioMediaEncoderSettings::automaticSampleRate() const {
+  return read(false, [](const Audio& audio) { return audio.automaticSampleRate; });
+}
+
+void KRAudioMediaEncoderSettings::setAutomaticSampleRate(bool automatic) {
+  edit("automaticSampleRate", [&](Audio& audio) { audio.automaticSampleRate = automatic; });
+}
+
+bool KRAudioMediaEncoderSettings::sampleSizeSupported() const {
+  return read(false, [](const Audio& audio) { return audio.hasSampleSize(); });
+}
+
+int32_t KRAudioMediaEncoderSettings::sampleSize() const {
+  return read(0, [](const Audio& audio) { return audio.sampleInfo().sampleSize; });
+}
+
+void KRAudioMediaEncoderSettings::setSampleSize(int32_t bits) {
+  edit("sampleSize", [&](Audio& audio) {
+    store(audio, &Samples::sampleSize, bits);
+    audio.automaticSampleSize = false;
+  });
+}
+
+bool KRAudioMediaEncoderSettings::automaticSampleSize() const {
+  return read(false, [](const Audio& audio) { return audio.automaticSampleSize; });
+}
+
+void KRAudioMediaEncoderSettings::setAutomaticSampleSize(bool automatic) {
+  edit("automaticSampleSize", [&](Audio& audio) { audio.automaticSampleSize = automatic; });
+}
+
+bool KRAudioMediaEncoderSettings::floatingPoint() const {
+  return read(false, [](const Audio& audio) { return audio.sampleInfo().isFloatingPoint; });
+}
+
+void KRAudioMediaEncoderSettings::setFloatingPoint(bool isFloatingPoint) {
+  edit("floatingPoint",
+       [&](Audio& audio) { store(audio, &Samples::isFloatingPoint, isFloatingPoint); });
+}
+
+bool KRAudioMediaEncoderSettings::bigEndian() const {
+  return read(false, [](const Audio& audio) { return audio.sampleInfo().isBigEndian; });
+}
+
+void KRAudioMediaEncoderSettings::setBigEndian(bool isBigEndian) {
+  edit("bigEndian", [&](Audio& audio) { store(audio, &Samples::isBigEndian, isBigEndian); });
+}
+
+}  // namespace tramoui

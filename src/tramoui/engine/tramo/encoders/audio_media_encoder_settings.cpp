@@ -1,0 +1,90 @@
+#include <algorithm>
+
+#include <tramoui/engine/tramo/encoders/audio_media_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/findings.h>
+#include <tramoui/engine/ustrel/field_table.h>
+
+namespace tramo {
+namespace {
+
+using ustrel::channelCount;
+
+template <class T>
+bool allows(const std::vector<T>& choices, T value) {
+  return choices.empty() || std::ranges::count(choices, value) > 0;
+}
+
+// The smallest choice that loses nothing, else the largest.
+template <class T, class Measure = std::identity>
+T nearest(const std::vector<T>& choices, T wanted, Measure measure = {}) {
+  if (allows(choices, wanted)) return wanted;
+  return std::ranges::min(choices, {}, [&](T choice) {
+    const int64_t excess = int64_t{measure(choice)} - measure(wanted);
+    return std::pair(excess < 0, std::abs(excess));
+  });
+}
+
+}  // namespace
+
+const CFieldTable& CAudioMediaEncoderSettings::fields() {
+  static const CFieldTable table = ustrel::fieldsOf<Self, CMediaEncoderSettings>("audio")
+                                       .field("automaticLayout", &Self::automaticChannelLayout)
+                                       .field("automaticRate", &Self::automaticSampleRate)
+                                       .field("automaticSize", &Self::automaticSampleSize)
+                                       .field("samples", &Self::sampleInfo_);
+  return table;
+}
+
+uint64_t CAudioMediaEncoderSettings::bitsPerSecond() const {
+  return saturate<uint64_t>(sampleInfo_.rate * sampleInfo_.sampleSize *
+                            channelCount(sampleInfo_.layout));
+}
+
+std::string CAudioMediaEncoderSettings::summary(uint32_t level) const {
+  Strings parts{codecType(), sampleInfo_.channelLayoutString().value_or(""),
+                platform::localizedFormat("SampleRateSummaryFormat", sampleInfo_.rate / 1000)};
+  if (level > 0 && hasSampleSize()) {
+    parts.push_back(platform::localizedFormat("SampleSizeSummaryFormat", sampleInfo_.sampleSize));
+  }
+  std::erase(parts, "");
+  return platform::join(parts, ", ");
+}
+
+void CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
+  if (!source.audio) return;
+  ustrel::CAudioSampleInfo info = sampleInfo_;
+  if (automaticChannelLayout)
+    info.layout = nearest(supportedLayouts(), source.audio->layout, channelCount);
+  if (automaticSampleRate) {
+    info.frameCount = nearest(supportedSampleRates(), saturate<int32_t>(source.audio->rate));
+    info.rate = static_cast<double>(info.frameCount);
+  }
+  if (automaticSampleSize)
+    info.sampleSize = nearest(supportedSampleSizes(), source.audio->sampleSize);
+  if (info != sampleInfo_) setSampleInfo(info);
+}
+
+void CAudioMediaEncoderSettings::validate(const CSourceDescription& source,
+                                          Errors& findings) const {
+  if (!source.audio) return;
+  const uint32_t channels = channelCount(sampleInfo_.layout);
+  if (channels == 0 || !allows(supportedLayouts(), sampleInfo_.layout)) {
+    findings.push_back(
+        finding(Finding::UnsupportedChannelLayout, "UnsupportedChannelLayoutMsg", codecType()));
+  } else if (channels < channelCount(source.audio->layout)) {
+    findings.push_back(finding(Finding::ChannelsMixedDown, "ChannelsMixedDownMsg",
+                               channelCount(source.audio->layout), channels));
+  }
+  const auto rate = saturate<int32_t>(sampleInfo_.rate);
+  if (rate <= 0 || !allows(supportedSampleRates(), rate)) {
+    findings.push_back(
+        finding(Finding::UnsupportedSampleRate, "UnsupportedSampleRateMsg", codecType(), rate));
+  }
+  const int32_t size = sampleInfo_.sampleSize;
+  if (hasSampleSize() && (size <= 0 || !allows(supportedSampleSizes(), size))) {
+    findings.push_back(
+        finding(Finding::UnsupportedSampleSize, "UnsupportedSampleSizeMsg", codecType(), size));
+  }
+}
+
+}  // namespace tramo

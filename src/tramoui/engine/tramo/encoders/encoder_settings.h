@@ -1,0 +1,116 @@
+#pragma once
+
+#include <tramoui/engine/tramo/encoders/media_encoder_settings.h>
+
+namespace dulvar {
+class IJobAction;
+class IJobActionBatch;
+}  // namespace dulvar
+
+namespace tramo {
+
+class CAudioMediaEncoderSettings;
+class CVideoMediaEncoderSettings;
+
+enum class MediaMask : uint32_t { None = 0, Video = 1, Audio = 2, AudioVideo = 3, Muxed = 4 };
+
+/// One output format with its parameters. A format is a subclass with a static `FormatName()` and a
+/// row in the table of encoders; its constructor makes its streams.
+class CEncoderSettings : public IXMLObject {
+  TRAMO_XML_OBJECT(CEncoderSettings)
+
+ public:
+  static constexpr double kNoRetiming = -1;
+  static constexpr int32_t kNoCaptionFormat = 32767;
+
+  static int32_t CountEncoders();
+  /// A fresh object with the format's defaults.
+  static CSharedObjectRef<CEncoderSettings> GetNthEncoder(int32_t index);
+  /// Of the class that the XML names; empty for an unknown format.
+  static CSharedObjectRef<CEncoderSettings> NewFromXML(const XMLElement& element);
+  static CSharedObjectRef<CEncoderSettings> NewFromXMLString(std::string_view document);
+  static std::string DataRateStringForRate(uint64_t bitsPerSecond);
+
+  CEncoderSettings();
+  ~CEncoderSettings() override;
+
+  // The format.
+
+  virtual std::string_view formatName() const { return ""; }
+  virtual std::string displayName() const;
+  virtual bool isListed() const { return true; }
+  virtual bool isVisible() const { return true; }
+  virtual bool isInspectable() const { return true; }
+  virtual bool isNeverHidden() const { return false; }
+  /// Nothing when the format can be used on this system.
+  virtual CStringRef unavailableReason() const;
+  bool isAvailable() const { return !unavailableReason(); }
+  virtual bool canOutputBeUsedAsSource() const { return true; }
+  virtual bool supportsEmbeddingCaptions() const { return false; }
+  virtual bool supportsMetadataOptions() const { return false; }
+  virtual bool isSegmentationRestricted() const;
+
+  // The streams; a handle is empty where the format has none.
+
+  CSharedObjectRef<CVideoMediaEncoderSettings> video() const;
+  CSharedObjectRef<CAudioMediaEncoderSettings> audio() const;
+  virtual MediaMask supportedMedia() const;
+  /// Whether every stream of `mask` is there and enabled.
+  virtual bool isMediaEnabled(MediaMask mask) const;
+  virtual void setMediaEnabled(MediaMask mask, bool isEnabled);
+
+  // The output.
+
+  /// What the user chose, else the format's; "/" for a folder.
+  CStringRef filenameExtension() const;
+  void setFilenameExtension(CStringRef extension) { extension_ = std::move(extension); }
+  /// The files that an encode to `path` writes.
+  virtual Strings outputFilesFor(const std::string& path) const { return {path}; }
+  virtual uint64_t bitsPerSecond() const;
+  CStringRef estimatedFileSizeString() const;
+  virtual std::string fileSummary(uint32_t level) const;
+  /// A URL that opens as the media which an encode to `output` will make.
+  CURL proxyURL(const CURL& output, const CTimeCode& start, const CTimeCode& duration) const;
+
+  double timeRemap_computePercentage() const;
+  CTimeCode timeRemap_computedDuration() const;
+
+  // The job.
+
+  /// Resolves the automatic values of the container and its streams; answers whether anything
+  /// changed.
+  bool adaptTo(const CSourceDescription& source);
+  void adaptTo(const dulvar::IJobAction& action);
+  void adaptTo(const dulvar::IJobActionBatch& action);
+  /// Against the source last adapted to.
+  Errors validate() const;
+  Errors validate(const dulvar::IJobAction& action) const;
+
+  bool segmentationEnabled = true;
+  double retimePercentage = kNoRetiming;
+  CTimeCode retimeDuration;
+  /// The third way of retiming: every source frame is played once, at the output's rate.
+  bool retimesToOutputRate = false;
+  int32_t embeddedCaptionFormat = kNoCaptionFormat;
+  uint32_t metadataOptions = 0;
+  bool includeHiddenMetadata = false;
+
+ protected:
+  CEncoderSettings(CSharedObjectRef<CMediaEncoderSettings> video,
+                   CSharedObjectRef<CMediaEncoderSettings> audio);
+
+  virtual CStringRef defaultExtension() const { return std::nullopt; }
+  // A format's own part of `adaptTo` and `validate`, after that of the streams.
+  virtual void adaptContainer(const CSourceDescription&) {}
+  virtual void validateContainer(const CSourceDescription&, Errors&) const {}
+
+  const std::optional<CSourceDescription>& source() const { return source_; }
+
+ private:
+  CSharedObjectRef<CMediaEncoderSettings> video_;
+  CSharedObjectRef<CMediaEncoderSettings> audio_;
+  CStringRef extension_;
+  std::optional<CSourceDescription> source_;
+};
+
+}  // namespace tramo

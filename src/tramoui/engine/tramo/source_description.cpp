@@ -1,0 +1,25 @@
+#include <tramoui/engine/tramo/source_description.h>
+#include <tramoui/engine/ustrel/field_table.h>
+
+namespace tramo {
+
+const CFieldTable& CSourceDescription::Video::fields() {
+  static const CFieldTable table = ustrel::fieldsOf<Video>("video")
+                                       .field("width", &Video::width)
+                                       .field("height", &Video::height)
+                                       .field("pixelAspectRatio", &Video::pixelAspectRatio)
+                                       .field("frameRate", &Video::frameRate);
+  return table;
+}
+
+const CFieldTable& CSourceDescription::fields() {
+  using Self = CSourceDescription;
+  static const CFieldTable table = ustrel::fieldsOf<Self>("source")
+                                       .field("start", &Self::start)
+                                       .field("duration", &Self::duration)
+                                       .field("video", &Self::video)
+                                       .field("audio", &Self::audio);
+  return table;
+}
+
+}  // namespace tramo
