@@ -11,7 +11,7 @@ namespace {
 // An archive is {version, objects}. The objects, the root first, are {classes, values, references};
 // a reference is a place in that list, and an empty record is an object that was only referred to.
 constexpr int kVersion = 1;
-constexpr int kMaxDepth = 128;
+constexpr size_t kMaxDepth = 128;
 
 struct NotEncodable {
   std::string_view className;
@@ -133,6 +133,9 @@ std::vector<ObjectRef> Unarchiver::decodeObjects(const AllowedClasses& allowed,
   if (!references.isNull() && !references.array()) wrongType(key);
   std::vector<ObjectRef> objects;
   for (const Value& reference : references.as<Array>()) {
+    if (std::ranges::count(unfinished_, reference.as<size_t>()) > 0) {
+      throw DecodingFailure("an object holds itself");
+    }
     if (ObjectRef object = objectAt(reference, allowed)) objects.push_back(std::move(object));
   }
   return objects;
@@ -151,12 +154,12 @@ ObjectRef Unarchiver::objectAt(const Value& reference, const AllowedClasses& all
     if (!objects_[number]->isKindOf(chosen)) throw DecodingFailure("an object has two classes");
     return objects_[number];
   }
-  if (depth_ == kMaxDepth) throw DecodingFailure("its objects are nested too deeply");
+  if (unfinished_.size() == kMaxDepth) throw DecodingFailure("its objects are nested too deeply");
 
   const ObjectRef object = objects_[number] = chosen.construct();
   auto* coding = dynamic_cast<Coding*>(object.get());
   const Value outer = std::exchange(record_, record);
-  ++depth_;
+  unfinished_.push_back(number);
   bool isDecoded = false;
   try {
     isDecoded = coding && coding->initWithCoder(*this);
@@ -165,7 +168,7 @@ ObjectRef Unarchiver::objectAt(const Value& reference, const AllowedClasses& all
     throw;
   }
   if (!isDecoded) throw DecodingFailure(formatString("a %@ is damaged", chosen.name()));
-  --depth_;
+  unfinished_.pop_back();
   record_ = outer;
   if (ObjectRef replacement = coding->awakeAfterUsingCoder())
     objects_[number] = std::move(replacement);

@@ -72,6 +72,7 @@ class Unarchiver {
   int64_t decodeInteger(std::string_view key) const;
   bool decodeBool(std::string_view key) const { return decodeInteger(key) != 0; }
   ObjectRef decodeObject(const AllowedClasses& allowed, std::string_view key);
+  /// A list that the object owns, and which therefore cannot hold it or one of its parents.
   std::vector<ObjectRef> decodeObjects(const AllowedClasses& allowed, std::string_view key);
 
  private:
@@ -82,7 +83,7 @@ class Unarchiver {
   Array records_;
   std::vector<ObjectRef> objects_;
   Value record_;  // Of the object being read.
-  int depth_ = 0;
+  std::vector<size_t> unfinished_;
 };
 
 }  // namespace tramoui::platform

@@ -16,10 +16,10 @@ Errors ValidatedObject::runRules() {
     guarded({this, "_validate"}, [&] { _validate(list); });
     return list;
   };
-  const uint32_t thisRun = ++runCount_;
+  const uint32_t before = runCount_;
   Errors list = run();
   // When a rule validated again, what was gathered before it may be out of date; the cache is not.
-  return runCount_ == thisRun ? list : run();
+  return runCount_ == before ? list : run();
 }
 
 Errors ValidatedObject::validationErrors() {
@@ -31,6 +31,7 @@ Errors ValidatedObject::validationErrors() {
 }
 
 void ValidatedObject::validate() {
+  ++runCount_;  // Also during the first run, when there is no list yet.
   if (!errors_) return;
   const auto self = retain(this);
   if (announcing_ == Announcing::Differences) return setValidationErrors(runRules());
