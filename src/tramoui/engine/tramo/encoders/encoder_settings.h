@@ -37,6 +37,7 @@ class CEncoderSettings : public IXMLObject {
   // The format.
 
   virtual std::string_view formatName() const { return ""; }
+  /// The text of the key "EncoderName" followed by the format name.
   virtual std::string displayName() const;
   virtual bool isListed() const { return true; }
   virtual bool isVisible() const { return true; }
@@ -45,10 +46,18 @@ class CEncoderSettings : public IXMLObject {
   /// Nothing when the format can be used on this system.
   virtual CStringRef unavailableReason() const;
   bool isAvailable() const { return !unavailableReason(); }
+  /// Whether hosts with a reduced interface show the format even while it is unavailable.
+  virtual bool isShownInKit() const { return isNeverHidden(); }
+  /// Whether the output takes after the source in every way, as a copy does.
+  virtual bool usesAllSourceProperties() const { return false; }
+  /// The kinds of device that will play the output, by name.
+  virtual Strings playbackCompatibility() const { return {}; }
   virtual bool canOutputBeUsedAsSource() const { return true; }
   virtual bool supportsEmbeddingCaptions() const { return false; }
   virtual bool supportsMetadataOptions() const { return false; }
   virtual bool isSegmentationRestricted() const;
+  /// The fewest segments for which encoding in parallel pays; below 2 where it cannot be done.
+  virtual int32_t minimumSegmentCount() const;
 
   // The streams; a handle is empty where the format has none.
 
@@ -58,6 +67,9 @@ class CEncoderSettings : public IXMLObject {
   /// Whether every stream of `mask` is there and enabled.
   virtual bool isMediaEnabled(MediaMask mask) const;
   virtual void setMediaEnabled(MediaMask mask, bool isEnabled);
+  /// That of the video stream.
+  uint32_t bitRatePurpose() const;
+  void setBitRatePurpose(uint32_t purpose);
 
   // The output.
 
@@ -68,7 +80,13 @@ class CEncoderSettings : public IXMLObject {
   virtual Strings outputFilesFor(const std::string& path) const { return {path}; }
   virtual uint64_t bitsPerSecond() const;
   CStringRef estimatedFileSizeString() const;
+  CStringRef dataRateString() const;
   virtual std::string fileSummary(uint32_t level) const;
+  // Nothing for a stream that is absent or not enabled.
+  CStringRef videoSummary(uint32_t level) const;
+  CStringRef audioSummary(uint32_t level) const;
+  CStringRef videoCodecType() const;
+  CStringRef audioCodecType() const;
   /// A URL that opens as the media which an encode to `output` will make.
   CURL proxyURL(const CURL& output, const CTimeCode& start, const CTimeCode& duration) const;
 
@@ -80,7 +98,8 @@ class CEncoderSettings : public IXMLObject {
   /// Resolves the automatic values of the container and its streams; answers whether anything
   /// changed.
   bool adaptTo(const CSourceDescription& source);
-  void adaptTo(const dulvar::IJobAction& action);
+  /// Null when the job no longer has one.
+  void adaptTo(const dulvar::IJobAction* action);
   void adaptTo(const dulvar::IJobActionBatch& action);
   /// Against the source last adapted to.
   Errors validate() const;

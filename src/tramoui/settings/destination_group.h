@@ -1,0 +1,49 @@
+#pragma once
+
+#include <tramoui/settings/destination_template.h>
+
+namespace tramoui {
+
+/// A named list of destination templates. A group with a folder writes, moves and deletes their
+/// files as soon as they are added, renamed and removed.
+class DestinationGroup : public Object {
+  TRAMO_OBJECT(DestinationGroup)
+
+ public:
+  static std::shared_ptr<Self> init() { return initWithDirectory(std::nullopt); }
+  static std::shared_ptr<Self> initWithDirectory(const std::optional<std::string>& directory);
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { assign("name", name_, std::move(name)); }
+  const std::optional<std::string>& directory() const { return directory_; }
+  /// How many templates there are, in words.
+  std::string description() const override;
+
+  const DestinationTemplate::List& destinations() const { return destinations_; }
+  /// Adds the folder's templates without announcing them, and sorts.
+  void loadDestinationsFromDirectory(const std::string& directory);
+  /// At the end. The caller picks a free name.
+  void addDestination(const std::shared_ptr<DestinationTemplate>& destination);
+  /// The first that is equal.
+  void removeDestination(const std::shared_ptr<DestinationTemplate>& destination);
+  void sort();
+
+  bool hasDestinationNamed(std::string_view name) const { return !!destinationWithName(name); }
+  std::shared_ptr<DestinationTemplate> destinationWithName(std::string_view name) const;
+  std::string uniqueDestinationNameWithBase(const std::string& base) const;
+
+ private:
+  DestinationGroup() = default;
+
+  void followFileName(DestinationTemplate& destination);
+
+  std::string name_;
+  std::optional<std::string> directory_;
+  DestinationTemplate::List destinations_;
+  std::map<const DestinationTemplate*, Observation> fileNameObservations_;
+};
+
+/// In the user's order of words, ignoring case.
+void sortByName(DestinationTemplate::List& destinations);
+
+}  // namespace tramoui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <tramoui/shared/base.h>
+
+namespace tramoui {
+
+/// What settings and setting groups have in common as members of a library's tree.
+class LibraryItem {
+ public:
+  virtual std::optional<std::string> name() const = 0;
+  /// The name of the file or folder that this item would be written to now.
+  virtual std::string fileName() const = 0;
+  virtual std::string originalFileName() const = 0;
+  virtual bool encoderTypeVisible() const = 0;
+
+  virtual ObjectRef container() const = 0;
+  /// For the holder, which is not kept alive.
+  virtual void setContainer(const ObjectRef& container) = 0;
+
+  /// The file names from the library's root down to this item, joined by "/".
+  std::string path() const;
+
+ protected:
+  ~LibraryItem() = default;
+};
+
+}  // namespace tramoui
