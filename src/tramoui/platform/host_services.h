@@ -62,6 +62,10 @@ class Workspace : public HostService {
   virtual std::optional<std::string> pathOfInstalledApplication(const std::string& /*identifier*/) {
     return std::nullopt;
   }
+  /// The name of the application that opens files with this extension.
+  virtual std::optional<std::string> defaultApplicationName(const std::string& /*extension*/) {
+    return std::nullopt;
+  }
 
   /// The running copy, else the installed one.
   std::optional<std::string> pathOfApplication(const std::string& identifier);

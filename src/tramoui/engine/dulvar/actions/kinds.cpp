@@ -1,0 +1,48 @@
+#include <tramoui/engine/dulvar/actions/simple_actions.h>
+
+// The kinds of action that this version can make, by name and from XML.
+namespace dulvar {
+namespace {
+
+template <class Interface, class... Actions>
+CSharedObjectRef<Interface> newOfKind(std::string_view kind) {
+  CSharedObjectRef<Interface> action;
+  ((kind == Actions::Kind() && (action = ustrel::makeRef<Actions>())) || ...);
+  return action;
+}
+
+template <class Interface>
+CSharedObjectRef<Interface> filled(CSharedObjectRef<Interface> action,
+                                   const ustrel::XMLElement& element) {
+  if (action) action->readXML(element);
+  return action;
+}
+
+}  // namespace
+
+CSharedObjectRef<IJobAction> IJobAction::New(std::string_view kind) {
+  return newOfKind<IJobAction, CChainlyJobAction, CEmailJobAction, CMuxingJobAction, COpenJobAction,
+                   CVODJobAction>(kind);
+}
+
+CSharedObjectRef<IJobActionBatch> IJobActionBatch::New(std::string_view kind) {
+  return newOfKind<IJobActionBatch, CChainlyJobActionBatch, COpenJobActionBatch>(kind);
+}
+
+CSharedObjectRef<IJobAction> IJobAction::NewFromXML(const ustrel::XMLElement& element) {
+  return filled(New(kindOf(element)), element);
+}
+
+CSharedObjectRef<IJobActionBatch> IJobActionBatch::NewFromXML(const ustrel::XMLElement& element) {
+  return filled(New(kindOf(element)), element);
+}
+
+CSharedObjectRef<IJobAction> IJobAction::NewFromXMLString(std::string_view document) {
+  return ustrel::newFromXMLString<IJobAction>(document);
+}
+
+CSharedObjectRef<IJobActionBatch> IJobActionBatch::NewFromXMLString(std::string_view document) {
+  return ustrel::newFromXMLString<IJobActionBatch>(document);
+}
+
+}  // namespace dulvar

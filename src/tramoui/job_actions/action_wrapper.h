@@ -1,0 +1,91 @@
+#pragma once
+
+#include <tramoui/engine/dulvar/action.h>
+#include <tramoui/job_actions/sign_in.h>
+#include <tramoui/platform/archive.h>
+#include <tramoui/shared/engine_wrapper.h>
+#include <tramoui/shared/undo_registration.h>
+
+namespace tramoui {
+
+/// What `JobAction` and `JobActionBatch` have in common. Without an engine action, every getter
+/// answers its neutral value and every setter does nothing.
+class ActionWrapper : public EngineWrapper,
+                      public Coding,
+                      public UndoRegistration,
+                      public JAWebAuthenticationPanelDelegate {
+  TRAMO_OBJECT(ActionWrapper)
+
+ public:
+  static bool supportsSecureCoding() { return true; }
+
+  std::optional<std::string> name() const;
+  /// The engine's kind.
+  std::optional<std::string> actionType() const;
+  /// The keys that the host edits: those of the superclass first.
+  virtual Strings mutableProperties() const { return {}; }
+
+  /// As it is stored: without passwords.
+  std::optional<std::string> xmlData() const;
+  /// XML of another kind is refused.
+  void setXMLData(const std::string& xml);
+
+  std::optional<std::string> defaultTitle() const;
+  void setDefaultTitle(const std::optional<std::string>& title);
+  void setWriteStatusToPlistFile(bool writes);
+
+  /// A dictionary, or null when there are no terms to accept.
+  Value userAgreementInfo() const;
+  void stripIdentity();
+
+  /// Lets the user sign in, if the action needs that, and then calls `completion`.
+  virtual void validateUsernamePasswordIfNeeded(const std::shared_ptr<Window>& window,
+                                                const SignInCompletion& completion);
+
+  void encodeWithCoder(Archiver& coder) const override;
+  bool initWithCoder(Unarchiver& coder) override;
+  /// The same engine action in the class of its kind.
+  ObjectRef awakeAfterUsingCoder() override;
+
+ protected:
+  using ActionRef = CSharedObjectRef<dulvar::CAction>;
+
+  ActionWrapper() = default;
+
+  static ObjectRef make(const Class& wrapperClass, const ActionRef& engine);
+  /// Null without XML. For XML that cannot be read the wrapper has no engine action.
+  static ObjectRef makeWithXML(const Class& wrapperClass, const std::optional<std::string>& xml);
+  /// Of this class, over an engine action of its own that has the passwords too.
+  ObjectRef makeCopy() const;
+
+  /// Called once the engine action is in place.
+  virtual void didInitialize() {}
+
+  /// A stored value of the engine action, whose being of another class is a failure of the engine.
+  template <class Engine, class Field>
+  Field stored(Field Engine::*field, std::type_identity_t<Field> failed = {},
+               const char* operation = __builtin_FUNCTION()) const {
+    return guarded({this, operation}, failed, [&] { return (*engineRef<Engine>()).*field; });
+  }
+
+  /// The whole of its setter.
+  template <class Engine, class Field, class New>
+  void store(std::string_view key, Field Engine::*field, const New& value,
+             const char* operation = __builtin_FUNCTION()) {
+    const auto change = changing(key);
+    guarded({this, operation}, [&] { (*engineRef<Engine>()).*field = value; });
+  }
+
+  /// `keys` and then `more`, for `mutableProperties`.
+  static Strings appending(Strings keys, std::initializer_list<const char*> more);
+
+ private:
+  virtual std::string_view archiveKey() const = 0;
+  virtual ActionRef engineFromXML(std::string_view xml) const = 0;
+  virtual const Class& classOfKind() const = 0;
+
+  void initialize(const ActionRef& engine);
+  bool initializeWithXML(const std::optional<std::string>& xml);
+};
+
+}  // namespace tramoui
