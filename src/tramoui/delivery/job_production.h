@@ -1,0 +1,121 @@
+#pragma once
+
+#include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_batch.h>
+
+namespace tramoui {
+
+inline constexpr JobType TramoJobTypePrimaryVideo = JobType::PrimaryVideo;
+inline constexpr JobType TramoJobTypeHDRPrimaryVideo = JobType::HDRPrimaryVideo;
+inline constexpr JobType TramoJobTypePrimaryVideoStereoscopic = JobType::StereoscopicPrimaryVideo;
+inline constexpr JobType TramoJobTypeHDRPrimaryVideoStereoscopic =
+    JobType::StereoscopicHDRPrimaryVideo;
+
+/// A batch that assembles one delivery package, in which each job plays the role of its type. Roles
+/// are looked up in the job list each time; where there is room for one job, the first counts.
+class TramoJobProduction : public TramoJobBatch {
+  TRAMO_JOB_BATCH(TramoJobProduction)
+
+ public:
+  IndexSet indexesOfJobsWithType(JobType type) const;
+
+  // The primary videos. An index is `kNotFound` for an empty role. A setter takes a job of the
+  // role's type, or null to empty the role.
+
+  size_t primaryVideoMonoSDRIndex() const;
+  size_t primaryVideoMonoHDRIndex() const;
+  size_t primaryVideoStereoSDRIndex() const;
+  size_t primaryVideoStereoHDRIndex() const;
+  JobRef primaryVideo() const;
+  void setPrimaryVideo(const JobRef& job);
+  JobRef HDRPrimaryVideo() const;
+  void setHDRPrimaryVideo(const JobRef& job);
+  JobRef stereoscopicPrimaryVideo() const;
+  void setStereoscopicPrimaryVideo(const JobRef& job);
+  JobRef stereoscopicHDRPrimaryVideo() const;
+  void setStereoscopicHDRPrimaryVideo(const JobRef& job);
+
+  /// Only the SDR one.
+  Jobs primaryVideos() const;
+  Jobs monoPrimaryVideos() const;
+  Jobs stereoPrimaryVideos() const;
+  Jobs allPrimaryVideos() const;
+  /// Stereoscopic before monoscopic, and HDR before SDR.
+  JobRef firstPrimaryVideoWithSource() const;
+  JobRef primaryVideoToUseAsSourceOfCaptionTimeInfo() const {
+    return firstPrimaryVideoWithSource();
+  }
+  JobRef primaryVideoThatContainsCaptionSets() const { return stereoscopicHDRPrimaryVideo(); }
+
+  IndexSet previewVideoIndexes() const;
+  Jobs previewVideos() const;
+  bool hasPreviewVideos() const { return !previewVideoIndexes().empty(); }
+  void setPreviewVideos(const Jobs& jobs);
+  void addPreviewVideo(const JobRef& job) { addJob(job); }
+  void removePreviewVideo(const JobRef& job);
+  void removeAllPreviewVideos();
+
+  /// Extracted tracks too.
+  IndexSet alternativeAudioTrackIndexes() const;
+  Jobs alternativeAudioTracks() const;
+  void setAlternativeAudioTracks(const Jobs& jobs);
+  void addAlternativeAudioTrack(const JobRef& job) { addJob(job); }
+  void removeAlternativeAudioTrack(const JobRef& job);
+  void removeAllAlternativeAudioTracks();
+
+  // What the host offers for this kind of production.
+  virtual bool supportsAlternativeAudioAsPrimary() const { return false; }
+  virtual bool supportsPrimaryVideos() const { return true; }
+  virtual bool supportsSubtitles() const { return true; }
+  virtual bool supportsClosedCaptions() const { return true; }
+  virtual bool supportsAlternativeAudioTracks() const { return true; }
+  virtual bool supportsPreviewVideos() const { return true; }
+  virtual bool showCombinedInspectorForPrimaryVideos() const { return true; }
+  virtual bool showCombinedInspectorForAlternativeAudio() const { return true; }
+
+  // New jobs for the roles, with their targets. To ask for one that the class does not provide is a
+  // programming error.
+  static JobRef newPrimaryVideo();
+  static JobRef newPrimaryVideoWithURL(const std::string& url, Error* error = nullptr);
+  static JobRef newHDRPrimaryVideo();
+  static JobRef newHDRPrimaryVideoWithURL(const std::string& url, Error* error = nullptr);
+  virtual JobRef newPreviewVideoWithURL(const std::string& url, Error* error = nullptr);
+  virtual JobRef newAlternativeAudioTrackWithURL(const std::string& url, Error* error = nullptr);
+  virtual JobRef newExtractedAudioTrackWithURL(const std::string& url, Error* error = nullptr);
+
+  void finalize() override;
+
+ protected:
+  TramoJobProduction() = default;
+
+  bool initialize(const EngineRef& engine) override;
+
+ private:
+  size_t firstIndexOf(JobType type) const;
+  Jobs firstJobsOf(std::initializer_list<JobType> types) const;
+  JobRef firstJobOf(JobType type) const;
+  Jobs jobsAt(const IndexSet& indexes) const;
+  void setVideo(JobType type, const JobRef& job);
+  void replaceOrRemoveVideoForExistingIndex(size_t index, const JobRef& job);
+  void removeJobIfAmong(const JobRef& job, const IndexSet& indexes);
+};
+
+/// Stands for one primary video: it has the job's operations through `->`, and its properties by
+/// key.
+class KRPrimaryVideoProxy : public Object {
+  TRAMO_OBJECT(KRPrimaryVideoProxy)
+
+ public:
+  /// `job` must be a primary video.
+  static std::shared_ptr<KRPrimaryVideoProxy> initWithPrimaryVideo(const TramoJob::Ref& job);
+
+  TramoJob::Ref primaryVideo() const { return primaryVideo_; }
+  TramoJob* operator->() const { return primaryVideo_.get(); }
+
+ private:
+  explicit KRPrimaryVideoProxy(TramoJob::Ref job) : primaryVideo_(std::move(job)) {}
+
+  TramoJob::Ref primaryVideo_;
+};
+
+}  // namespace tramoui
