@@ -8,7 +8,19 @@ const CFieldTable& CSourceDescription::Video::fields() {
                                        .field("width", &Video::width)
                                        .field("height", &Video::height)
                                        .field("pixelAspectRatio", &Video::pixelAspectRatio)
-                                       .field("frameRate", &Video::frameRate);
+                                       .field("frameRate", &Video::frameRate)
+                                       .field("fieldOrder", &Video::fieldOrder)
+                                       .field("color", &Video::color)
+                                       .field("codec", &Video::codec)
+                                       .field("bitDepth", &Video::bitDepth)
+                                       .field("bitsPerSecond", &Video::bitsPerSecond)
+                                       .field("alpha", &Video::hasAlpha)
+                                       .field("cinematic", &Video::isCinematic)
+                                       .field("raw", &Video::isRaw)
+                                       .field("rawToLog", &Video::rawToLog)
+                                       .field("cameraLog", &Video::cameraLog)
+                                       .field("projection", &Video::projection)
+                                       .field("trackPurpose", &Video::trackPurposes);
   return table;
 }
 
