@@ -1,0 +1,24 @@
+#pragma once
+
+#include <tramoui/engine/tramo/source_description.h>
+#include <tramoui/engine/ustrel/media/media.h>
+
+namespace tramo {
+
+class CSourceInfo;
+
+using ustrel::CVideoUtilities::CMedia;
+using ustrel::CVideoUtilities::CMediaRef;
+
+struct CMediaExtended {
+  /// Throws when the media is missing or damaged.
+  static CMediaRef New(const CURL& url) { return CMedia::open(url); }
+  /// The next opening reads the file again, even if it seems unchanged.
+  static void InvalidateCacheFor(const CURL& url);
+};
+
+/// What encoder settings need to know of a job with this source. A source that will not open is
+/// described as having no streams.
+CSourceDescription describeSource(const CURL& url, const CSourceInfo& info);
+
+}  // namespace tramo
