@@ -7,8 +7,8 @@ namespace tramoui {
 
 using ustrel::ColorSpec;
 
-/// Where a source's color space comes from, if not from its tags. It marks the display name.
-enum class KRColorSpaceType : int32_t { Plain = 0, Inferred = 1, Overridden = 2 };
+/// Whether a source names its color space or is only taken to have it. That marks the display name.
+enum class KRColorSpaceType : int32_t { Plain = 0, Tagged = 1, Assumed = 2 };
 
 /// From the engine's number; an unknown one is logged and gives `Plain`.
 KRColorSpaceType KRColorSpaceTypeFromType(int32_t engineType);

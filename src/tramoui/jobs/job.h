@@ -4,27 +4,57 @@
 
 #include <tramoui/engine/tramo/job_type.h>
 #include <tramoui/platform/geometry.h>
+#include <tramoui/platform/media_time.h>
 #include <tramoui/platform/object_specifier.h>
 #include <tramoui/platform/pasteboard.h>
 #include <tramoui/platform/url.h>
+#include <tramoui/shared/time_code_conversion.h>
 #include <tramoui/shared/undo_registration.h>
 #include <tramoui/shared/validation.h>
 
+namespace ustrel {
+class CURL;
+struct CHDR10Metadata;
+struct CSphericalMetadata;
+namespace CVideoUtilities {
+class CMedia;
+enum class MediaKind : int32_t;
+enum class trackPurpose : uint32_t;
+}  // namespace CVideoUtilities
+}  // namespace ustrel
+
 namespace tramo {
 class CJob;
-}
+class CMarker;
+}  // namespace tramo
 
 namespace tramoui {
 
 class JobAction;
+class KRAudioTrack;
+class KRCameraLog;
+class KRColorSpace;
+class KRMarker;
+class KRMediaTrack;
+class KRVideoTrack;
 class Setting;
 class TramoJobBatch;
 class TramoJobProduction;
 class TramoJobTarget;
 
 using tramo::JobType;
+using ustrel::CVideoUtilities::MediaKind;
+using ustrel::CVideoUtilities::trackPurpose;
 
 inline constexpr char KRPasteboardTypeJob[] = "com.velnor.tramoui.job";
+
+inline constexpr int64_t kInvalidPosterFrame = -1;
+
+// The keys of each dictionary among a job's annotations.
+inline constexpr char kAnnotationMetaDataKey[] = "annotationMetaDataKey";
+inline constexpr char kAnnotationValueKey[] = "annotationValue";
+inline constexpr char kAnnotationEditableKey[] = "annotationEditable";
+inline constexpr char kAnnotationNumericKey[] = "annotationNumeric";
 
 /// The keys of the job's rules that depend on its list of targets.
 std::span<const std::string_view> KRTargetRelatedKeys();
@@ -53,6 +83,11 @@ class TramoJob : public ValidatedObject,
   using TargetRef = std::shared_ptr<TramoJobTarget>;
   using Targets = std::vector<TargetRef>;
   using Settings = std::vector<std::shared_ptr<Setting>>;
+  using MediaRef = CSharedObjectRef<ustrel::CVideoUtilities::CMedia>;
+  using VideoTracks = std::vector<std::shared_ptr<KRVideoTrack>>;
+  using AudioTracks = std::vector<std::shared_ptr<KRAudioTrack>>;
+  /// By frame.
+  using Markers = std::map<uint64_t, std::shared_ptr<KRMarker>>;
 
   // Making, copying and storing: job.cpp.
 
@@ -188,6 +223,317 @@ class TramoJob : public ValidatedObject,
   Size largestNecessaryUpToDimensionsForSourceFromSettings(Settings settings);
   Settings settingsNoBiggerThanNecessaryForSourceFromSettings(Settings settings);
 
+  // What the source is, and whether it is there: job_source.cpp.
+
+  /// Extensions of the files that may be offered as sources.
+  static const Strings& acceptableFileTypes();
+  static bool isAcceptableFile(const std::string& path);
+  static bool areAcceptableFiles(const Strings& paths);
+  static bool isPromiseURL(const std::optional<URL>& url);
+
+  /// The source target of a chained job, else `sourceURL`.
+  Value source() const;
+  std::optional<std::string> sourceURL() const;
+  std::optional<std::string> sourcePath() const;
+  MediaKind sourceKind() const;
+  bool hasSource() const;
+  bool isPromise() const;
+  bool isWatchFolder() const;
+  bool isSourceAnivoDocument() const;
+  /// Whether another application serves the source, and which.
+  bool isSourcePallox(std::optional<std::string>* bundleIdentifier = nullptr) const;
+  bool isSourceMetaFile() const;
+  bool isSourceImageSequence() const;
+  bool isSourceMutableTrackMovie() const;
+
+  bool sourceExists() const;
+  /// Whether the source's media opens and may be encoded.
+  bool sourceOpens() const;
+  std::optional<URL> missingFileURL() const;
+  /// The file or folder that stands for a surround group or an image sequence.
+  std::optional<std::string> sourcePathFromMetaFile() const;
+  void allSourcePathsFromMetaFile(const Value& /*paths*/, const Value& /*keys*/) {}
+
+  /// Empty when the source will not open.
+  MediaRef mediaRef() const;
+  bool hasVideo() const;
+  bool hasAudio() const;
+  bool hasStereoscopicVideo() const;
+  bool hasCompleteStereoscopicVideo() const;
+  bool containsMVHEVC() const;
+  bool supports360Metadata() const { return hasVideo() && !containsMVHEVC(); }
+
+  // Checking, setting and analysing the source: job_source_analysis.cpp.
+
+  /// These refuse a source that is there but is protected or will not open. They replace nothing.
+  bool validateSource(const Value& source, Error* error = nullptr);
+  bool validateSourceURL(const std::optional<std::string>& url, Error* error = nullptr);
+  bool validateSourceFileName(const std::optional<std::string>& path, Error* error = nullptr);
+
+  /// The text of a URL, another job's target, or null for none.
+  void setSource(const Value& source);
+  void setSourceURL(const std::optional<std::string>& url) { setSource(url); }
+  void setSourceFileName(const std::optional<std::string>& path);
+  /// Analyses the source, and leaves a chain as it is.
+  void setSourceWithURL(const std::string& url);
+  void sourceURLDidChange();
+  /// Refits every target's setting to the source.
+  void sourcePropertyDidChange();
+  std::optional<std::string> sourceDefaultUniqueID(const std::optional<URL>& url) const;
+
+  // What is known about the source: job_source_properties.cpp.
+
+  std::optional<std::string> displayName() const;
+  int64_t encodedWidth() const;
+  int64_t encodedHeight() const;
+  int64_t displayWidth() const;
+  int64_t displayHeight() const { return encodedHeight(); }
+  ustrel::CTimeCode::CRate sourceFrameRate() const;
+  /// Stores no rate: that of an image sequence is in its URL.
+  void setSourceFrameRate(ustrel::CTimeCode::CRate rate);
+
+  std::shared_ptr<KRColorSpace> sourceRawColorSpace() const;
+  std::shared_ptr<KRColorSpace> sourceColorSpace() const;
+  void setSourceColorSpace(const std::shared_ptr<KRColorSpace>& space);
+  std::shared_ptr<KRColorSpace> workingColorSpace() const;
+  void setWorkingColorSpace(const std::shared_ptr<KRColorSpace>& space);
+  std::vector<std::shared_ptr<KRColorSpace>> supportedColorSpaces() const;
+
+  // What the user says about the source: job_source_info.cpp.
+
+  std::optional<std::string> languageIdentifier() const;
+  void setLanguageIdentifier(const std::optional<std::string>& identifier);
+  Strings territoryCountryCodes() const;
+  void setTerritoryCountryCodes(const Strings& codes);
+  std::optional<std::string> burnedSubtitlesLanguageIdentifier() const;
+  void setBurnedSubtitlesLanguageIdentifier(const std::optional<std::string>& identifier);
+  std::optional<std::string> burnedForcedSubtitlesLanguageIdentifier() const;
+  void setBurnedForcedSubtitlesLanguageIdentifier(const std::optional<std::string>& identifier);
+  bool containsTextInVideo() const;
+  void setContainsTextInVideo(bool contains);
+  bool containsIndiaHealthWarning() const;
+  void setContainsIndiaHealthWarning(bool contains);
+
+  /// One dictionary for each, in the order of their keys.
+  Array annotations() const;
+  void setAnnotations(const Array& annotations);
+  bool hasAnnotations() const;
+  bool containsHiddenAnnotations() const { return containsHiddenAnnotations_; }
+
+  bool isDescriptiveAudio() const;
+  void setIsDescriptiveAudio(bool isDescriptive);
+  bool isPrimaryAudio() const;
+  void setIsPrimaryAudio(bool isPrimary);
+  bool primaryAudioEligible() const;
+  bool isSpatialAudio() const;
+  bool downMixSpatialTo2_0() const;
+  void setDownMixSpatialTo2_0(bool mixes);
+  bool downMixSpatialTo5_1() const;
+  void setDownMixSpatialTo5_1(bool mixes);
+  bool downMixSpatialTo7_1() const;
+  void setDownMixSpatialTo7_1(bool mixes);
+
+  /// Lets a failure of the engine through.
+  std::string sourceInfoAsXMLString() const;
+  /// Announces and validates nothing.
+  void setSourceInfoWithXMLString(std::string_view xml);
+
+  // The part to encode: job_timing.cpp. In and out points count from the source's first frame; both
+  // are encoded, and neither is checked against the duration.
+
+  uint64_t inFrame() const;
+  void setInFrame(uint64_t frame);
+  uint64_t outFrame() const;
+  void setOutFrame(uint64_t frame);
+  void setInFrameOutFrame(uint64_t in, uint64_t out);
+  std::optional<ZQTimecode> inTimeCode() const;
+  void setInTimeCode(const std::optional<ZQTimecode>& in);
+  std::optional<ZQTimecode> outTimeCode() const;
+  void setOutTimeCode(const std::optional<ZQTimecode>& out);
+  void setInTimeCodeOutTimeCode(const std::optional<ZQTimecode>& in,
+                                const std::optional<ZQTimecode>& out);
+  std::optional<ZQTimecode> inOutDurationTimeCode() const;
+  MediaTime inTime() const;
+  MediaTime outTime() const;
+  TimeRange inOutTimeRange() const;
+  /// In the source's own time code.
+  std::optional<ZQTimecode> absoluteInTimeCode() const;
+  std::optional<ZQTimecode> absoluteOutTimeCode() const;
+
+  // Of the whole source. The start travels in its URL once it is set.
+  ustrel::CTimeCode startTime() const;
+  void setStartTime(const ustrel::CTimeCode& start);
+  std::optional<ZQTimecode> startTimeCode() const;
+  void setStartTimeCode(const std::optional<ZQTimecode>& start);
+  std::optional<ZQTimecode> endTimeCode() const;
+  MediaTime start() const { return startTime().getCMTime(); }
+  MediaTime end() const { return start() + sourceDuration(); }
+  ustrel::CTimeCode duration() const;
+  uint64_t durationFrames() const;
+  MediaTime sourceDuration() const { return duration().getCMTime(); }
+  std::optional<ZQTimecode> durationTimeCode() const;
+  std::string durationString() const;
+
+  // Tracks: job_tracks.cpp. An edit makes the source a movie with mutable tracks, which lives in
+  // the cache folder and belongs to this job alone.
+
+  VideoTracks videoTracks() const;
+  AudioTracks audioTracks() const;
+  // These do nothing: the source decides which tracks there are.
+  void insertAudioTracks(const AudioTracks& /*tracks*/, const IndexSet& /*indexes*/) {}
+  void removeAudioTracksAtIndexes(const IndexSet& /*indexes*/) {}
+  /// A track that is no longer in the job's list changes nothing.
+  void videoTrackDidUpdate(const KRVideoTrack& track);
+  void audioTrackDidUpdate(const KRAudioTrack& track);
+
+  /// The URL of such a movie for the source, which is not set; `sourceURL` where none can be made.
+  std::optional<std::string> promoteJobToMutableTrackMediaIfNecessary() const;
+  void ReplaceUnderlyingAssetForMutable(const std::optional<URL>& asset);
+  void videoTracksFromAdditionalFilesDidUpdateForIndex(size_t index, const std::optional<URL>& file,
+                                                       trackPurpose purpose, bool enable);
+  void audioTracksFromAdditionalFilesDidUpdateForIndex(size_t index, const std::optional<URL>& file,
+                                                       trackPurpose purpose, bool enable);
+  void videoTracksRemoveAdditionalFileForIndex(size_t index);
+  void audioTracksRemoveAdditionalFileForIndex(size_t index);
+  std::optional<URL> firstURLForFileBackedAudioTrack() const;
+  std::optional<URL> additionalDescriptiveAudioFile() const {
+    return firstURLForFileBackedAudioTrack();
+  }
+  void setAdditionalDescriptiveAudioFile(const std::optional<URL>& file);
+
+  // Markers and the poster frame: job_markers.cpp.
+
+  /// Copies. Of two at one frame only the later is there.
+  Markers markers() const;
+  /// The job shares these very markers from now on.
+  void setMarkers(const Markers& markers);
+  /// Appends those of a file of docs/markers.md; a file of another extension adds none. False when
+  /// the file or the source does not read.
+  bool addMarkersFrom(const std::string& path);
+  /// Those between the other job's in and out points, counted from its in point.
+  void copyMarkersFromJob(const Ref& job);
+  void copyPosterFrameFromJob(const Ref& job);
+
+  // These four let a failure of the engine through.
+  int64_t posterFrame() const;
+  void setPosterFrame(int64_t frame);
+  bool hasPosterFrame() const;
+  std::optional<ZQTimecode> posterTimeCode() const;
+  void setPosterTimeCode(const std::optional<ZQTimecode>& timeCode);
+  void clearPosterFrame() { setPosterFrame(kInvalidPosterFrame); }
+
+  // 360-degree video: job_360.cpp. Without the metadata its values read 0 and cannot be set. The
+  // validators correct a proposed value and always accept.
+
+  bool hasVideo360Metadata() const;
+  std::optional<Dictionary> video360Metadata() const;
+  void setVideo360Metadata(const std::optional<Dictionary>& metadata);
+  /// To the source's, or else to a whole sphere on the whole frame.
+  void resetVideo360Metadata();
+
+  int64_t stereoMode() const;
+  void setStereoMode(int64_t value);
+  int64_t projectionType() const;
+  void setProjectionType(int64_t value);
+  std::optional<std::string> sourceTool() const;
+  void setSourceTool(const std::optional<std::string>& value);
+  /// Without its fraction, although that is stored.
+  double viewOriginYaw() const;
+  void setViewOriginYaw(double value);
+  double viewOriginPitch() const;
+  void setViewOriginPitch(double value);
+  double viewOriginRoll() const;
+  void setViewOriginRoll(double value);
+  int64_t equirectCroppingLeft() const;
+  void setEquirectCroppingLeft(int64_t value);
+  int64_t equirectCroppingTop() const;
+  void setEquirectCroppingTop(int64_t value);
+  int64_t equirectCroppingWidth() const;
+  void setEquirectCroppingWidth(int64_t value);
+  int64_t equirectCroppingHeight() const;
+  void setEquirectCroppingHeight(int64_t value);
+  int64_t cubicLayoutFormatLayout() const;
+  void setCubicLayoutFormatLayout(int64_t value);
+  int64_t cubicLayoutFormatPadding() const;
+  void setCubicLayoutFormatPadding(int64_t value);
+
+  bool validateViewOriginYaw(Value& value, Error* error = nullptr) const;
+  bool validateViewOriginPitch(Value& value, Error* error = nullptr) const;
+  bool validateViewOriginRoll(Value& value, Error* error = nullptr) const;
+  bool validateEquirectCroppingLeft(Value& value, Error* error = nullptr) const;
+  bool validateEquirectCroppingTop(Value& value, Error* error = nullptr) const;
+  bool validateEquirectCroppingWidth(Value& value, Error* error = nullptr) const;
+  bool validateEquirectCroppingHeight(Value& value, Error* error = nullptr) const;
+
+  // HDR10: job_hdr.cpp. Its values and validators behave as those above.
+
+  bool hasHDR10Metadata() const;
+  bool hdr10MetadataValid() const;
+  std::optional<Dictionary> HDR10Metadata() const;
+  void setHDR10Metadata(const std::optional<Dictionary>& metadata);
+  /// To the source's, or else to generic values.
+  void resetHDR10Metadata();
+
+  double redChromaX() const;
+  void setRedChromaX(double value);
+  double redChromaY() const;
+  void setRedChromaY(double value);
+  double greenChromaX() const;
+  void setGreenChromaX(double value);
+  double greenChromaY() const;
+  void setGreenChromaY(double value);
+  double blueChromaX() const;
+  void setBlueChromaX(double value);
+  double blueChromaY() const;
+  void setBlueChromaY(double value);
+  double whitePointChromaX() const;
+  void setWhitePointChromaX(double value);
+  double whitePointChromaY() const;
+  void setWhitePointChromaY(double value);
+  double displayLuminanceMin() const;
+  void setDisplayLuminanceMin(double value);
+  double displayLuminanceMax() const;
+  void setDisplayLuminanceMax(double value);
+  uint32_t maxContentLightLevel() const;
+  void setMaxContentLightLevel(uint32_t value);
+  uint32_t maxFrameAvgLightLevel() const;
+  void setMaxFrameAvgLightLevel(uint32_t value);
+
+  bool validateRedChromaX(Value& value, Error* error = nullptr) const;
+  bool validateRedChromaY(Value& value, Error* error = nullptr) const;
+  bool validateGreenChromaX(Value& value, Error* error = nullptr) const;
+  bool validateGreenChromaY(Value& value, Error* error = nullptr) const;
+  bool validateBlueChromaX(Value& value, Error* error = nullptr) const;
+  bool validateBlueChromaY(Value& value, Error* error = nullptr) const;
+  bool validateWhitePointChromaX(Value& value, Error* error = nullptr) const;
+  bool validateWhitePointChromaY(Value& value, Error* error = nullptr) const;
+  bool validateDisplayLuminanceMin(Value& value, Error* error = nullptr) const;
+  bool validateDisplayLuminanceMax(Value& value, Error* error = nullptr) const;
+  bool validateMaxContentLightLevel(Value& value, Error* error = nullptr) const;
+  bool validateMaxFrameAvgLightLevel(Value& value, Error* error = nullptr) const;
+
+  /// These two let a failure of the engine through.
+  std::optional<Data> ambientVEMetadata() const;
+  void setAmbientVEMetadata(const std::optional<Data>& metadata);
+
+  std::optional<URL> dolbyVisionMetadataURL() const;
+  void setDolbyVisionMetadataURL(const std::optional<URL>& url);
+  bool HDRDolbyVisionIsSynthesized() const;
+  /// Either value discards the HDR10 metadata.
+  void setHDRDolbyVisionIsSynthesized(bool isSynthesized);
+
+  // Camera log and raw video: job_camera_log.cpp.
+
+  std::vector<std::shared_ptr<KRCameraLog>> supportedCameraLogSpaces() const;
+  std::shared_ptr<KRCameraLog> cameraLog() const;
+  /// Null stands for no camera log.
+  void setCameraLog(const std::shared_ptr<KRCameraLog>& log);
+  std::shared_ptr<KRCameraLog> sourceCameraLog() const;
+  std::optional<Dictionary> cameraLogMetadata() const;
+  bool hasCameraLogMetadata() const;
+  bool hasRawToLogMetadata() const;
+  bool isProResRAW() const;
+
   // The container: job_container.cpp.
 
   ObjectRef container() const { return container_.lock(); }
@@ -271,6 +617,15 @@ class TramoJob : public ValidatedObject,
   // Each topic adds its own properties to the class's table.
   static void describeFields(ClassBuilder<TramoJob>& table);
   static void describeTargets(ClassBuilder<TramoJob>& table);
+  static void describeSource(ClassBuilder<TramoJob>& table);
+  static void describeSourceProperties(ClassBuilder<TramoJob>& table);
+  static void describeSourceInfo(ClassBuilder<TramoJob>& table);
+  static void describeTiming(ClassBuilder<TramoJob>& table);
+  static void describeTracks(ClassBuilder<TramoJob>& table);
+  static void describeMarkers(ClassBuilder<TramoJob>& table);
+  static void describeVideo360(ClassBuilder<TramoJob>& table);
+  static void describeHDR(ClassBuilder<TramoJob>& table);
+  static void describeCameraLog(ClassBuilder<TramoJob>& table);
   static void describeContainer(ClassBuilder<TramoJob>& table);
   static void describeSubmission(ClassBuilder<TramoJob>& table);
   static void describeChaining(ClassBuilder<TramoJob>& table);
@@ -283,6 +638,9 @@ class TramoJob : public ValidatedObject,
   void _removeTargetAtIndex(size_t index);
   void startObservingTargets(const Targets& targets);
   void stopObservingTargets(const Targets& targets);
+
+  /// Takes what a job needs from a source that it was made with rather than given.
+  void didLoadSource();
 
   bool takesSourceFrom(const TramoJobTarget& target) const;
   void startObservingSourceTarget(const TargetRef& target);
@@ -301,6 +659,8 @@ class TramoJob : public ValidatedObject,
   Ref sourceJob_;
   Observations sourceTargetObservations_;
   bool isFollowingSourceTarget_ = false;
+
+  bool containsHiddenAnnotations_ = false;
 
   Value jobInfo_;
   Dictionary userInfo_;

@@ -5,7 +5,7 @@
 
 namespace tramo {
 
-class CSourceInfo;
+class CJob;
 
 using ustrel::CVideoUtilities::CMedia;
 using ustrel::CVideoUtilities::CMediaRef;
@@ -17,8 +17,8 @@ struct CMediaExtended {
   static void InvalidateCacheFor(const CURL& url);
 };
 
-/// What encoder settings need to know of a job with this source. A source that will not open is
+/// What encoder settings need to know of a job. A source that will not open is
 /// described as having no streams.
-CSourceDescription describeSource(const CURL& url, const CSourceInfo& info);
+CSourceDescription describeSource(const CJob& job);
 
 }  // namespace tramo

@@ -10,23 +10,11 @@ struct CTerritoryCountryCode {
   CStringRef value;
 };
 
-/// What a job keeps about its source: the part to encode, and what analysis found or the user said.
+/// What a job keeps about its source: what analysis found, or the user said.
 class CSourceInfo : public IXMLObject {
   TRAMO_XML_OBJECT(CSourceInfo)
 
  public:
-  /// The role that a job plays in a delivery production.
-  enum class JobType : uint32_t {
-    Plain = 0,
-    PrimaryVideo = 1,
-    PreviewVideo = 2,
-    AlternativeAudio = 3,
-    HDRPrimaryVideo = 4,
-    ExtractedAudio = 5,
-    StereoscopicPrimaryVideo = 6,
-    StereoscopicHDRPrimaryVideo = 7,
-  };
-
   /// Bits of `downMixFlags`.
   enum DownMix : uint32_t { kDownMixTo2_0 = 1, kDownMixTo5_1 = 2, kDownMixTo7_1 = 4 };
 
@@ -38,12 +26,7 @@ class CSourceInfo : public IXMLObject {
     return hdrVideoInfo.as<CHDR10VideoInfo>();
   }
 
-  JobType jobType = JobType::Plain;
-
-  // Counted from the media's first frame. The out point is the last frame encoded.
-  CTimeCode inPoint;
-  CTimeCode outPoint;
-  /// Invalid for none.
+  /// Counted from the media's first frame; invalid for none.
   CTimeCode posterFrame;
 
   Annotations annotations;

@@ -53,16 +53,14 @@ class CLogVideoInfo : public IXMLObject {
   TRAMO_XML_OBJECT(CLogVideoInfo)
 
  public:
-  static constexpr int32_t kNoCameraLog = -1000;
-
   /// Looks for the annotations in which cameras name their log encoding, and chooses that one.
   void setFromAnnotations(const ustrel::CVideoUtilities::Annotations& annotations,
                           bool isProResRAWSource);
   platform::Dictionary copyToDictionary() const;
 
   /// The encoding chosen for the job, and the one that the source names.
-  int32_t cameraLogSpec = kNoCameraLog;
-  int32_t sourceCameraLogSpec = kNoCameraLog;
+  ustrel::CameraLogSpec cameraLogSpec = ustrel::CameraLogSpec::None;
+  ustrel::CameraLogSpec sourceCameraLogSpec = ustrel::CameraLogSpec::None;
   bool hasCameraLogMetaData = false;
   bool hasRawToLogMetaData = false;
   bool isProResRAW = false;

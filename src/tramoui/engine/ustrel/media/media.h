@@ -56,13 +56,13 @@ class CMedia : public CSharedObject {
   /// What the width is divided by for display: a pixel's height over its width. Never 0.
   double pixelAspect() const;
 
-  struct ColorInfo {
-    CColorTriple color;
+  struct ColorDescription {
+    ColorInfo color;
     ColorInfoType type = ColorInfoType::Assumed;
   };
-  ColorInfo rawColor() const;
+  ColorDescription rawColor() const;
   /// The color chosen in the URL, else the raw one.
-  ColorInfo effectiveColor() const;
+  ColorDescription effectiveColor() const;
 
   std::optional<platform::Dictionary> copy360Dictionary() const;
   /// With the HDR10 values, the ambient viewing environment, or both.

@@ -47,8 +47,10 @@ struct CVideoFacts : CTrackFacts {
   double rotation = 0;
   FieldOrder fieldOrder = FieldOrder::Progressive;
   int32_t bitDepth = 8;
+  /// 0 when unknown.
+  uint64_t bitsPerSecond = 0;
   bool hasAlpha = false;
-  CColorTriple color;
+  ColorInfo color;
   /// Whether `color` is only what is usual for such a picture, since the file does not say.
   bool isColorAssumed = false;
   std::optional<CSphericalMetadata> spherical;
@@ -89,6 +91,8 @@ struct CMediaFacts {
   Annotations annotations;
   /// Whether it carries metadata that is no text, such as cover art.
   bool hasHiddenAnnotations = false;
+  /// Whether it records depth of field, so that its focus can be changed afterwards.
+  bool isCinematic = false;
   /// Whether a track is encrypted.
   bool isProtected = false;
   /// The same for the same content, wherever it lies; empty for none.

@@ -64,11 +64,11 @@ CStringRef PalloxURLDisplayName(const CURL& url);
 CStringRef MetaFileURLDisplayName(const CURL& url);
 
 /// Overrides the color that the media gives, unless all of `color` is unspecified.
-void SetMediaURLColorspace(CURL& url, const CColorTriple& color);
-std::optional<CColorTriple> GetMediaURLColorspace(const CURL& url);
+void SetMediaURLColorspace(CURL& url, const ColorInfo& color);
+std::optional<ColorInfo> GetMediaURLColorspace(const CURL& url);
 /// Three zeros stand for none.
-void SetMediaURLWorkingColorspace(CURL& url, const CColorTriple& color);
-std::optional<CColorTriple> GetMediaURLWorkingColorspace(const CURL& url);
+void SetMediaURLWorkingColorspace(CURL& url, const ColorInfo& color);
+std::optional<ColorInfo> GetMediaURLWorkingColorspace(const CURL& url);
 
 // In lower case.
 platform::Strings CopySupportedImageFileExtensions();

@@ -1,0 +1,115 @@
+#include <mutex>
+
+#include <tramoui/engine/ustrel/media/internal/container.h>
+
+namespace ustrel::probing {
+namespace {
+
+using Packet = Owned<AVPacket, av_packet_free>;
+
+// Playlists and scripts are left out, so that a source cannot make the library open other files.
+constexpr char kFormats[] =
+    "mov,mxf,mpegts,mpeg,mpegvideo,m4v,h264,hevc,matroska,avi,dv,asf,flv,ogg,yuv4mpegpipe,"
+    "wav,w64,aiff,caf,au,flac,mp3,aac,ac3,eac3,dts,"
+    "gif,apng,image2,bmp_pipe,dpx_pipe,exr_pipe,gif_pipe,j2k_pipe,jpeg_pipe,png_pipe,psd_pipe,"
+    "sgi_pipe,tiff_pipe,webp_pipe";
+
+constexpr int kMaxPacketsBeforeFirstFrame = 500;
+
+// Problems are reported as errors. A host that has chosen a level of its own keeps it.
+void silenceDefaultLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_QUIET);
+  });
+}
+
+std::string errorText(int status) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(status, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+Container::Container(std::string path) : path_(std::move(path)) {
+  silenceDefaultLog();
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_dict_set(&options, "format_whitelist", kFormats, 0);
+  av_dict_set(&options, "pattern_type", "none", 0);  // "%d" in a still's name means itself.
+  AVFormatContext* context = nullptr;
+  const int status = avformat_open_input(&context, ("file:" + path_).c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (status < 0) refuse(errorText(status), status);
+  context_.reset(context);
+  size_ = context->pb ? avio_size(context->pb) : 0;
+  // A score of 1 means that the name's extension alone has chosen the format.
+  if (context->probe_score <= 1) refuse("its content is of no known format");
+}
+
+std::string Container::bytesAt(int64_t offset, size_t count) const {
+  AVIOContext* input = context_->pb;
+  if (!input || offset < 0 || offset >= size_) return "";
+  std::string bytes(std::min<uint64_t>(count, size_ - offset), '\0');
+  const int64_t before = avio_tell(input);
+  const int read = avio_seek(input, offset, SEEK_SET) < 0
+                       ? 0
+                       : avio_read(input, reinterpret_cast<unsigned char*>(bytes.data()),
+                                   platform::saturate<int>(bytes.size()));
+  avio_seek(input, before, SEEK_SET);
+  bytes.resize(std::max(read, 0));
+  return bytes;
+}
+
+void Container::examineStreams() {
+  const int status = avformat_find_stream_info(context_.get(), nullptr);
+  if (status < 0) refuse(errorText(status), status);
+}
+
+Frame Container::decodeFirstFrame(const AVStream& stream) {
+  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+  const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
+  const Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc());
+  if (!codec || !decoder || !packet || !frame) return nullptr;
+  if (avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) return nullptr;
+  if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
+
+  for (int count = 0; count < kMaxPacketsBeforeFirstFrame; ++count) {
+    if (av_read_frame(context_.get(), packet.get()) < 0) break;
+    if (packet->stream_index == stream.index) avcodec_send_packet(decoder.get(), packet.get());
+    av_packet_unref(packet.get());
+    if (avcodec_receive_frame(decoder.get(), frame.get()) == 0) return frame;
+  }
+  avcodec_send_packet(decoder.get(), nullptr);
+  if (avcodec_receive_frame(decoder.get(), frame.get()) != 0) frame.reset();
+  return frame;
+}
+
+Container::Extent Container::measure(const AVStream& stream) const {
+  Container fromStart(path_);
+  fromStart.examineStreams();
+  const Packet packet(av_packet_alloc());
+  Extent extent;
+  while (packet && av_read_frame(fromStart.context_.get(), packet.get()) >= 0) {
+    if (packet->stream_index == stream.index) {
+      ++extent.packets;
+      extent.duration = av_sat_add64(extent.duration, packet->duration);
+    }
+    av_packet_unref(packet.get());
+  }
+  return extent;
+}
+
+void Container::refuse(std::string_view reason, int32_t error) const {
+  throw CException("cannot open " + path_ + ": " + std::string(reason), CException::Type::File,
+                   error);
+}
+
+std::string_view tag(const AVDictionary* tags, const char* key) {
+  const AVDictionaryEntry* entry = av_dict_get(tags, key, nullptr, 0);
+  return entry ? entry->value : "";
+}
+
+}  // namespace ustrel::probing

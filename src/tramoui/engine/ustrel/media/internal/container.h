@@ -1,0 +1,66 @@
+#pragma once
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/bswap.h>
+}
+
+#include <memory>
+#include <span>
+
+#include <tramoui/engine/ustrel/exception.h>
+
+namespace ustrel::probing {
+
+template <class T, void (*Free)(T**)>
+struct Freeing {
+  void operator()(T* object) const { Free(&object); }
+};
+
+template <class T, void (*Free)(T**)>
+using Owned = std::unique_ptr<T, Freeing<T, Free>>;
+
+using Frame = Owned<AVFrame, av_frame_free>;
+
+/// A media file whose header has been read. What goes wrong throws `CException`.
+class Container {
+ public:
+  explicit Container(std::string path);
+
+  const AVFormatContext* operator->() const { return context_.get(); }
+  std::span<AVStream* const> streams() const { return {context_->streams, context_->nb_streams}; }
+  /// QuickTime and the formats derived from it.
+  bool isMovie() const { return formatName().starts_with("mov,"); }
+  bool isStillImage() const { return formatName() == "image2" || formatName().ends_with("_pipe"); }
+  std::string_view formatName() const { return context_->iformat->name; }
+
+  int64_t size() const { return size_; }
+  /// Fewer than `count` at the end of the file. Packets go on from where they were.
+  std::string bytesAt(int64_t offset, size_t count) const;
+
+  /// Decodes a little of every stream to learn what the header leaves out. This is the costly step.
+  void examineStreams();
+  /// Null when there is no decoder, or when it gives no picture.
+  Frame decodeFirstFrame(const AVStream& stream);
+
+  struct Extent {
+    int64_t packets = 0;
+    /// In the stream's time base.
+    int64_t duration = 0;
+  };
+  /// Reads the whole file, for a stream whose length is written nowhere.
+  Extent measure(const AVStream& stream) const;
+
+  [[noreturn]] void refuse(std::string_view reason, int32_t error = AVERROR_INVALIDDATA) const;
+
+ private:
+  std::string path_;
+  Owned<AVFormatContext, avformat_close_input> context_;
+  int64_t size_ = 0;
+};
+
+/// Empty when absent.
+std::string_view tag(const AVDictionary* tags, const char* key);
+
+}  // namespace ustrel::probing

@@ -1,0 +1,157 @@
+#include <algorithm>
+#include <bit>
+#include <functional>
+
+#include <tramoui/engine/ustrel/media/internal/file_structure.h>
+
+namespace ustrel::probing {
+namespace {
+
+constexpr size_t kMaxBoxesPerLevel = 4096;
+constexpr size_t kMaxSampleEntrySize = 1 << 16;
+constexpr size_t kSampleTableFieldsSize = 8;
+constexpr size_t kVideoEntryFieldsSize = 78;
+
+// Bytes that are not there count as none.
+uint64_t bigEndian(std::string_view bytes, size_t offset, size_t count) {
+  uint64_t number = 0;
+  for (const char byte : bytes.substr(std::min(offset, bytes.size()), count))
+    number = number << 8 | static_cast<uint8_t>(byte);
+  return number;
+}
+
+// Where a box's content lies.
+struct Box {
+  std::string type;
+  uint64_t begin = 0;
+  uint64_t end = 0;
+};
+
+using Reader = std::function<std::string(uint64_t offset, size_t count)>;
+
+// The child that starts at `offset`; nothing when it does not fit in its parent.
+std::optional<Box> boxAt(const Reader& read, const Box& parent, uint64_t offset) {
+  const std::string header = offset < parent.end ? read(offset, 16) : "";
+  if (header.size() < 8) return std::nullopt;
+  uint64_t size = bigEndian(header, 0, 4);
+  const uint64_t headerSize = size == 1 ? 16 : 8;
+  if (size == 1) size = bigEndian(header, 8, 8);
+  if (size == 0) size = parent.end - offset;
+  if (size < headerSize || size > parent.end - offset) return std::nullopt;
+  return Box{header.substr(4, 4), offset + headerSize, offset + size};
+}
+
+std::vector<Box> children(const Reader& read, const Box& parent, std::string_view type,
+                          size_t wanted) {
+  std::vector<Box> found;
+  auto box = boxAt(read, parent, parent.begin);
+  for (size_t count = 0; box && count < kMaxBoxesPerLevel; ++count) {
+    if (box->type == type) found.push_back(*box);
+    if (found.size() == wanted) break;
+    box = boxAt(read, parent, box->end);
+  }
+  return found;
+}
+
+std::optional<Box> descendant(const Reader& read, Box box,
+                              std::initializer_list<std::string_view> path) {
+  for (const std::string_view type : path) {
+    const std::vector<Box> found = children(read, box, type, 1);
+    if (found.empty()) return std::nullopt;
+    box = found.front();
+  }
+  return box;
+}
+
+// The end of the last sample in a movie's index.
+uint64_t movieEnd(const Container& container) {
+  int64_t end = 0;
+  for (AVStream* stream : container.streams()) {
+    const int last = avformat_index_get_entries_count(stream) - 1;
+    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, last))
+      end = std::max(end, av_sat_add64(entry->pos, entry->size));
+  }
+  return end;
+}
+
+// A file that was written to a pipe has all ones for its size.
+uint64_t chunkEnd(uint32_t size) {
+  return size == UINT32_MAX ? 0 : size;
+}
+
+// Where the header partition pack says that the footer partition starts.
+uint64_t mxfFooterOffset(std::string_view head) {
+  const uint64_t length = bigEndian(head, 16, 1);
+  const size_t content = 17 + (length & 0x80 ? length & 0x7F : 0);
+  return bigEndian(head, content + 24, 8);
+}
+
+uint64_t matroskaSegmentEnd(std::string_view head) {
+  const size_t segment = head.find("\x18\x53\x80\x67");
+  if (segment == head.npos) return 0;
+  const int width = std::countl_zero(static_cast<uint8_t>(bigEndian(head, segment + 4, 1))) + 1;
+  if (width > 8) return 0;
+  const uint64_t unknown = (uint64_t{1} << 7 * width) - 1;
+  const uint64_t size = bigEndian(head, segment + 4, width) & unknown;
+  return size == unknown ? 0 : segment + 4 + width + size;
+}
+
+// 0 for a format that does not say.
+uint64_t declaredEnd(const Container& container) {
+  if (container.isMovie()) return movieEnd(container);
+  const std::string head = container.bytesAt(0, 128);
+  const auto chunkSize = static_cast<uint32_t>(bigEndian(head, 4, 4));
+  if (head.starts_with("RIFF")) return chunkEnd(av_bswap32(chunkSize));
+  if (head.starts_with("FORM")) return chunkEnd(chunkSize);
+  if (head.starts_with("\x06\x0E\x2B\x34")) return mxfFooterOffset(head);
+  if (head.starts_with("\x1A\x45\xDF\xA3")) return matroskaSegmentEnd(head);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<SampleEntry> SampleEntry::of(const Container& container) {
+  std::vector<SampleEntry> entries(container.streams().size());
+  if (!container.isMovie()) return entries;
+  const Reader read = [&](uint64_t offset, size_t count) {
+    return container.bytesAt(platform::saturate<int64_t>(offset), count);
+  };
+  const auto movie = descendant(read, {"", 0, static_cast<uint64_t>(container.size())}, {"moov"});
+  if (!movie) return entries;
+
+  // Tracks become streams in their order; cover art in between becomes one too.
+  const std::vector<Box> tracks = children(read, *movie, "trak", kMaxBoxesPerLevel);
+  auto track = tracks.begin();
+  for (const AVStream* stream : container.streams()) {
+    const bool isCoverArt = stream->disposition == AV_DISPOSITION_ATTACHED_PIC;
+    if (isCoverArt || track == tracks.end()) continue;
+    const auto table = descendant(read, *track++, {"mdia", "minf", "stbl", "stsd"});
+    const auto first = table ? boxAt(read, *table, table->begin + kSampleTableFieldsSize) : table;
+    if (!first) continue;
+    SampleEntry& entry = entries[stream->index];
+    entry.type_ = first->type;
+    entry.content_ = read(first->begin, std::min(first->end - first->begin, kMaxSampleEntrySize));
+  }
+  return entries;
+}
+
+bool SampleEntry::isEncrypted() const {
+  constexpr std::string_view kTypes[] = {"encv", "enca", "drmi", "drms", "aavd"};
+  return std::ranges::count(kTypes, type_) > 0;
+}
+
+std::optional<std::string_view> SampleEntry::extension(
+    std::initializer_list<std::string_view> path) const {
+  const Reader read = [this](uint64_t offset, size_t count) {
+    return content_.substr(offset, count);
+  };
+  const auto box = descendant(read, {type_, kVideoEntryFieldsSize, content_.size()}, path);
+  if (!box) return std::nullopt;
+  return std::string_view(content_).substr(box->begin, box->end - box->begin);
+}
+
+bool isTruncated(const Container& container) {
+  return declaredEnd(container) > static_cast<uint64_t>(container.size());
+}
+
+}  // namespace ustrel::probing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <tramoui/engine/ustrel/media/internal/container.h>
+
+/// The little that is read from a file's bytes because libavformat does not tell it.
+namespace ustrel::probing {
+
+/// How one track of a movie describes its samples; empty for a track of another format.
+class SampleEntry {
+ public:
+  /// One for each stream of the container.
+  static std::vector<SampleEntry> of(const Container& container);
+
+  bool isEncrypted() const;
+  /// The content of a video entry's extension box, reached through the boxes named before it.
+  std::optional<std::string_view> extension(std::initializer_list<std::string_view> path) const;
+
+ private:
+  std::string type_;
+  std::string content_;
+};
+
+/// Whether the file ends before the place where it says that it does.
+bool isTruncated(const Container& container);
+
+}  // namespace ustrel::probing

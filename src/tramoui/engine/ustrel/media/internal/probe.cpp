@@ -1,0 +1,200 @@
+extern "C" {
+#include <libavutil/parseutils.h>
+}
+
+#include <algorithm>
+#include <cmath>
+
+#include <tramoui/engine/ustrel/digest.h>
+#include <tramoui/engine/ustrel/media/internal/probe.h>
+#include <tramoui/engine/ustrel/media/internal/track_probe.h>
+
+namespace ustrel::probing {
+namespace {
+
+using platform::MediaTime;
+using platform::Rounding;
+
+constexpr size_t kFingerprintBytes = 8192;
+
+// Tags that describe the container's own structure, or that have a fact of their own.
+constexpr std::string_view kStructuralTags[] = {
+    "major_brand",
+    "minor_version",
+    "compatible_brands",
+    "timecode",
+    "time_reference",
+    "uid",
+    "generation_uid",
+    "product_uid",
+    "operational_pattern_ul",
+    "material_package_umid",
+};
+
+bool isCoverArt(const AVStream* stream) {
+  return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+}
+
+bool isVideo(const AVStream* stream) {
+  return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCoverArt(stream);
+}
+
+bool isAudio(const AVStream* stream) {
+  return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+}
+
+bool isUsable(const AVStream* stream) {
+  const AVCodecParameters& codec = *stream->codecpar;
+  if (isVideo(stream)) return codec.width > 0 && codec.height > 0;
+  return isAudio(stream) && codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0;
+}
+
+bool needsExamining(const Container& container) {
+  if (container.streams().empty() || (container->ctx_flags & AVFMTCTX_NOHEADER) != 0) return true;
+  return std::ranges::any_of(container.streams(), [&](const AVStream* stream) {
+    return (isVideo(stream) || isAudio(stream)) && !isDescribedByHeader(container, *stream);
+  });
+}
+
+MediaTime mediaTime(int64_t value, AVRational unit) {
+  return value == AV_NOPTS_VALUE ? MediaTime() : MediaTime(unit.num, unit.den) * value;
+}
+
+// The base rate is exact where the average is spoilt by one odd frame, but it counts fields in some
+// streams and means little in those of a variable rate.
+CFrameRate frameRate(const AVStream& stream) {
+  const CFrameRate base(stream.r_frame_rate.num, stream.r_frame_rate.den);
+  const CFrameRate average(stream.avg_frame_rate.num, stream.avg_frame_rate.den);
+  if (!average.isValid()) return base.isValid() ? base : CTimeCode::k_rate_PAL;
+  return std::fabs(base.toDouble() / average.toDouble() - 1) < 0.01 ? base : average;
+}
+
+// Invalid where it could only be guessed from the bit rate.
+MediaTime declaredDuration(const Container& container, const AVStream& stream) {
+  if (container->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return {};
+  if (stream.duration > 0) return mediaTime(stream.duration, stream.time_base);
+  // Matroska gives the time at which each track ends as a tag.
+  int64_t end = 0;
+  if (av_parse_time(&end, std::string(tag(stream.metadata, "DURATION")).c_str(), true) == 0) {
+    const MediaTime start = mediaTime(std::max<int64_t>(stream.start_time, 0), stream.time_base);
+    return MediaTime(end, AV_TIME_BASE) - start;
+  }
+  return container->duration > 0 ? MediaTime(container->duration, AV_TIME_BASE) : MediaTime();
+}
+
+CTimeCode durationAt(CFrameRate rate, const Container& container, const AVStream& stream) {
+  if (container.isStillImage()) return CTimeCode(rate, false, 1);
+  MediaTime duration = declaredDuration(container, stream);
+  if (!duration.isValid()) {
+    const Container::Extent extent = container.measure(stream);
+    if (isVideo(&stream)) return CTimeCode(rate, false, extent.packets);
+    duration = mediaTime(extent.duration, stream.time_base);
+  }
+  const int64_t frames = duration.countOf(rate.frameDuration(), Rounding::Nearest);
+  return CTimeCode(rate, false, std::max<int64_t>(frames, 0));
+}
+
+// That of the first video track, else that of the longest audio track at the rate of the first.
+CTimeCode duration(const Container& container, const std::vector<AVStream*>& tracks) {
+  if (const auto video = std::ranges::find_if(tracks, isVideo); video != tracks.end())
+    return durationAt(frameRate(**video), container, **video);
+  CTimeCode longest(CFrameRate(tracks.front()->codecpar->sample_rate, 1));
+  for (const AVStream* track : tracks) {
+    const CTimeCode length = durationAt(longest.rate(), container, *track);
+    if (length.frameNumber() > longest.frameNumber()) longest = length;
+  }
+  return longest;
+}
+
+CTimeCode videoStart(const Container& container, CFrameRate rate) {
+  if (const auto start = CTimeCode::fromString(tag(container->metadata, "timecode"), rate))
+    return *start;
+  for (const AVStream* stream : container.streams()) {
+    if (const auto start = CTimeCode::fromString(tag(stream->metadata, "timecode"), rate))
+      return *start;
+  }
+  return CTimeCode(rate);
+}
+
+// Broadcast WAVE counts samples from midnight; a movie has a time-code track with its own rate.
+CTimeCode audioStart(const Container& container, CFrameRate rate) {
+  CTimeCode start(rate, false,
+                  platform::parseInteger(tag(container->metadata, "time_reference")).value_or(0));
+  for (const AVStream* stream : container.streams()) {
+    if (const auto label =
+            CTimeCode::fromString(tag(stream->metadata, "timecode"), frameRate(*stream))) {
+      start.setFromCMTime(label->getCMTime(), Rounding::Nearest);
+      break;
+    }
+  }
+  return start;
+}
+
+void readAnnotations(const Container& container, CMediaFacts& facts) {
+  facts.hasHiddenAnnotations = std::ranges::any_of(container.streams(), isCoverArt);
+  const AVDictionaryEntry* entry = nullptr;
+  while ((entry = av_dict_get(container->metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    if (std::ranges::count(kStructuralTags, entry->key) > 0) continue;
+    if (platform::isUTF8(entry->key) && platform::isUTF8(entry->value)) {
+      facts.annotations.emplace(entry->key, entry->value);
+    } else {
+      facts.hasHiddenAnnotations = true;
+    }
+  }
+}
+
+std::vector<CMarkerFacts> chapters(const Container& container) {
+  std::vector<CMarkerFacts> markers;
+  for (const AVChapter* chapter : std::span(container->chapters, container->nb_chapters)) {
+    const MediaTime start = mediaTime(chapter->start, chapter->time_base);
+    markers.push_back({.time = start,
+                       .duration = mediaTime(chapter->end, chapter->time_base) - start,
+                       .name = platform::decodeText(tag(chapter->metadata, "title")).value_or("")});
+  }
+  return markers;
+}
+
+// The ends of a file hold its header and its index, which differ wherever the rest does.
+std::string uniqueID(const Container& container, const std::string& path) {
+  const std::string head = container.bytesAt(0, kFingerprintBytes);
+  const int64_t tail = std::max<int64_t>(container.size() - int64_t{kFingerprintBytes}, 0);
+  return hexDigest(head.empty() ? path
+                                : head + container.bytesAt(tail, kFingerprintBytes) +
+                                      std::to_string(container.size()),
+                   "MD5");
+}
+
+}  // namespace
+
+CMediaFacts probeFile(const std::string& path) {
+  Container container(path);
+  if (isTruncated(container)) container.refuse("the file is incomplete");
+  if (needsExamining(container)) container.examineStreams();
+
+  std::vector<AVStream*> tracks;
+  std::ranges::copy_if(container.streams(), std::back_inserter(tracks), isUsable);
+  if (tracks.empty()) container.refuse("it has neither video nor audio");
+
+  CMediaFacts facts;
+  const std::vector<SampleEntry> entries = SampleEntry::of(container);
+  for (AVStream* track : tracks) {
+    const SampleEntry& entry = entries[track->index];
+    facts.isProtected |= entry.isEncrypted() || !tag(track->metadata, "enc_key_id").empty();
+    if (isVideo(track)) {
+      facts.video.push_back(probeVideo(container, *track, entry));
+    } else {
+      facts.audio.push_back(probeAudio(container, *track));
+    }
+  }
+
+  const CTimeCode length = duration(container, tracks);
+  facts.start = facts.video.empty() ? audioStart(container, length.rate())
+                                    : videoStart(container, length.rate());
+  facts.duration = facts.start.atFrame(length.frameNumber());
+  facts.chapters = chapters(container);
+  facts.uniqueID = uniqueID(container, path);
+  readAnnotations(container, facts);
+  return facts;
+}
+
+}  // namespace ustrel::probing

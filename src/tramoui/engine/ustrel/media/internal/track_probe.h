@@ -1,0 +1,16 @@
+#pragma once
+
+#include <tramoui/engine/ustrel/media/internal/file_structure.h>
+#include <tramoui/engine/ustrel/media/media_facts.h>
+
+namespace ustrel::probing {
+
+using namespace CVideoUtilities;
+
+/// Whether the header says all that matters of the stream, so that nothing needs decoding.
+bool isDescribedByHeader(const Container& container, const AVStream& stream);
+
+CVideoFacts probeVideo(Container& container, AVStream& stream, const SampleEntry& entry);
+CAudioFacts probeAudio(const Container& container, const AVStream& stream);
+
+}  // namespace ustrel::probing
