@@ -26,6 +26,7 @@ class NotificationCenter {
   void post(std::string_view name, ObjectRef sender = nullptr, Dictionary userInfo = {});
 
  private:
+  friend class DistributedNotificationCenter;
   struct Listener;
   struct State;
 
