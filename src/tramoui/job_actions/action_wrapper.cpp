@@ -61,6 +61,10 @@ ObjectRef ActionWrapper::awakeAfterUsingCoder() {
   return make(classOfKind(), engineRef<CAction>());
 }
 
+bool ActionWrapper::isAvailable() const {
+  return read(false, [](const CAction& action) { return action.isAvailable(); });
+}
+
 std::optional<std::string> ActionWrapper::name() const {
   return read(std::nullopt, [](const CAction& action) { return percentDecode(action.name()); });
 }

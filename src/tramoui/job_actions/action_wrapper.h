@@ -58,6 +58,8 @@ class ActionWrapper : public EngineWrapper,
   /// Of this class, over an engine action of its own that has the passwords too.
   ObjectRef makeCopy() const;
 
+  bool isAvailable() const;
+
   /// Called once the engine action is in place.
   virtual void didInitialize() {}
 

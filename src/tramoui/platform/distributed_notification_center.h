@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tramoui/platform/error.h>
 #include <tramoui/platform/notification_center.h>
 
 namespace tramoui::platform {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tramoui/platform/descriptor.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/format.h>
 #include <tramoui/platform/path.h>
@@ -16,20 +17,6 @@ namespace fs = std::filesystem;
 
 // Media never comes through here; nothing else is anywhere near this large.
 constexpr off_t kMaxFileSize = off_t{1} << 30;
-
-class Descriptor {
- public:
-  explicit Descriptor(int number) : number_(number) {}
-  Descriptor(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (number_ >= 0) close(number_);
-  }
-
-  operator int() const { return number_; }
-
- private:
-  int number_;
-};
 
 bool failWith(Error* error, int number, std::string_view verb, const std::string& path) {
   const std::string text = formatString("“%@” could not be %@: %@.", path, verb,
@@ -91,17 +78,17 @@ int fill(const std::string& temporary, std::string_view bytes, const std::string
          WriteOptions options) {
   const Descriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                              options.isPrivate ? 0600 : 0666));
-  if (file < 0) return errno;
+  if (!file) return errno;
   struct stat old {};
   if (!options.isPrivate && lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    fchmod(file, old.st_mode & 0777);
+    fchmod(file.get(), old.st_mode & 0777);
   }
   while (!bytes.empty()) {
-    const ssize_t written = write(file, bytes.data(), bytes.size());
+    const ssize_t written = write(file.get(), bytes.data(), bytes.size());
     if (written < 0 && errno != EINTR) return errno;
     if (written > 0) bytes.remove_prefix(written);
   }
-  return fsync(file) == 0 ? 0 : errno;
+  return fsync(file.get()) == 0 ? 0 : errno;
 }
 
 bool putInPlace(int failure, const std::string& temporary, const std::string& path, bool replaces,
@@ -113,19 +100,19 @@ bool putInPlace(int failure, const std::string& temporary, const std::string& pa
     return failWith(error, failure, "written", path);
   }
   const Descriptor folder(open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder >= 0) fsync(folder);
+  if (folder) fsync(folder.get());
   return true;
 }
 
 int readAll(const std::string& path, std::string& bytes) {
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat facts {};
-  if (file < 0 || fstat(file, &facts) != 0) return errno;
+  if (!file || fstat(file.get(), &facts) != 0) return errno;
   if (!S_ISREG(facts.st_mode)) return S_ISDIR(facts.st_mode) ? EISDIR : EINVAL;
   if (facts.st_size > kMaxFileSize) return EFBIG;
   bytes.reserve(facts.st_size);
   for (char buffer[1 << 16];;) {
-    const ssize_t count = read(file, buffer, sizeof buffer);
+    const ssize_t count = read(file.get(), buffer, sizeof buffer);
     if (count == 0) return 0;
     if (count < 0 && errno != EINTR) return errno;
     if (count > 0) bytes.append(buffer, count);

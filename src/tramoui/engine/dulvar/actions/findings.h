@@ -17,10 +17,9 @@ enum class Finding {
   // The simple actions: 20 to 39.
   NoRecipient = 20,
   InvalidAddress = 21,
-  NoSubject = -20,
   InvalidSegmentDuration = 22,
   UnknownSegmentFormat = 23,
-  ApplicationNotFound = -21,
+  ApplicationNotFound = -20,
   NoWorkflow = 24,
   WorkflowMissing = 25,
 };

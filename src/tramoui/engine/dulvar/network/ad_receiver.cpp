@@ -42,8 +42,8 @@ class Table {
     const auto known = entries_.find(*service.serviceID);
     if (known == entries_.end()) {
       if (entries_.size() >= IAdReceiver::kMaxAdvertisements) return false;
-    } else if (Entry& entry = known->second; entry.repeats(service, sender)) {
-      entry.lastHeard = now;
+    } else if (Entry& entry = known->second; entry.isConfirmed && service == *entry.advertisement) {
+      if (sender == entry.sender) entry.lastHeard = now;
       return false;
     }
     const IAdvertisementRef advertisement = ustrel::makeRef<IAdvertisement>(service);
@@ -76,10 +76,6 @@ class Table {
 
  private:
   struct Entry {
-    bool repeats(const ServiceDescription& service, CAddress from) const {
-      return isConfirmed && from == sender && service == *advertisement;
-    }
-
     IAdvertisementRef advertisement;
     CAddress sender;
     double lastHeard = 0;

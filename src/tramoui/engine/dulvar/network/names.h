@@ -8,12 +8,12 @@ namespace DulvarCorePrivate {
 inline constexpr char kHostServiceKind[] = "hostserver:com.velnor.gravlo.host";
 inline constexpr char kClusterAdminServiceKind[] = "clusteradmin:com.velnor.gravlo.cluster";
 /// The transcoders that this computer shares with others.
-inline constexpr char kTranscoderServiceKind[] = "com.velnor.gravlo.transcoder";
+inline constexpr char kTranscoderServiceKind[] = "com.velnor.tramo.transcoder";
 /// The transcoders that it keeps to itself.
-inline constexpr char kTramoTranscoderServiceKind[] = "com.velnor.gravlo.transcoder.tramo";
+inline constexpr char kTramoTranscoderServiceKind[] = "com.velnor.tramo.transcoder.private";
 /// What a transcoder calls itself on the network and in its status.
 inline constexpr char kAdvertisedTranscoderServiceKind[] =
-    "servicecontroller:com.velnor.gravlo.transcoder";
+    "servicecontroller:com.velnor.tramo.transcoder";
 
 /// In a preferences notification: a dictionary from service kind to whether it is to run.
 inline constexpr char kDictKeyServiceList[] = "serviceList";

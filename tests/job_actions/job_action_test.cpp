@@ -1,0 +1,136 @@
+#include <tramoui/job_actions/simple_actions.h>
+
+#include "support/support.h"
+
+namespace tramoui::test {
+namespace {
+
+template <class Base>
+std::shared_ptr<Base> throughArchive(const std::shared_ptr<Base>& action) {
+  return Unarchiver::unarchive<Base>(Archiver::archive(action).value());
+}
+
+// Gives every editable key a value that a new action does not have.
+void editEverything(ActionWrapper& action) {
+  for (const std::string& key : action.mutableProperties()) {
+    const Value old = action.valueForKey(key);
+    const Value value = key.ends_with("URL")              ? Value::from(URL::fileURL("/a b/é"))
+                        : old.type() == Value::Type::Bool ? Value(!old.as<bool>())
+                        : old.isNumber()                  ? Value(old.as<int>() + 1)
+                                                          : Value("<\"é\" & " + key + ">");
+    Notices notices(action, {key});
+    action.setValueForKey(value, key);
+    EXPECT_EQ(action.valueForKey(key), value) << key;
+    EXPECT_THAT(notices.take(), ElementsAre(key));
+  }
+  action.setDefaultTitle("Title");
+}
+
+void expectTwins(ActionWrapper& twin, ActionWrapper& action) {
+  EXPECT_EQ(twin.className(), action.className());
+  EXPECT_EQ(twin.xmlData(), action.xmlData());
+  for (const std::string& key : action.mutableProperties()) {
+    EXPECT_EQ(twin.valueForKey(key), action.valueForKey(key)) << key;
+  }
+  twin.setDefaultTitle("Other");
+  EXPECT_EQ(action.defaultTitle(), "Title");
+}
+
+TEST(JobAction, EveryKindSurvivesXMLArchivesAndCopiesAsItsOwnClass) {
+  const std::tuple<std::shared_ptr<JobAction>, const char*, bool> kinds[] = {
+      {JobAction::ChainlyJobAction(), "ChainlyJobAction", false},
+      {JobAction::eMailJobAction(), "eMailJobAction", true},
+      {JobAction::MuxingJobAction(), "JobAction", false},
+      {JobAction::OpenJobAction(), "OpenJobAction", true},
+      {JobAction::VODJobAction(), "VODJobAction", false},
+  };
+  for (const auto& [action, className, isMinimal] : kinds) {
+    SCOPED_TRACE(className);
+    EXPECT_EQ(action->className(), className);
+    EXPECT_EQ(action->isMinimalProcessingAction(), isMinimal);
+    EXPECT_TRUE(JobAction::isActionTypeAvailable(action->actionType().value()));
+    EXPECT_THAT(action->name().value(), HasSubstr(" "));
+    editEverything(*action);
+    expectTwins(*JobAction::jobActionWithXML(action->xmlData().value()), *action);
+    expectTwins(*throughArchive(action), *action);
+    expectTwins(*action->copy(), *action);
+  }
+}
+
+TEST(JobActionBatch, EveryKindSurvivesXMLArchivesAndCopiesAsItsOwnClass) {
+  const std::shared_ptr<JobActionBatch> actions[] = {JobActionBatch::ChainlyJobActionBatch(),
+                                                     JobActionBatch::OpenJobActionBatch()};
+  EXPECT_THAT(actions[0]->mutableProperties(),
+              ElementsAre("implicitTargetOutput", "implicitTargetOutputURL", "workflowURL"));
+  EXPECT_FALSE(actions[0]->isMinimalProcessingAction());
+  EXPECT_TRUE(actions[1]->isMinimalProcessingAction());
+  for (const auto& action : actions) {
+    editEverything(*action);
+    expectTwins(*JobActionBatch::jobActionBatchWithXML(action->xmlData().value()), *action);
+    expectTwins(*throughArchive(action), *action);
+    expectTwins(*action->copy(), *action);
+    action->setValueForKey({}, "implicitTargetOutputURL");
+    EXPECT_FALSE(action->implicitTargetOutputURL());
+  }
+}
+
+TEST(JobAction, WrappersOfOneEngineActionShareIt) {
+  const auto email = eMailJobAction::init();
+  email->jobActionRef()->options = 0b101;
+  const auto other = JobAction::jobActionWithJobActionRef(email->jobActionRef());
+  other->setValueForKey("ann@example.org", "sendTo");
+  other->setValueForKey("Done", "subject");
+  other->setWriteStatusToPlistFile(true);
+  EXPECT_EQ(email->sendTo(), "ann@example.org");
+  EXPECT_TRUE(email->doesWriteStatusToPlistFile());
+
+  other->setWriteStatusToPlistFile(false);
+  other->stripIdentity();
+  EXPECT_EQ(email->jobActionRef()->options, 0b101U);
+  EXPECT_FALSE(email->sendTo());
+  EXPECT_EQ(email->subject(), "Done");
+}
+
+TEST(JobAction, AnUnknownKindOrBadXMLGivesNothingOrANeutralWrapper) {
+  const CapturedLog log;
+  EXPECT_FALSE(JobAction::jobActionWithXML(R"(<jobAction kind="teleport"/>)"));
+  EXPECT_FALSE(JobAction::isActionTypeAvailable("teleport"));
+  EXPECT_FALSE(JobAction::initWithXML(std::nullopt));
+  EXPECT_THAT(log.lines(), IsEmpty());
+
+  EXPECT_FALSE(JobAction::jobActionWithXML("<jobAction"));
+  EXPECT_THAT(log.text(), HasSubstr("exception caught in +[JobAction jobActionWithXML]"));
+  EXPECT_FALSE(JobAction::jobActionWithXML(OpenJobActionBatch::init()->xmlData().value()));
+
+  for (const auto& empty :
+       {JobAction::jobActionWithType("teleport"), JobAction::initWithXML("?")}) {
+    empty->setJobCount(3);
+    EXPECT_EQ(empty->className(), "JobAction");
+    EXPECT_EQ(empty->jobCount(), 0);
+    EXPECT_FALSE(empty->actionType() || empty->xmlData() || empty->requiresVideo());
+  }
+}
+
+TEST(JobAction, XMLOfAnotherKindIsAFailureOfTheEngine) {
+  const CapturedLog log;
+  const std::string vod = VODJobAction::init()->xmlData().value();
+  const auto misread = eMailJobAction::initWithXML(vod);
+  EXPECT_EQ(misread->subject(), "");
+  EXPECT_THAT(log.text(), HasSubstr("exception caught in -[eMailJobAction subject]"));
+  EXPECT_EQ(throughArchive<JobAction>(misread)->className(), "VODJobAction");
+
+  const auto email = eMailJobAction::init();
+  email->setSubject("Kept");
+  email->setXMLData(vod);
+  EXPECT_EQ(email->subject(), "Kept");
+  email->setXMLData(eMailJobAction::init()->xmlData().value());
+  EXPECT_FALSE(email->subject());
+
+  const auto muxing = JobAction::MuxingJobAction();
+  muxing->jobActionRef().get()->setFailing(true);
+  EXPECT_FALSE(muxing->requiresAudio());
+  EXPECT_THAT(log.text(), HasSubstr("Action::requiresAudio() raised an exception, assuming NO"));
+}
+
+}  // namespace
+}  // namespace tramoui::test
