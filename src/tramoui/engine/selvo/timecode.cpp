@@ -90,6 +90,12 @@ void ZQTimecode::setSMPTEFields(const HMSF& fields) {
   setIsNegative(wasNegative);
 }
 
+void ZQTimecode::setField(int64_t HMSF::*field, int64_t value) {
+  HMSF fields = smpteFields();
+  fields.*field = value;
+  setSMPTEFields(fields);
+}
+
 CTimeCode::CRate ZQTimecode::videoFrameRate() const {
   return useSeconds_ ? CTimeCode::CRate() : position_.rate();
 }

@@ -59,6 +59,11 @@ class ZQTimecode {
 
   HMSF smpteFields() const { return position_.hmsf(); }
   void setSMPTEFields(const HMSF& fields);
+  // One field at a time, for an editor's cells.
+  void setSMPTEHours(int64_t hours) { setField(&HMSF::hours, hours); }
+  void setSMPTEMinutes(int64_t minutes) { setField(&HMSF::minutes, minutes); }
+  void setSMPTESeconds(int64_t seconds) { setField(&HMSF::seconds, seconds); }
+  void setSMPTEFrames(int64_t frames) { setField(&HMSF::frames, frames); }
 
   /// Whether this is a position in audio samples.
   bool useSeconds() const { return useSeconds_; }
@@ -75,6 +80,8 @@ class ZQTimecode {
   bool operator==(const ZQTimecode&) const = default;
 
  private:
+  void setField(int64_t HMSF::*field, int64_t value);
+
   TimecodeMode mode_;
   ustrel::CTimeCode position_;
   bool useSeconds_ = false;

@@ -13,6 +13,11 @@ enum class Finding {
   UnsupportedChannelLayout = 100,
   UnsupportedSampleRate = 101,
   UnsupportedSampleSize = 102,
+  InvalidDialogNormalization = 150,
+  DolbyDigitalPlusOnDVD = 151,
+  InvalidMP3DataRate = 152,
+  UnknownAudioFileType = 153,
+  AudioFileTooLarge = 154,
   ChannelsMixedDown = -100,
 
   // Video: 200 to 299.

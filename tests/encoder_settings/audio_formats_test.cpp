@@ -1,0 +1,144 @@
+#include <tramoui/encoder_settings/formats/ac3.h>
+#include <tramoui/encoder_settings/formats/audio_file.h>
+#include <tramoui/encoder_settings/formats/mp3.h>
+#include <tramoui/engine/tramo/encoders/findings.h>
+#include <tramoui/engine/tramo/encoders/formats/audio_file.h>
+#include <tramoui/engine/tramo/encoders/formats/mp3.h>
+
+#include "support/support.h"
+
+namespace tramoui::test {
+namespace {
+
+using tramo::Finding;
+using ustrel::fourCharCode;
+using ustrel::makeRef;
+
+template <class Container, class Stream, class Engine>
+struct AudioFormat : testing::Test {
+  void setLayout(ustrel::LayoutTag tag) {
+    audio->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(tag));
+  }
+
+  std::vector<Finding> findingsFor(const ustrel::CAudioSampleInfo& sound, int64_t seconds = 1) {
+    engine->adaptTo({.duration = ustrel::CTimeCode({1, 1}, false, seconds), .audio = sound});
+    std::vector<Finding> findings;
+    for (const Error& error : engine->validate()) findings.push_back(Finding(error.code()));
+    return findings;
+  }
+
+  CSharedObjectRef<Engine> engine = makeRef<Engine>();
+  std::shared_ptr<Container> container = Container::initWithEncoderSettingsRef(engine);
+  std::shared_ptr<Stream> audio =
+      std::dynamic_pointer_cast<Stream>(container->audioMediaEncoderSettings());
+};
+
+using AC3Format =
+    AudioFormat<KRAC3EncoderSettings, KRAC3AudioMediaEncoderSettings, tramo::CAC3EncoderSettings>;
+using MP3Format =
+    AudioFormat<KRMP3EncoderSettings, KRMP3AudioMediaEncoderSettings, tramo::CMP3EncoderSettings>;
+using AudioFileFormat = AudioFormat<KRCoreAudioEncoderSettings, KRCoreAudioMediaEncoderSettings,
+                                    tramo::CCoreAudioEncoderSettings>;
+using AC3 = tramo::CAC3AudioMediaEncoderSettings;
+
+TEST_F(AC3Format, TheDataRateSnapsIntoTheRangeOfLayoutTargetAndFileType) {
+  audio->setDataRate(3000);
+  EXPECT_EQ(audio->dataRate(), 640);
+  audio->setTargetSystem(AC3::TargetSystem::DVDVideo);
+  EXPECT_THAT(audio->dataRates(), ElementsAre(96, 112, 128, 160, 192, 224, 256, 320, 384, 448));
+
+  container->setDolbyDigitalFileType(AC3::FileType::DolbyDigitalPlus);
+  EXPECT_EQ(container->filenameExtension(), "ec3");
+  EXPECT_THAT(findingsFor({}), ElementsAre(Finding::DolbyDigitalPlusOnDVD));
+  audio->setTargetSystem(AC3::TargetSystem::Generic);
+  EXPECT_EQ(audio->dataRate(), 3024);
+  EXPECT_EQ(audio->DDPlusDataRates().size(), 62);
+
+  audio->setDataRate(INT32_MIN);
+  Notices notices(*audio, {"dataRate"});
+  setLayout(ustrel::kLayout_L_C_R_Ls_Rs_LFE);
+  EXPECT_EQ(audio->dataRate(), 192);
+  EXPECT_EQ(notices.take().size(), 1);
+}
+
+TEST_F(AC3Format, TheCodingModeIsAViewOfTheLayout) {
+  audio->setAutomaticChannelLayout(true);
+  EXPECT_THAT(findingsFor({.layout = ustrel::kLayout_L_R_C_LFE_Ls_Rs}), IsEmpty());
+  EXPECT_EQ(audio->codingMode(), AC3::CodingMode::F3S2);
+
+  audio->setCodingMode(AC3::CodingMode::F3S1);
+  EXPECT_EQ(audio->channelLayout()->displayName(), "4.1 (L C R S LFE)");
+  EXPECT_TRUE(audio->isLFELowPassEditable() && audio->isLoRoCenterDownMixEditable() &&
+              audio->isLtRtSurroundDownMixEditable());
+  EXPECT_FALSE(audio->isStereoDownmixEditable() || audio->isSurroundModeEditable());
+}
+
+TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
+  audio->setBitstreamMode(7);
+  EXPECT_EQ(audio->bitstreamMode(), 7);
+  setLayout(ustrel::kLayoutMono);
+  audio->setStereoDownmixMode(3);
+
+  Array oldValues;
+  for (const char* key : {"bitstreamMode", "stereoDownmixMode"}) {
+    const auto observation = audio->observe(key, ObservingOptions::Old, [&](const Change& change) {
+      oldValues.push_back(change.oldValue);
+    });
+    EXPECT_EQ(audio->valueForKey(key), 0);
+  }
+  EXPECT_THAT(oldValues, ElementsAre(7, 3));
+}
+
+TEST_F(AC3Format, DialogueNormalizationIsNegative) {
+  for (const int proposal : {0, 32, -32, INT32_MIN}) {
+    Value level = proposal;
+    Error error;
+    EXPECT_FALSE(audio->validateValue(level, "dialogNormalization", &error));
+    EXPECT_EQ(error.code(), 101);
+  }
+  Value level = 31;
+  EXPECT_TRUE(audio->validateValue(level, "dialogNormalization"));
+  EXPECT_EQ(level, -31);
+  audio->setDialogNormalization(5);
+  EXPECT_THAT(findingsFor({}), ElementsAre(Finding::InvalidDialogNormalization));
+}
+
+TEST_F(MP3Format, ProposalsSnapToLegalRatesAndOthersAreFound) {
+  for (auto [kbps, legal] :
+       {std::pair{100, 96}, {104, 96}, {105, 112}, {400, 320}, {INT32_MIN, 32}}) {
+    EXPECT_TRUE(audio->validateAudioDataRateKbps(kbps));
+    EXPECT_EQ(kbps, legal);
+  }
+  audio->setAudioDataRateKbps(100);
+  EXPECT_THAT(findingsFor({.layout = ustrel::kLayout_L_R_C}),
+              ElementsAre(Finding::ChannelsMixedDown, Finding::InvalidMP3DataRate));
+  audio->setUseVBREncoding(true);
+  EXPECT_THAT(findingsFor({}), IsEmpty());
+}
+
+TEST_F(MP3Format, MonoTurnsJointStereoOffForGood) {
+  ASSERT_TRUE(audio->jointStereo());
+  setLayout(ustrel::kLayoutMono);
+  setLayout(ustrel::kLayoutStereo);
+  EXPECT_FALSE(audio->jointStereo());
+}
+
+TEST_F(AudioFileFormat, TheTypeDecidesExtensionChoicesAndLimits) {
+  audio->setAutomaticSampleRate(true);
+  audio->setAutomaticSampleSize(true);
+  const ustrel::CAudioSampleInfo studio{.rate = 95000, .sampleSize = 32};
+  EXPECT_THAT(findingsFor(studio, 2 * 3600), ElementsAre(Finding::AudioFileTooLarge));
+  EXPECT_EQ(audio->sampleRate(), 96000);
+
+  Notices notices(*audio, {"encodingQualityEnabled"});
+  container->setFileType(KRCoreAudioFileType::initWithFileType(fourCharCode("flac")));
+  EXPECT_THAT(findingsFor(studio, 2 * 3600), IsEmpty());
+  EXPECT_EQ(container->filenameExtension(), "flac");
+  EXPECT_EQ(audio->sampleSize(), 24);
+  EXPECT_TRUE(audio->encodingQualityEnabled());
+  EXPECT_EQ(notices.take().size(), 1);
+  EXPECT_FALSE(KRCoreAudioFileType::initWithFileType(fourCharCode("none")));
+}
+
+}  // namespace
+}  // namespace tramoui::test
