@@ -6,6 +6,10 @@ namespace tramo {
 
 inline constexpr uint32_t kCodecH264 = ustrel::fourCharCode("avc1");
 inline constexpr uint32_t kCodecHEVC = ustrel::fourCharCode("hvc1");
+// These are written to MXF files only.
+inline constexpr uint32_t kCodecAVCIntra50 = ustrel::fourCharCode("ai55");
+inline constexpr uint32_t kCodecAVCIntra100 = ustrel::fourCharCode("ai15");
+inline constexpr uint32_t kCodecJPEG2000 = ustrel::fourCharCode("mjp2");
 
 /// The video codecs of movies, a row for each profile.
 const VideoCodecs& movieCodecs();

@@ -65,6 +65,8 @@ struct VideoCodec {
   uint32_t features = 0;
   FrameSize maxSize{16384, 16384};
   int32_t maxRate = 240;
+  /// When there are any, no other rate can be written.
+  std::vector<CTimeCode::CRate> rates;
   /// What good quality takes. Where the standard fixes the rate, `bitRate` holds it instead.
   double bitsPerPixel = 0;
   uint64_t bitRate = 0;

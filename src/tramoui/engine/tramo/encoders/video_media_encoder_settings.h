@@ -23,6 +23,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   static constexpr int32_t kBestFit = 100;
   /// The automatic-cropping ratio that fills the output's frame.
   static constexpr double kCropToOutput = -3;
+  /// The lower of the two deinterlacing values that are inverse telecine.
+  static constexpr int32_t kInverseTelecine = 100;
   static constexpr uint32_t kLeftEye = 101;
   static constexpr uint32_t kRightEye = 102;
 
@@ -64,8 +66,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   // Frame size. Choosing one of the four modes leaves the others.
 
   /// Of an explicit size, and 0 in the other modes.
-  int32_t width() const { return sizeMode_ == SizeMode::Explicit ? size_.width : 0; }
-  int32_t height() const { return sizeMode_ == SizeMode::Explicit ? size_.height : 0; }
+  int32_t width() const { return isExplicitSize() ? size_.width : 0; }
+  int32_t height() const { return isExplicitSize() ? size_.height : 0; }
   void setWidth(int32_t width) { setSize({width, height()}); }
   void setHeight(int32_t height) { setSize({width(), height}); }
   void setSize(FrameSize size);
@@ -94,6 +96,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   double pixelAspectRatio() const;
   bool supportsArbitraryPixelAspectRatio() const;
   bool acceptsPixelAspectRatio(double ratio) const;
+  /// Whether a standard-definition frame is 16:9.
+  virtual bool isWideScreen() const;
 
   CRate frameRate() const;
   void setFrameRate(CRate rate);
@@ -163,6 +167,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
 
   bool supportsBitRate() const { return videoCodec().has(VideoCodec::kBitRate) && !passesThrough; }
   bool isBitRateAutomatic() const;
+  /// Turning it off keeps the rate that it had come to.
+  void setBitRateAutomatic(bool isAutomatic);
   bool allowsBitRateEditing() const { return supportsBitRate() && !isBitRateAutomatic(); }
   /// As chosen, or else as the codec and the purpose make it.
   uint64_t bitRate() const;
@@ -218,8 +224,9 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   /// `picture()`, with a common size and rate in place of those that await a source.
   Picture likelyPicture() const;
 
-  /// Whether a standard-definition frame is 16:9.
-  virtual bool isWideScreen() const;
+  /// Makes automatic what the codec's formats do not have; for use after a change of codec.
+  void conformToFormats();
+
   virtual bool allowsInterlacing() const { return videoCodec().has(VideoCodec::kInterlacing); }
   /// What the automatic color space must be, whatever the source has.
   virtual std::optional<ColorSpec> requiredColorSpec() const { return std::nullopt; }
@@ -229,15 +236,27 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
 
  private:
   enum class SizeMode { Explicit, UpTo, Percent };
-  struct Shape;
+
+  /// The source after cropping and turning.
+  struct Shape {
+    double aspect() const { return width * pixelAspectRatio / height; }
+
+    double width;
+    double height;
+    double pixelAspectRatio;
+  };
 
   std::optional<Shape> sourceShape() const;
   double automaticPixelAspectRatio(const std::optional<Shape>& source) const;
   FrameSize automaticSize(const Shape& source, double pixelAspectRatio) const;
+  CRate automaticRate() const;
+  FieldOrder wantedFieldOrder() const;
   Picture wantedPicture() const;
   const VideoFormat& nearestFormat(const Picture& wanted) const;
-  bool isExplicitSize() const { return sizeMode_ == SizeMode::Explicit && size_.isValid(); }
+  bool isExplicitSize() const { return sizeMode_ == SizeMode::Explicit; }
+  bool isInverseTelecine() const { return frameControls.deinterlacing >= kInverseTelecine; }
   ustrel::ColorInfo sourceColor() const;
+  bool sourceHasEye(uint32_t eye) const;
 
   void validatePicture(Errors& findings) const;
   void validateEdges(Errors& findings) const;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime_audio.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime_video.h>
+#include <tramoui/engine/tramo/encoders/pass_through_encoder_settings.h>
 
 namespace tramo {
 
-class CQTEncoderSettings : public CEncoderSettings {
+class CQTEncoderSettings : public CPassThroughEncoderSettings {
   TRAMO_XML_OBJECT(CQTEncoderSettings)
 
  public:
@@ -18,13 +18,9 @@ class CQTEncoderSettings : public CEncoderSettings {
   bool supportsEmbeddingCaptions() const override { return true; }
   bool supportsMetadataOptions() const override { return true; }
 
-  // A stream can be copied when the source has it and it keeps its speed.
   bool audioPassThroughAllowed() const;
   bool audioPassThrough() const;
   void setAudioPassThrough(bool passesThrough);
-  bool videoPassThroughAllowed() const;
-  bool videoPassThrough() const;
-  void setVideoPassThrough(bool passesThrough);
 
   bool optimizeForNetworkUse = false;
   bool addCleanApertureTags = true;

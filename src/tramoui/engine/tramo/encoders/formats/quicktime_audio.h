@@ -62,6 +62,7 @@ class CQTAudioMediaEncoderSettings : public CAudioMediaEncoderSettings {
 
  private:
   const SoundCodec& soundCodec() const;
+  bool takesBitRate() const;
 
   std::vector<uint32_t> codecs_;
   uint32_t codec_ = kCodecLinearPCM;

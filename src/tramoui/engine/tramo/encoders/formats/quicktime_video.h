@@ -23,7 +23,7 @@ class CQTVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   uint32_t codecCode() const;
   CStringRef codecString() const;
   /// Starts the codec in its default profile. The code of one format also chooses that format.
-  virtual void setCodecString(const CStringRef& code);
+  void setCodecString(const CStringRef& code);
   std::string codecName() const;
   CStringRef codecFamilyName() const;
   /// A name that is no family's throws.
