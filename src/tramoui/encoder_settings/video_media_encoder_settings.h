@@ -18,6 +18,7 @@ namespace tramoui {
 class KRFrameRate;
 class KRRect;
 class KRVideoDimensions;
+class Setting;
 
 using tramo::AutoPadding;
 using tramo::CinematicMode;
@@ -278,12 +279,24 @@ class KRVideoMediaEncoderSettings : public KRMediaEncoderSettings {
   /// The validator of a field that takes any value: a cleared one becomes `current`.
   static bool keepIfCleared(Value& proposal, const Value& current);
 
+  /// Saturating; 0 for a negative rate.
+  static uint64_t bitsPerSecondOf(int64_t kbps) {
+    return saturate<uint64_t>(saturate<int64_t>(Wide{kbps} * 1000));
+  }
+
+  /// Empty without a container, or when its engine object is no `Engine`.
+  template <class Engine>
+  CSharedObjectRef<Engine> containerRef() const {
+    return anyContainerRef().template as<Engine>();
+  }
+  std::shared_ptr<Setting> owningSetting() const;
   bool hasJob() const;
   void resetUnsupportedColorSpace();
 
  private:
   void setCodecProperties(const Dictionary& properties);
-  bool allowsFieldOrder(FieldOrder order) const;
+  bool hasCodecCode() const;
+  CSharedObjectRef<ustrel::IXMLObject> anyContainerRef() const;
 };
 
 }  // namespace tramoui

@@ -62,7 +62,7 @@ class KRQTVideoMediaEncoderSettings : public KRAVFBasedVideoMediaEncoderSettings
   double normalizedSpatialQuality() const;
   void setNormalizedSpatialQuality(double quality);
 
-  // The bit rate and its purpose are written through the setting.
+  // The bit rate and its purpose are written through the setting, if there is one.
   bool supportsBitRate() const;
   bool videoBitRateMutable() const;
   int64_t videoBitRateKbps() const override;
@@ -78,6 +78,8 @@ class KRQTVideoMediaEncoderSettings : public KRAVFBasedVideoMediaEncoderSettings
 
  private:
   KRQTVideoMediaEncoderSettings() = default;
+
+  void markSettingModified();
 };
 
 }  // namespace tramoui

@@ -1,30 +1,11 @@
-#include <algorithm>
-
 #include <tramoui/engine/tramo/encoders/audio_media_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/choices.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/ustrel/field_table.h>
 
 namespace tramo {
-namespace {
 
 using ustrel::channelCount;
-
-template <class T>
-bool allows(const std::vector<T>& choices, T value) {
-  return choices.empty() || std::ranges::count(choices, value) > 0;
-}
-
-// The smallest choice that loses nothing, else the largest.
-template <class T, class Measure = std::identity>
-T nearest(const std::vector<T>& choices, T wanted, Measure measure = {}) {
-  if (allows(choices, wanted)) return wanted;
-  return std::ranges::min(choices, {}, [&](T choice) {
-    const int64_t excess = int64_t{measure(choice)} - measure(wanted);
-    return std::pair(excess < 0, std::abs(excess));
-  });
-}
-
-}  // namespace
 
 const CFieldTable& CAudioMediaEncoderSettings::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CMediaEncoderSettings>("audio")
@@ -62,6 +43,15 @@ void CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
   if (automaticSampleSize)
     info.sampleSize = nearest(supportedSampleSizes(), source.audio->sampleSize);
   if (info != sampleInfo_) setSampleInfo(info);
+}
+
+void CAudioMediaEncoderSettings::conformSamples() {
+  ustrel::CAudioSampleInfo info = sampleInfo_;
+  info.layout = nearest(supportedLayouts(), info.layout, channelCount);
+  info.frameCount = nearest(supportedSampleRates(), saturate<int32_t>(info.rate));
+  info.rate = static_cast<double>(info.frameCount);
+  info.sampleSize = nearest(supportedSampleSizes(), info.sampleSize);
+  setSampleInfo(info);
 }
 
 void CAudioMediaEncoderSettings::validate(const CSourceDescription& source,

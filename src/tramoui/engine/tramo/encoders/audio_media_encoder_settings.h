@@ -19,6 +19,8 @@ class CAudioMediaEncoderSettings : public CMediaEncoderSettings {
 
   const ustrel::CAudioSampleInfo& sampleInfo() const { return sampleInfo_; }
   virtual void setSampleInfo(const ustrel::CAudioSampleInfo& info) { sampleInfo_ = info; }
+  /// Moves the layout, the rate and the size to the nearest that the codec takes.
+  void conformSamples();
 
   std::string codecType() const override { return "Linear PCM"; }
   uint64_t bitsPerSecond() const override;

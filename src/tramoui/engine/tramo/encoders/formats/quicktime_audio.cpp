@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <tramoui/engine/tramo/encoders/choices.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime_audio.h>
 #include <tramoui/engine/ustrel/field_table.h>

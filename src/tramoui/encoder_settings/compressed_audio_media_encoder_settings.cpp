@@ -1,0 +1,101 @@
+#include <tramoui/encoder_settings/compressed_audio_media_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/quicktime_audio.h>
+
+namespace tramoui {
+
+using Stream = KRCompressedAudioMediaEncoderSettings;
+using MultiCodec = KRMultiCodecAudioMediaEncoderSettings;
+using Audio = tramo::CQTAudioMediaEncoderSettings;
+
+const Class& Stream::classInfo() {
+  static const Class info =
+      describe<Self, KRAudioMediaEncoderSettings>("KRCompressedAudioMediaEncoderSettings")
+          .property("encodingQuality", &Self::encodingQuality, &Self::setEncodingQuality)
+          .property("supportedQualityLevels", &Self::supportedQualityLevels)
+          .property("encodingBitRate", &Self::encodingBitRate, &Self::setEncodingBitRate)
+          .property("supportedBitRates", &Self::supportedBitRates)
+          .property("encodingStrategy", &Self::encodingStrategy, &Self::setEncodingStrategy)
+          .property("supportedEncodingStrategies", &Self::supportedEncodingStrategies)
+          .affectedBy("sampleRate", {"encodingBitRate"})
+          .affectedBy("encodingBitRate", {"sampleRate", "channelLayout", "encodingStrategy"});
+  return info;
+}
+
+KRAudioChannelLayout::List Stream::supportedChannelLayouts() const {
+  return read({}, [&](const Audio& audio) {
+    const auto tags = audio.supportedLayouts();
+    return tags.empty() ? KRAudioMediaEncoderSettings::supportedChannelLayouts()
+                        : KRAudioChannelLayout::layoutsWithLayoutTags(tags);
+  });
+}
+
+std::vector<int32_t> Stream::supportedSampleRates() const {
+  return read({}, [&](const Audio& audio) {
+    const auto rates = audio.supportedSampleRates();
+    return rates.empty() ? KRAudioMediaEncoderSettings::supportedSampleRates() : rates;
+  });
+}
+
+std::vector<int32_t> Stream::supportedSampleSizes() const {
+  return read({}, [](const Audio& audio) { return audio.supportedSampleSizes(); });
+}
+
+int32_t Stream::encodingQuality() const {
+  return read(0, [](const Audio& audio) { return audio.encodingQuality; });
+}
+
+void Stream::setEncodingQuality(int32_t quality) {
+  edit("encodingQuality", [&](Audio& audio) { audio.encodingQuality = quality; });
+}
+
+std::vector<int32_t> Stream::supportedQualityLevels() const {
+  return read({}, [](const Audio& audio) { return audio.supportedQualityLevels(); });
+}
+
+int32_t Stream::encodingBitRate() const {
+  return read(0, [](const Audio& audio) { return audio.encodingBitRate; });
+}
+
+void Stream::setEncodingBitRate(int32_t bitRate) {
+  edit("encodingBitRate", [&](Audio& audio) { audio.encodingBitRate = bitRate; });
+}
+
+std::vector<int32_t> Stream::supportedBitRates() const {
+  return read({}, [](const Audio& audio) { return audio.supportedBitRates(); });
+}
+
+int32_t Stream::encodingStrategy() const {
+  return read(0, [](const Audio& audio) { return audio.encodingStrategy; });
+}
+
+void Stream::setEncodingStrategy(int32_t strategy) {
+  edit("encodingStrategy", [&](Audio& audio) { audio.encodingStrategy = strategy; });
+}
+
+std::vector<int32_t> Stream::supportedEncodingStrategies() const {
+  return read({}, [](const Audio& audio) { return audio.supportedEncodingStrategies(); });
+}
+
+const Class& MultiCodec::classInfo() {
+  static const Class info = describe<Self, Stream>("KRMultiCodecAudioMediaEncoderSettings")
+                                .property("audioCodec", &Self::audioCodec, &Self::setAudioCodec)
+                                .property("supportedCodecs", &Self::supportedCodecs)
+                                .affectedBy({"channelLayout", "sampleRate", "encodingQuality",
+                                             "encodingBitRate", "encodingStrategy"},
+                                            {"audioCodec"});
+  return info;
+}
+
+uint32_t MultiCodec::audioCodec() const {
+  return read(neutralCodec_, [](const Audio& audio) { return audio.codec(); });
+}
+
+void MultiCodec::setAudioCodec(uint32_t codec) {
+  edit("audioCodec", [&](Audio& audio) { audio.setCodec(codec); });
+}
+
+std::map<std::string, uint32_t> MultiCodec::supportedCodecs() const {
+  return read({}, [](const Audio& audio) { return audio.supportedCodecs(); });
+}
+
+}  // namespace tramoui
