@@ -74,7 +74,7 @@ void Stream::setWidth(int32_t width) {
 }
 
 bool Stream::validateWidth(Value& width, Error*) const {
-  return keepIfCleared(width, width());
+  return keepIfCleared(width, this->width());
 }
 
 int32_t Stream::height() const {
@@ -89,7 +89,7 @@ void Stream::setHeight(int32_t height) {
 }
 
 bool Stream::validateHeight(Value& height, Error*) const {
-  return keepIfCleared(height, height());
+  return keepIfCleared(height, this->height());
 }
 
 int32_t Stream::maxWidth() const {

@@ -3,6 +3,7 @@
 #include <tramoui/engine/tramo/encoders/codec_families.h>
 #include <tramoui/engine/tramo/encoders/video_media_encoder_settings.h>
 #include <tramoui/engine/ustrel/field_table.h>
+#include <tramoui/engine/ustrel/media/media_facts.h>
 #include <tramoui/platform/localization.h>
 
 namespace tramo {
@@ -10,7 +11,6 @@ namespace {
 
 using Video = CVideoMediaEncoderSettings;
 
-constexpr uint32_t kBothEyes = 105;
 constexpr int32_t kEquirectangular = 0;
 constexpr int32_t kSegmentSeconds = 30;
 
@@ -110,18 +110,20 @@ bool Video::cinematicVideoTranscodeAllowed(CRate sourceRate) const {
   return !rate.isValid() || exactRate(rate) == exactRate(sourceRate);
 }
 
-std::vector<uint32_t> Video::purposes() const {
+std::vector<Video::Purpose> Video::purposes() const {
   if (!isPurposeAutomatic) return purposes_;
-  for (const uint32_t eye : {kLeftEye, kRightEye}) {
+  for (const Purpose eye : {Purpose::LeftEye, Purpose::RightEye}) {
     if (sourceHasEye(eye)) return {eye};
   }
   return {};
 }
 
-bool Video::sourceHasEye(uint32_t eye) const {
-  return source_ && std::ranges::any_of(source_->trackPurposes, [&](uint32_t purpose) {
-           return purpose == eye || purpose == kBothEyes;
-         });
+bool Video::sourceHasEye(Purpose eye) const {
+  return source_ && std::ranges::any_of(source_->trackPurposes, [&](uint32_t code) {
+    const auto purpose = static_cast<Purpose>(code);
+    return purpose == eye || purpose == Purpose::MultiView ||
+           purpose == Purpose::LeftRightVertical || purpose == Purpose::LeftRightHorizontal;
+  });
 }
 
 bool Video::isBitRateAutomatic() const {

@@ -3,6 +3,10 @@
 #include <tramoui/engine/tramo/encoders/media_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/video_codec.h>
 
+namespace ustrel::CVideoUtilities {
+enum class trackPurpose : uint32_t;
+}
+
 namespace tramo {
 
 /// A video stream; as it stands, uncompressed and nearly without limits.
@@ -17,6 +21,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   using CRate = CTimeCode::CRate;
   using ColorSpec = ustrel::ColorSpec;
   using CameraLogSpec = ustrel::CameraLogSpec;
+  using Purpose = ustrel::CVideoUtilities::trackPurpose;
   using CameraLogTable = std::map<std::string, CameraLogSpec>;
 
   /// The percentage that stands for a best-fit size or rate.
@@ -25,8 +30,6 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   static constexpr double kCropToOutput = -3;
   /// The lower of the two deinterlacing values that are inverse telecine.
   static constexpr int32_t kInverseTelecine = 100;
-  static constexpr uint32_t kLeftEye = 101;
-  static constexpr uint32_t kRightEye = 102;
 
   /// What will be written. The size and the rate are invalid while they await a source.
   struct Picture {
@@ -60,6 +63,9 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   static CameraLogTable CopyCameraLUTSpaces();
 
   virtual const VideoCodec& videoCodec() const;
+  /// Whether the container names its codec by a four-character code.
+  virtual bool hasCodecCode() const { return false; }
+  virtual uint32_t codecCode() const { return videoCodec().code; }
   virtual int32_t bitsPerComponent() const;
   Picture picture() const;
 
@@ -153,8 +159,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   bool cinematicVideoTranscodeAllowed(CRate sourceRate) const;
 
   /// The purposes of the video tracks that are encoded.
-  std::vector<uint32_t> purposes() const;
-  void setPurposes(std::vector<uint32_t> purposes) { purposes_ = std::move(purposes); }
+  std::vector<Purpose> purposes() const;
+  void setPurposes(std::vector<Purpose> purposes) { purposes_ = std::move(purposes); }
 
   // Compression.
 
@@ -256,7 +262,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   bool isExplicitSize() const { return sizeMode_ == SizeMode::Explicit; }
   bool isInverseTelecine() const { return frameControls.deinterlacing >= kInverseTelecine; }
   ustrel::ColorInfo sourceColor() const;
-  bool sourceHasEye(uint32_t eye) const;
+  bool sourceHasEye(Purpose eye) const;
 
   void validatePicture(Errors& findings) const;
   void validateEdges(Errors& findings) const;
@@ -274,7 +280,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   AutoPadding autoPadding_ = AutoPadding::None;
   CURL customLUT_;
   Video360Mode video360Mode_ = Video360Mode::None;
-  std::vector<uint32_t> purposes_;
+  std::vector<Purpose> purposes_;
   int32_t passes_ = 1;
   uint64_t bitRate_ = 10'000'000;
   std::optional<CSourceDescription::Video> source_;

@@ -5,6 +5,7 @@
 
 #include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/tramo/encoders/video_media_encoder_settings.h>
+#include <tramoui/engine/ustrel/media/media_facts.h>
 #include <tramoui/platform/files.h>
 
 namespace tramo {
@@ -102,8 +103,8 @@ void Video::validateColor(Errors& findings) const {
 }
 
 void Video::validateViews(Errors& findings) const {
-  const auto isMissing = [&](uint32_t purpose) {
-    return (purpose == kLeftEye || purpose == kRightEye) && !sourceHasEye(purpose);
+  const auto isMissing = [&](Purpose purpose) {
+    return (purpose == Purpose::LeftEye || purpose == Purpose::RightEye) && !sourceHasEye(purpose);
   };
   if (std::ranges::any_of(purposes(), isMissing))
     findings.push_back(finding(Finding::SourceLacksEye, "SourceLacksEyeMsg"));

@@ -20,7 +20,8 @@ class CQTVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   CStringRef formatName() const override;
 
   /// Within a family the code may follow the size, the rate and the field order.
-  uint32_t codecCode() const;
+  uint32_t codecCode() const override;
+  bool hasCodecCode() const override { return true; }
   CStringRef codecString() const;
   /// Starts the codec in its default profile. The code of one format also chooses that format.
   void setCodecString(const CStringRef& code);
