@@ -56,8 +56,8 @@ class OutputIndex {
     bool isCleared = false;
   };
 
-  void willChangePath(const std::string& path, bool isPresent);
-  void didFreePath(const std::string& path);
+  void pathDidChange(const std::string& path, bool wasPresent);
+  void reopenNumbersIn(std::string_view path);
 
   Counts paths_;
   Counts urls_;

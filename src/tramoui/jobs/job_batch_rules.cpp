@@ -1,0 +1,177 @@
+// The batch's rules, and the observations that tell it when to run them again.
+
+#include <algorithm>
+
+#include <tramoui/job_actions/job_action_batch.h>
+#include <tramoui/jobs/batch_rule_keys.h>
+#include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_batch.h>
+#include <tramoui/jobs/job_roster.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/platform/run_loop.h>
+
+namespace tramoui {
+
+using Batch = dulvar::IJobRequestBatch;
+
+void TramoJobBatch::_validate(Errors& list) {
+  _validateBatch(list);
+  AddTestResults(validationResults(), list, batch_rule::kAction, [&] {
+    const auto action = jobActionBatch();
+    return action ? action->validateForBatch(*this) : Errors();
+  });
+  AddTestResults(validationResults(), list, batch_rule::kJobs,
+                 [&] { return roster_->gatherErrors(); });
+}
+
+void TramoJobBatch::_validateBatch(Errors& list) {
+  AddTestResults(validationResults(), list, batch_rule::kNoJobs, [&] {
+    return jobs().empty() ? validationError(ErrorCode::BatchHasNoJobs, this,
+                                            localizedString("BatchHasNoJobsErrorMsg"))
+                          : Error();
+  });
+  AddTestResults(validationResults(), list, batch_rule::kDuplicateOutputs,
+                 [&] { return duplicateOutputURLErrors(); });
+}
+
+Errors TramoJobBatch::duplicateOutputURLErrors() const {
+  const size_t groups = outputs_->duplicateGroupCount();
+  if (groups == 0) return {};
+  return Errors(groups, validationError(ErrorCode::DuplicateOutputFiles, this,
+                                        localizedString("BatchHasDuplicateOutputURLsErrorMsg")));
+}
+
+void TramoJobBatch::validate() {
+  if (!inBatchModificationMode()) ValidatedObject::validate();
+}
+
+Errors TramoJobBatch::validationErrors() {
+  if (inBatchModificationMode() && !hasComputedErrors()) return {};
+  return ValidatedObject::validationErrors();
+}
+
+void TramoJobBatch::setValidationErrors(Errors errors) {
+  RunLoop& loop = RunLoop::main();
+  if (loop.isMainThread()) return validateError(std::move(errors));
+  if (hasComputedErrors() && errors == validationErrors()) return;
+  loop.performAndWait([&] { validateError(std::move(errors)); });
+}
+
+void TramoJobBatch::validateError(Errors errors) {
+  ValidatedObject::setValidationErrors(std::move(errors));
+}
+
+void TramoJobBatch::resetValidationErrors() {
+  const auto self = retain(this);
+  const Jobs all = jobs();
+  stopObservingJobs(all);
+  for (const JobRef& job : all) job->resetValidationErrors();
+  startObservingJobs(all);
+  ValidatedObject::resetValidationErrors();
+}
+
+std::shared_ptr<Progress> TramoJobBatch::validationProgress() {
+  std::vector<std::shared_ptr<Progress>> parts;
+  for (const JobRef& job : jobs()) parts.push_back(job->validationProgress());
+  return progressOver(parts);
+}
+
+void TramoJobBatch::jobsDidChange(ChangeKind kind) {
+  if (kind != ChangeKind::Replacement) validationResults().remove(batch_rule::kNoJobs);
+  revalidate(batch_rule::kAfterJobListChange);
+}
+
+void TramoJobBatch::startObservingJobs(const Jobs& jobs) {
+  constexpr auto kOptions = ObservingOptions::New | ObservingOptions::Old | ObservingOptions::Prior;
+  for (const JobRef& job : jobs) {
+    for (JobRoster::Entry* entry : roster_->entriesOf(*job)) {
+      roster_->errorsDidChange(*entry);
+      entry->targetList = job->observe(
+          "targets", kOptions, [this, entry](const Change& change) {
+            if (!change.isPrior) return targetsDidChange(change);
+            entry->targetCountChange = std::make_unique<ScopedChange>(*this, "targetCount");
+          });
+      entry->validationErrors = job->observe("validationErrors", [this, entry] {
+        roster_->errorsDidChange(*entry);
+        revalidate({batch_rule::kJobs});
+      });
+    }
+    observeTargetsOf(*job);
+  }
+}
+
+void TramoJobBatch::stopObservingJobs(const Jobs& jobs) {
+  for (const JobRef& job : jobs) {
+    for (JobRoster::Entry* entry : roster_->entriesOf(*job)) {
+      entry->targetList.reset();
+      entry->validationErrors.reset();
+      entry->targets.clear();
+    }
+  }
+}
+
+// Goes by what the job holds rather than by what was announced, which the engine may have refused.
+void TramoJobBatch::observeTargetsOf(const TramoJob& job) {
+  for (JobRoster::Entry* entry : roster_->entriesOf(job)) {
+    std::erase_if(entry->targets, [&](const auto& each) { return !job.hasTarget(each.target); });
+    for (const TargetRef& target : job.targets()) {
+      if (entry->observes(*target)) continue;
+      entry->targets.push_back(
+          {target,
+           target->observe("destinationURL", [this] { revalidate({batch_rule::kDuplicateOutputs}); }),
+           target->observe("setting.encoderSettings", [this, changed = target.get()] {
+             retain(this)->targetEncoderSettingsDidChange(*changed);
+           })});
+    }
+  }
+}
+
+void TramoJobBatch::targetsDidChange(const Change& change) {
+  const auto self = retain(this);
+  const auto& job = static_cast<const TramoJob&>(change.object);
+  std::vector<std::unique_ptr<ScopedChange>> countChanges;
+  Targets inserted = change.newValue.as<Targets>();
+  for (JobRoster::Entry* entry : roster_->entriesOf(job)) {
+    countChanges.push_back(std::move(entry->targetCountChange));
+    // Only a list that was set as a whole makes new targets of those that were there before.
+    if (change.oldValue.isNull()) {
+      std::erase_if(inserted, [&](const TargetRef& target) { return entry->observes(*target); });
+    }
+  }
+  setUniquePathsForTargets(inserted);
+  observeTargetsOf(job);
+  countChanges.clear();
+  revalidate({batch_rule::kDuplicateOutputs});
+}
+
+std::shared_ptr<JobActionBatch> TramoJobBatch::jobActionBatch() {
+  if (action_) return action_;
+  if (const auto stored = read({}, [](const Batch& batch) { return batch.jobActionBatch; })) {
+    action_ = JobActionBatch::jobActionBatchWithJobActionBatchRef(stored);
+    observeAction();
+  }
+  return action_;
+}
+
+void TramoJobBatch::setJobActionBatch(const std::shared_ptr<JobActionBatch>& action) {
+  const auto change = changing("jobActionBatch");
+  if (action == jobActionBatch()) return;
+  action_ = action;
+  observeAction();
+  actionDidChange();
+}
+
+void TramoJobBatch::observeAction() {
+  actionObservations_.clear();
+  if (!action_) return;
+  for (const std::string& key : action_->mutableProperties()) {
+    actionObservations_.push_back(action_->observe(key, [this] { actionDidChange(); }));
+  }
+}
+
+void TramoJobBatch::actionDidChange() {
+  write([&](Batch& batch) { batch.jobActionBatch = action_ ? action_->jobActionBatchRef() : nullptr; });
+  revalidate({batch_rule::kAction});
+}
+
+}  // namespace tramoui
