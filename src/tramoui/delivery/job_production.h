@@ -22,18 +22,18 @@ class TramoJobProduction : public TramoJobBatch {
   // The primary videos. An index is `kNotFound` for an empty role. A setter takes a job of the
   // role's type, or null to empty the role.
 
-  size_t primaryVideoMonoSDRIndex() const;
-  size_t primaryVideoMonoHDRIndex() const;
-  size_t primaryVideoStereoSDRIndex() const;
-  size_t primaryVideoStereoHDRIndex() const;
-  JobRef primaryVideo() const;
-  void setPrimaryVideo(const JobRef& job);
-  JobRef HDRPrimaryVideo() const;
-  void setHDRPrimaryVideo(const JobRef& job);
-  JobRef stereoscopicPrimaryVideo() const;
-  void setStereoscopicPrimaryVideo(const JobRef& job);
-  JobRef stereoscopicHDRPrimaryVideo() const;
-  void setStereoscopicHDRPrimaryVideo(const JobRef& job);
+  size_t primaryVideoMonoSDRIndex() const { return firstIndexOf(TramoJobTypePrimaryVideo); }
+  size_t primaryVideoMonoHDRIndex() const { return firstIndexOf(TramoJobTypeHDRPrimaryVideo); }
+  size_t primaryVideoStereoSDRIndex() const { return firstIndexOf(TramoJobTypePrimaryVideoStereoscopic); }
+  size_t primaryVideoStereoHDRIndex() const { return firstIndexOf(TramoJobTypeHDRPrimaryVideoStereoscopic); }
+  JobRef primaryVideo() const { return firstJobOf(TramoJobTypePrimaryVideo); }
+  void setPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypePrimaryVideo, job); }
+  JobRef HDRPrimaryVideo() const { return firstJobOf(TramoJobTypeHDRPrimaryVideo); }
+  void setHDRPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypeHDRPrimaryVideo, job); }
+  JobRef stereoscopicPrimaryVideo() const { return firstJobOf(TramoJobTypePrimaryVideoStereoscopic); }
+  void setStereoscopicPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypePrimaryVideoStereoscopic, job); }
+  JobRef stereoscopicHDRPrimaryVideo() const { return firstJobOf(TramoJobTypeHDRPrimaryVideoStereoscopic); }
+  void setStereoscopicHDRPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypeHDRPrimaryVideoStereoscopic, job); }
 
   /// Only the SDR one.
   Jobs primaryVideos() const;
@@ -47,8 +47,8 @@ class TramoJobProduction : public TramoJobBatch {
   }
   JobRef primaryVideoThatContainsCaptionSets() const { return stereoscopicHDRPrimaryVideo(); }
 
-  IndexSet previewVideoIndexes() const;
-  Jobs previewVideos() const;
+  IndexSet previewVideoIndexes() const { return indexesOfJobsWithType(JobType::PreviewVideo); }
+  Jobs previewVideos() const { return jobsAtIndexes(previewVideoIndexes()); }
   bool hasPreviewVideos() const { return !previewVideoIndexes().empty(); }
   void setPreviewVideos(const Jobs& jobs);
   void addPreviewVideo(const JobRef& job) { addJob(job); }
@@ -57,7 +57,7 @@ class TramoJobProduction : public TramoJobBatch {
 
   /// Extracted tracks too.
   IndexSet alternativeAudioTrackIndexes() const;
-  Jobs alternativeAudioTracks() const;
+  Jobs alternativeAudioTracks() const { return jobsAtIndexes(alternativeAudioTrackIndexes()); }
   void setAlternativeAudioTracks(const Jobs& jobs);
   void addAlternativeAudioTrack(const JobRef& job) { addJob(job); }
   void removeAlternativeAudioTrack(const JobRef& job);
@@ -94,20 +94,15 @@ class TramoJobProduction : public TramoJobBatch {
   size_t firstIndexOf(JobType type) const;
   Jobs firstJobsOf(std::initializer_list<JobType> types) const;
   JobRef firstJobOf(JobType type) const;
-  Jobs jobsAt(const IndexSet& indexes) const;
   void setVideo(JobType type, const JobRef& job);
   void replaceOrRemoveVideoForExistingIndex(size_t index, const JobRef& job);
-  void removeJobIfAmong(const JobRef& job, const IndexSet& indexes);
 };
 
-/// Stands for one primary video: it has the job's operations through `->`, and its properties by
-/// key.
-class KRPrimaryVideoProxy : public Object {
-  TRAMO_OBJECT(KRPrimaryVideoProxy)
-
+/// Stands for one primary video, to which `->` passes every operation.
+class KRPrimaryVideoProxy {
  public:
   /// `job` must be a primary video.
-  static std::shared_ptr<KRPrimaryVideoProxy> initWithPrimaryVideo(const TramoJob::Ref& job);
+  static KRPrimaryVideoProxy initWithPrimaryVideo(const TramoJob::Ref& job);
 
   TramoJob::Ref primaryVideo() const { return primaryVideo_; }
   TramoJob* operator->() const { return primaryVideo_.get(); }

@@ -104,6 +104,9 @@ class JobAction : public ActionWrapper, public JAOptional {
   /// Whether the outputs are passed on as they are.
   bool isMinimalProcessingAction() const;
   virtual bool jobActionPrefersSizePrunedSettings() const { return false; }
+  /// The job follows the list of recorders for such an action, and checks its menu's background.
+  virtual bool burnsDisc() const { return false; }
+  virtual std::optional<URL> backgroundVideoURL() const { return std::nullopt; }
 
   int32_t jobCount() const;
   void setJobCount(int32_t count);

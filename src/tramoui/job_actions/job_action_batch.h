@@ -70,6 +70,7 @@ class JobActionBatch : public ActionWrapper {
 
   /// Whether the outputs are passed on as they are.
   bool isMinimalProcessingAction() const;
+  virtual bool makesStorePackage() const { return false; }
 
   /// The batch is the object at fault in each error.
   virtual Errors validateForBatch(const TramoJobBatch& batch) const;

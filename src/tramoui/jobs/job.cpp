@@ -3,7 +3,6 @@
 #include <tramoui/engine/dulvar/service_control.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
-#include <tramoui/engine/tramo/media_extended.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/files.h>
@@ -37,6 +36,15 @@ const Class& TramoJob::classInfo() {
     auto table = describe<Self, ValidatedObject>("TramoJob");
     describeFields(table);
     describeTargets(table);
+    describeSource(table);
+    describeSourceProperties(table);
+    describeSourceInfo(table);
+    describeTiming(table);
+    describeTracks(table);
+    describeMarkers(table);
+    describeVideo360(table);
+    describeHDR(table);
+    describeCameraLog(table);
     describeContainer(table);
     describeSubmission(table);
     describeChaining(table);
@@ -74,17 +82,15 @@ TramoJob::Ref TramoJob::init() {
 
 TramoJob::Ref TramoJob::initWithURL(const std::string& url, Error* error) {
   Ref job = blankJob();
-  std::optional<std::string> source = url;
-  if (!job->validateSourceURL(source, error)) return nullptr;
-  job->setSourceURL(source);
+  if (!job->validateSourceURL(url, error)) return nullptr;
+  job->setSourceURL(url);
   return job;
 }
 
 TramoJob::Ref TramoJob::initWithFileName(const std::string& path, Error* error) {
   Ref job = blankJob();
-  std::optional<std::string> source = path;
-  if (!job->validateSourceFileName(source, error)) return nullptr;
-  job->setSourceFileName(source);
+  if (!job->validateSourceFileName(path, error)) return nullptr;
+  job->setSourceFileName(path);
   return job;
 }
 
@@ -128,10 +134,7 @@ bool TramoJob::initialize(const EngineRef& engine) {
   });
   if (!isUsable) return false;
 
-  // A source that will not open is for the rules to report.
-  containsHiddenAnnotations_ = sourceExists() && read(false, [](const Job& job) {
-    return tramo::CMediaExtended::New(job.sourceURL)->facts().hasHiddenAnnotations;
-  });
+  didLoadSource();
 
   for (const auto& engineTarget : engineTargets) {
     const TargetRef target = TramoJobTarget::initWithTargetRef(engineTarget);

@@ -195,6 +195,8 @@ class TramoJob : public ValidatedObject,
   TargetRef targetAtIndex(size_t index) const;
   TargetRef objectInTargetsAtIndex(size_t index) const { return targetAtIndex(index); }
   TargetRef targetWithID(std::string_view identifier) const;
+  /// `kNotFound` for a target that is not the job's.
+  size_t indexOfTarget(const TargetRef& target) const;
   bool hasTarget(const TargetRef& target) const { return indexOfTarget(target) != kNotFound; }
   bool hasTargetOutput(std::string_view path) const;
   bool hasOtherTargetOutputSameAs(const TargetRef& target) const;
@@ -591,7 +593,7 @@ class TramoJob : public ValidatedObject,
   /// Finds the source target again after the batch was read.
   void updateDependencies();
 
-  // Validation: job_rules.cpp.
+  // Validation: job_validation.cpp.
 
   /// Counts only if it is a `JobValidationDelegate`. It is asked once, until the next reset.
   ObjectRef validationDelegate() const { return validationDelegate_.lock(); }
@@ -633,11 +635,11 @@ class TramoJob : public ValidatedObject,
 
   bool initialize(const EngineRef& engine);
 
-  size_t indexOfTarget(const TargetRef& target) const;
+  void requireInsertable(const Targets& targets, bool replacesAll) const;
   bool _insertTarget(const TargetRef& target, size_t index);
-  void _removeTargetAtIndex(size_t index);
+  bool _removeTargetAtIndex(size_t index);
   void startObservingTargets(const Targets& targets);
-  void stopObservingTargets(const Targets& targets);
+  void stopObservingTargets();
 
   /// Takes what a job needs from a source that it was made with rather than given.
   void didLoadSource();

@@ -5,6 +5,7 @@
 #include <tramoui/engine/dulvar/job_request_batch.h>
 #include <tramoui/platform/archive.h>
 #include <tramoui/platform/object_specifier.h>
+#include <tramoui/platform/url.h>
 #include <tramoui/shared/validation.h>
 
 /// Opens the body of every batch class, and gives it the initializers that answer that class.
@@ -118,7 +119,7 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   std::optional<std::string> clusterID() const { return clusterID_; }
   void setClusterID(const std::optional<std::string>& identifier);
   std::string progress() const { return progress_; }
-  void setProgress(const std::string& progress);
+  void setProgress(const std::optional<std::string>& progress);
   /// A dictionary or null. Each job gets its own entry.
   Value batchInfo() const { return batchInfo_; }
   void setBatchInfo(const Value& info);
@@ -167,6 +168,7 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   size_t targetCount() const;
   JobRef jobAtIndex(size_t index) const;
   JobRef objectInJobsAtIndex(size_t index) const { return jobAtIndex(index); }
+  Jobs jobsAtIndexes(const IndexSet& indexes) const;
   /// `kNotFound` for a job that is not in the batch.
   size_t indexOfJob(const TramoJob& job) const;
   JobRef jobWithID(const std::string& identifier) const;
@@ -274,18 +276,24 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
  private:
   friend class TramoJobTarget;
 
+  enum class Validating { Throughout, AtEnd };
+
   static void describeJobs(ClassBuilder<TramoJobBatch>& table);
   static void describeSubmission(ClassBuilder<TramoJobBatch>& table);
 
-  void changeJobs(ChangeKind kind, const IndexSet& indexes, const std::function<void()>& change);
+  void changeJobs(ChangeKind kind, const IndexSet& indexes, Validating validating,
+                  const std::function<void()>& change);
   bool adoptJob(const JobRef& job, size_t index);
-  void releaseJob(TramoJob& job);
+  void releaseJob(TramoJob& job, const Jobs& dependents);
+  void adaptToAction(const TramoJobTarget& target);
+
+  void jobsDidChange(ChangeKind kind);
   void startObservingJobs(const Jobs& jobs);
   void stopObservingJobs(const Jobs& jobs);
-  void startObservingTargets(const TramoJob& job);
-  void targetsDidChange(const TramoJob& job, const Change& change);
-  void adaptToAction(const TramoJobTarget& target);
+  void observeTargetsOf(const TramoJob& job);
+  void targetsDidChange(const Change& change);
   void observeAction();
+  void actionDidChange();
   void validateError(Errors errors);
 
   std::unique_ptr<JobRoster> roster_;

@@ -8,6 +8,7 @@
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_roster.h>
 #include <tramoui/jobs/job_target.h>
+#include <tramoui/jobs/validation_progress.h>
 #include <tramoui/platform/run_loop.h>
 
 namespace tramoui {

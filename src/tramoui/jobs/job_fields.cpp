@@ -1,5 +1,4 @@
 #include <tramoui/engine/tramo/job.h>
-#include <tramoui/engine/tramo/source_info.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_rule_keys.h>
 #include <tramoui/jobs/job_target.h>
@@ -83,12 +82,12 @@ void TramoJob::setKind(const Text& kind) {
 }
 
 JobType TramoJob::type() const {
-  return read({}, [](const Job& job) { return job.sourceInfo()->jobType; });
+  return read({}, [](const Job& job) { return job.type; });
 }
 
 void TramoJob::setType(JobType type) {
   const auto change = changing("type");
-  write([&](Job& job) { job.sourceInfo()->jobType = type; });
+  write([&](Job& job) { job.type = type; });
   revalidate(job_rule::kAfterTypeChange);
 }
 

@@ -162,12 +162,13 @@ class TramoJobTarget : public ValidatedObject,
   void settingErrorsDidChange();
   void outputDidChange();
 
-  TemplateRef effectiveTemplate(TemplateRef stored) const;
+  TemplateRef effectiveTemplate(const TemplateRef& own) const;
   std::optional<std::string> formattedURL(const DestinationTemplate& destinationTemplate) const;
   /// Brings the target's entry in its batch's index up to date.
   void listOutput();
   /// Numbers the output's name if `outputs` has its path already.
   void avoidTakenPaths(OutputIndex& outputs);
+  void numberOutput(OutputIndex& outputs);
 
   SettingRef setting_;
   Observations settingObservations_;

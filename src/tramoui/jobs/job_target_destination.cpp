@@ -89,17 +89,11 @@ std::optional<std::string> TramoJobTarget::sourcePath() const {
 }
 
 // There is no folder beside an item that another application serves.
-TramoJobTarget::TemplateRef TramoJobTarget::effectiveTemplate() const {
-  TemplateRef stored = destinationTemplate();
+TramoJobTarget::TemplateRef TramoJobTarget::effectiveTemplate(const TemplateRef& own) const {
   const auto job = container();
   const bool isBesideServedItem =
-      stored && job && stored->isSourceTemplate() && job->sourceSchema() == media::kPalloxMediaURL;
-  if (!isBesideServedItem) return stored;
-
-  // The target's own format stays, or its outputs could be neither named nor kept apart.
-  const TemplateRef movies = editableCopy(DestinationMgr::defaultManager()->moviesTemplate());
-  movies->setFormat(stored->format());
-  return movies;
+      own && job && own->isSourceTemplate() && job->sourceSchema() == media::kPalloxMediaURL;
+  return isBesideServedItem ? DestinationMgr::defaultManager()->moviesTemplate() : own;
 }
 
 std::optional<std::string> TramoJobTarget::formattedURL(
@@ -114,7 +108,7 @@ std::optional<std::string> TramoJobTarget::formattedURL(
 }
 
 void TramoJobTarget::updateDestinationURL() {
-  const TemplateRef destination = effectiveTemplate();
+  const TemplateRef destination = effectiveTemplate(destinationTemplate());
   auto url = destination ? formattedURL(*destination) : std::nullopt;
   const auto query =
       read(std::nullopt, [](const Target& target) { return target.destinationURL.query(); });
@@ -137,26 +131,26 @@ void TramoJobTarget::listOutput() {
 
 void TramoJobTarget::avoidTakenPaths(OutputIndex& outputs) {
   if (!hasDestinationTemplate()) return;
-  if (outputs.isTaken(destinationPath(), listing_.get())) {
-    const TemplateRef stored = editableCopy(destinationTemplate());
-    const std::string format = stored->format().value_or(DestinationSourceBaseNameFormatSpecifier);
-
-    // Where the number lands is up to the template and the setting; two trials show the place.
-    const TemplateRef trial = editableCopy(effectiveTemplate());
-    const auto pathWith = [&](const char* suffix) {
-      trial->setFormat(format + suffix);
-      return CURL(formattedURL(*trial).value_or("")).path();
-    };
-    const std::string first = pathWith("-1");
-    const auto place =
-        static_cast<size_t>(std::ranges::mismatch(first, pathWith("-2")).in1 - first.begin());
-    if (place < first.size()) {
-      const size_t number = outputs.firstFreeNumber(first.substr(0, place), first.substr(place + 1));
-      stored->setFormat(format + "-" + std::to_string(number));
-      setDestinationTemplate(stored);
-    }
-  }
+  if (outputs.isTaken(destinationPath(), listing_.get())) numberOutput(outputs);
   outputs.addToSnapshot(destinationPath());
+}
+
+void TramoJobTarget::numberOutput(OutputIndex& outputs) {
+  const TemplateRef numbered = editableCopy(destinationTemplate());
+  const std::string format = numbered->format().value_or(DestinationSourceBaseNameFormatSpecifier);
+  const auto pathWith = [&](size_t number) {
+    numbered->setFormat(format + "-" + std::to_string(number));
+    return CURL(formattedURL(*effectiveTemplate(numbered)).value_or("")).path();
+  };
+
+  // Where the number lands, if anywhere, is up to the template and the setting. Two trials show it.
+  const std::string first = pathWith(1);
+  const std::string second = pathWith(2);
+  const auto digit = std::ranges::mismatch(first, second).in1;
+  if (digit == first.end()) return;
+  const size_t number = outputs.firstFreeNumber({first.begin(), digit}, {digit + 1, first.end()});
+  numbered->setFormat(format + "-" + std::to_string(number));
+  setDestinationTemplate(numbered);
 }
 
 std::string TramoJobTarget::destinationURL() const {

@@ -3,6 +3,7 @@
 #include <tramoui/delivery/job_production.h>
 #include <tramoui/job_actions/job_action_batch.h>
 #include <tramoui/jobs/job_target.h>
+#include <tramoui/jobs/validation_progress.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/settings/destination_template.h>
@@ -124,16 +125,16 @@ void TramoJobTarget::outputDidChange() {
 }
 
 void TramoJobTarget::startObservingSetting() {
+  stopObservingSetting();
   if (!setting_) return;
   const auto namingDidChange = [this] {
     const auto self = retain(this);
     updateDestinationURL();
     settingErrorsDidChange();
   };
-  settingObservations_ = {
-      setting_->observe("name", namingDidChange),
-      setting_->observe("encoderSettings.filenameExtension", namingDidChange),
-      setting_->observe("validationErrors", [this] { settingErrorsDidChange(); })};
+  settingObservations_.push_back(setting_->observe("name", namingDidChange));
+  settingObservations_.push_back(setting_->observe("encoderSettings.filenameExtension", namingDidChange));
+  settingObservations_.push_back(setting_->observe("validationErrors", [this] { settingErrorsDidChange(); }));
 }
 
 void TramoJobTarget::resetValidationErrors() {

@@ -10,6 +10,9 @@ namespace tramo {
 
 const CFieldTable& CJob::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, IJobRequest>()
+      .field("type", &Self::type)
+.field("in", &Self::in_)
+.field("out", &Self::out_)
       .field("closedCaptionFile", &Self::closeCaptionFile_)
       .field("generateCaptionFiles", &Self::generateCaptionFiles_)
       .field("sourceInfo", &Self::sourceInfo_)
@@ -48,21 +51,13 @@ void CJob::setSourceInfo(const CSharedObjectRef<CSourceInfo>& info) {
 }
 
 void CJob::getSourceInOutPoints(CTimeCode& in, CTimeCode& out) const {
-  in = inPoint();
-  out = outPoint();
+  in = in_;
+  out = out_;
 }
 
 void CJob::setSourceInOutPoints(const CTimeCode& in, const CTimeCode& out) {
-  sourceInfo_->inPoint = in;
-  sourceInfo_->outPoint = out;
-}
-
-const CTimeCode& CJob::inPoint() const {
-  return sourceInfo_->inPoint;
-}
-
-const CTimeCode& CJob::outPoint() const {
-  return sourceInfo_->outPoint;
+  in_ = in;
+  out_ = out;
 }
 
 CTimeCode CJob::encodedDuration() const {

@@ -1,0 +1,124 @@
+#include <tramoui/engine/tramo/encoders/encoder_settings.h>
+#include <tramoui/engine/tramo/job.h>
+#include <tramoui/engine/tramo/job_target.h>
+#include <tramoui/job_actions/simple_actions.h>
+#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/jobs/validation_progress.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/settings/setting.h>
+
+namespace tramoui {
+namespace {
+
+using namespace job_rule;
+using Job = tramo::CJob;
+
+struct JobRule {
+  Key key;
+  RuleResult (*run)(TramoJob&);
+};
+
+constexpr JobRule kRules[] = {
+    {kSourceNotFound, unusableSource},
+    {kIncompleteSource, incompleteStereoscopicSource},
+    {kNoTargets, missingTargets},
+    {kNoLanguage, missingLanguage},
+    {kNoTerritory, missingTerritory},
+    {kNoInitialMarker, missingInitialMarker},
+    {kChapterImages, chapterImagesOutOfRange},
+    {kNoBurnedLanguage, missingBurnedLanguage},
+    {kNoDolbyVisionFile, missingDolbyVisionFile},
+    {kVideoCodec, unacceptedVideoCodec},
+    {k360Cropping, invalid360Cropping},
+    {k360Yaw, invalid360Yaw},
+    {k360Pitch, invalid360Pitch},
+    {k360Roll, invalid360Roll},
+    {kJobAction, [](TramoJob& job) -> RuleResult { return job.validateJobActionForSubmit(); }},
+    {kJobActionSource, [](TramoJob& job) -> RuleResult { return job._validateJobActionForSource(); }},
+    {kBackgroundImage, scaledBackgroundImage},
+    {kCinematicVideo, cinematicTranscodes},
+    {kTargets, targetErrors},
+    {kAudioOnlyTargets, audioTargetsWithoutAudio},
+    {kVideoOnlyTargets, videoTargetsWithoutVideo},
+    {kColorClipping, clippedColors},
+    {k360Format, dropped360Metadata},
+    {k360Projection, unsupported360Projection},
+    {kHDRColorSpace, droppedHDRMetadata},
+    {kHDRFields, invalidHDRFields},
+};
+
+}  // namespace
+
+void TramoJob::describeValidation(ClassBuilder<TramoJob>& table) {
+  table.property("validationDelegate", &Self::validationDelegate, &Self::setValidationDelegate);
+}
+
+void TramoJob::setValidationDelegate(const ObjectRef& delegate) {
+  assign("validationDelegate", validationDelegate_, delegate);
+}
+
+void TramoJob::_validate(Errors& list) {
+  const ObjectRef delegate = validationDelegate();
+  if (auto* asked = dynamic_cast<JobValidationDelegate*>(delegate.get())) {
+    AddTestResults(validationResults(), list,
+                   std::string(kDelegatePrefix).append(delegate->className()),
+                   [&] { return asked->additionalValidationErrors(); });
+  }
+  for (const JobRule& rule : kRules) {
+    AddTestResults(validationResults(), list, rule.key, [&] { return rule.run(*this); });
+  }
+}
+
+void TramoJob::resetValidationErrors() {
+  const auto self = retain(this);
+  stopObservingTargets();
+  for (const TargetRef& target : targets()) target->resetValidationErrors();
+  startObservingTargets(targets());
+  ValidatedObject::resetValidationErrors();
+}
+
+std::shared_ptr<Progress> TramoJob::validationProgress() {
+  std::vector<std::shared_ptr<Progress>> parts;
+  for (const TargetRef& target : targets()) parts.push_back(target->validationProgress());
+  return progressOver(parts);
+}
+
+Errors TramoJob::validateJobActionForSubmit() {
+  return read({}, [&](const Job& job) {
+    const auto action = job.jobAction;
+    if (!action) return Errors();
+    action->isWatchFolder = isWatchFolder();
+    Errors errors = remakeEngineErrors(action->validate(job), this);
+    for (Error& error : validateTargetSettings()) errors.push_back(std::move(error));
+    return errors;
+  });
+}
+
+Errors TramoJob::validateTargetSettings() {
+  return read({}, [&](const Job& job) {
+    Errors errors;
+    const auto action = job.jobAction;
+    for (const TargetRef& target : action ? targets() : Targets()) {
+      const auto encoder = target->jobTargetRef()->encoderSettings();
+      if (!encoder) continue;
+      for (Error& error : remakeEngineErrors(encoder->validate(*action), target.get())) {
+        errors.push_back(std::move(error));
+      }
+      if (const auto setting = target->setting()) setting->setModified(true);
+    }
+    return errors;
+  });
+}
+
+// A package written into the watched folder would be taken for a new source.
+Errors TramoJob::_validateJobActionForSource() {
+  const auto action = std::dynamic_pointer_cast<VODJobAction>(jobAction());
+  const auto output = action && isWatchFolder() ? action->outputURL() : std::nullopt;
+  if (!output || deletingLastPathComponent(output->path()) != sourcePath()) return {};
+  return {validationError(ErrorCode::SourceNotUsable, this,
+                          localizedString("HLSJobActionOutputIsSameAsWF"))};
+}
+
+}  // namespace tramoui
