@@ -2,10 +2,10 @@
 #include <stdexcept>
 
 #include <tramoui/delivery/job_production.h>
+#include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime_video.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
-#include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/tramo/media_extended.h>
 
 namespace tramoui {
@@ -24,12 +24,11 @@ using Jobs = TramoJobBatch::Jobs;
 void normalizeCrop(const TramoJob& job) {
   const auto engine = job.jobRef();
   if (!job.hasSource() || engine->targets().empty()) return;
-  const auto encoder = engine->targets().front()->encoderSettings();
-  const auto video = encoder ? encoder->video().as<tramo::CQTVideoMediaEncoderSettings>() : nullptr;
-  if (!video || !video->CROPFLAG) return;
+  const auto movie = engine->targets().front()->encoderSettings().as<tramo::CQTEncoderSettings>();
+  if (!movie || !movie->addCleanApertureTags) return;
   const auto source = tramo::CMediaExtended::New(engine->sourceURL);
-  const auto size = video->outputSize();
-  if (source->width() != size.width || source->height() != size.height) video->CROPFLAG = false;
+  const auto size = movie->video()->encodedSize();
+  movie->addCleanApertureTags = source->width() == size.width && source->height() == size.height;
 }
 
 }  // namespace
@@ -50,7 +49,8 @@ const Class& TramoJobProduction::classInfo() {
           .property("firstPrimaryVideoWithSource", &Self::firstPrimaryVideoWithSource)
           .property("primaryVideoToUseAsSourceOfCaptionTimeInfo",
                     &Self::primaryVideoToUseAsSourceOfCaptionTimeInfo)
-          .property("primaryVideoThatContainsCaptionSets", &Self::primaryVideoThatContainsCaptionSets)
+          .property("primaryVideoThatContainsCaptionSets",
+                    &Self::primaryVideoThatContainsCaptionSets)
           .property("previewVideos", &Self::previewVideos, &Self::setPreviewVideos)
           .property("hasPreviewVideos", &Self::hasPreviewVideos)
           .property("alternativeAudioTracks", &Self::alternativeAudioTracks,
@@ -128,12 +128,14 @@ Jobs TramoJobProduction::monoPrimaryVideos() const {
 }
 
 Jobs TramoJobProduction::stereoPrimaryVideos() const {
-  return firstJobsOf({TramoJobTypePrimaryVideoStereoscopic, TramoJobTypeHDRPrimaryVideoStereoscopic});
+  return firstJobsOf(
+      {TramoJobTypePrimaryVideoStereoscopic, TramoJobTypeHDRPrimaryVideoStereoscopic});
 }
 
 Jobs TramoJobProduction::allPrimaryVideos() const {
   return firstJobsOf({TramoJobTypePrimaryVideo, TramoJobTypeHDRPrimaryVideo,
-                      TramoJobTypePrimaryVideoStereoscopic, TramoJobTypeHDRPrimaryVideoStereoscopic});
+                      TramoJobTypePrimaryVideoStereoscopic,
+                      TramoJobTypeHDRPrimaryVideoStereoscopic});
 }
 
 JobRef TramoJobProduction::firstPrimaryVideoWithSource() const {

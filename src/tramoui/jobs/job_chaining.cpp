@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include <tramoui/engine/tramo/job.h>
-#include <tramoui/engine/tramo/source_info.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_target.h>
@@ -58,11 +57,10 @@ void TramoJob::setSourceTarget(const TargetRef& target) {
   if (const Ref upstream = target->container()) {
     copyPosterFrameFromJob(upstream);
     copyMarkersFromJob(upstream);
-    edit("annotations", [&](Job& job) {
+    write([&](Job& job) {
       job.setSourceCloseCaptionFile(upstream->jobRef()->sourceCloseCaptionFile());
-      job.sourceInfo()->annotations = upstream->jobRef()->sourceInfo()->annotations;
-      annotations_.reset();
     });
+    setAnnotations(upstream->annotations());
     addDependencyOnJob(upstream);
   }
   target->setResultIsChained(true);
@@ -77,14 +75,15 @@ void TramoJob::startObservingSourceTarget(const TargetRef& target) {
   target->chainedJobs_.push_back(this);
 
   // Each reaction keeps both jobs alive, whatever their own observers do.
-  using Reaction = void (*)(TramoJob& job, const Ref& upstream);
+  using Reaction = void (*)(TramoJob & job, const Ref& upstream);
   const auto follow = [this](Object& object, std::string_view keyPath, Reaction react) {
     sourceTargetObservations_.push_back(
         object.observe(keyPath, [this, react] { react(*retain(this), Ref(sourceJob_)); }));
   };
 
-  for (const char* keyPath : {"destinationURL", "setting",
-                              "setting.encoderSettings.videoMediaEncoderSettings.actualColorSpace"}) {
+  for (const char* keyPath :
+       {"destinationURL", "setting",
+        "setting.encoderSettings.videoMediaEncoderSettings.actualColorSpace"}) {
     follow(*target, keyPath, [](TramoJob& job, const Ref&) { job.followSourceTarget(); });
   }
   if (!sourceJob_) return;
@@ -178,7 +177,9 @@ void TramoJob::updateDependencies() {
   const List jobs = dependencies();
   if (jobs.empty()) return;
   const Targets candidates = jobs.front()->targets();
-  const auto found = std::ranges::find_if(candidates, [&](const TargetRef& target) { return target->destinationPath() == sourcePath(); });
+  const auto found = std::ranges::find_if(candidates, [&](const TargetRef& target) {
+    return target->destinationPath() == sourcePath();
+  });
   // A batch file may describe a ring.
   if (found != candidates.end() && canChainTo(*found)) startObservingSourceTarget(*found);
 }

@@ -1,0 +1,168 @@
+// A small host of TramoUI: it makes and checks batch files from the command line.
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_batch.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/platform/run_loop.h>
+#include <tramoui/settings/setting.h>
+
+using namespace tramoui;
+
+namespace {
+
+constexpr char kUsage[] =
+    R"(usage: tramo-batch new FILE --setting SETTING [--setting SETTING]... [--destination DIR] SOURCE...
+       tramo-batch check FILE
+
+new     makes a batch in which every SOURCE is encoded with every SETTING, and writes it to FILE
+        unless it has errors. SETTING is a setting file. The outputs go to DIR, or else to the
+        setting's or the user's default destination.
+check   validates the batch in FILE.
+
+Both print each job, the outputs that it will write, and every problem.
+Exit status: 0 without errors, 1 with errors, 2 for bad usage or a file that cannot be read or written.
+)";
+
+enum ExitStatus { kClean = 0, kHasErrors = 1, kCannotRun = 2 };
+
+/// Why the program cannot do what it was asked to, in one line.
+using Refusal = std::runtime_error;
+
+struct NewBatchRequest {
+  std::string file;
+  Strings settings;
+  std::optional<std::string> destination;
+  Strings sources;
+};
+
+template <class... Arguments>
+void print(std::string_view format, const Arguments&... arguments) {
+  std::puts(formatString(format, arguments...).c_str());
+}
+
+Refusal badUsage(const std::string& problem) {
+  return Refusal(problem + "; see tramo-batch --help");
+}
+
+Refusal badFile(const std::string& path, const Error& error) {
+  return Refusal(path + ": " + error.localizedDescription());
+}
+
+NewBatchRequest parseNew(const Strings& arguments) {
+  NewBatchRequest request;
+  Strings files;
+  for (auto next = arguments.begin(); next != arguments.end(); ++next) {
+    const std::string& word = *next;
+    if (!word.starts_with("--")) {
+      files.push_back(word);
+    } else if (word != "--setting" && word != "--destination") {
+      throw badUsage("there is no option " + word);
+    } else if (++next == arguments.end()) {
+      throw badUsage(word + " needs a value");
+    } else if (word == "--setting") {
+      request.settings.push_back(*next);
+    } else {
+      request.destination = *next;
+    }
+  }
+  if (files.size() < 2 || request.settings.empty()) {
+    throw badUsage("new needs a file, a setting and a source");
+  }
+  request.file = files.front();
+  request.sources.assign(files.begin() + 1, files.end());
+  return request;
+}
+
+std::string sourceSummary(const TramoJob& job) {
+  const ustrel::CTimeCode duration = job.duration();
+  if (!duration.isValid()) return "no media";
+  if (!job.hasVideo()) {
+    return formatString("audio, %g Hz, %.3f s", duration.rate().toDouble(), duration.seconds());
+  }
+  return formatString("%dx%d, %.5g fps, %d frames (%@), starts at %@", job.encodedWidth(),
+                      job.encodedHeight(), duration.rate().toDouble(), duration.frameNumber(),
+                      duration.toString(), job.startTime().toString());
+}
+
+ExitStatus report(TramoJobBatch& batch) {
+  // Captions are checked in the background, and report through the run loop.
+  batch.validationErrors();
+  const auto progress = batch.validationProgress();
+  RunLoop::main().runUntil([&] { return progress->isFinished(); }, 3600);
+
+  for (const auto& job : batch.jobs()) {
+    print("%@: %@", job->displayName().value_or(""), sourceSummary(*job));
+    for (const auto& target : job->targets()) print("  -> %@", target->destinationPath());
+  }
+  const Errors problems = batch.validationErrors();
+  for (const Error& problem : problems) {
+    print("%@ %d: %@", IsTramoUIMayFailError(problem) ? "warning" : "error", problem.code(),
+          problem.localizedDescription());
+  }
+  return std::ranges::all_of(problems, IsTramoUIMayFailError) ? kClean : kHasErrors;
+}
+
+ExitStatus makeBatch(const NewBatchRequest& request) {
+  Error error;
+  Setting::List settings;
+  for (const std::string& path : request.settings) {
+    settings.push_back(Setting::initWithContentsOfFile(path, &error));
+    if (!settings.back()) throw badFile(path, error);
+  }
+
+  const auto batch = TramoJobBatch::init();
+  for (const std::string& path : request.sources) {
+    // A source that cannot be used is set all the same, for validation to say what is wrong.
+    const auto job = TramoJob::init();
+    job->setSourceFileName(path);
+    batch->addJob(job);
+    for (const auto& setting : settings) {
+      const auto target = TramoJobTarget::initWithSettingForCharacteristicsOfJob(setting, job);
+      if (request.destination) target->setDestinationDirectory(*request.destination);
+      job->addTarget(target);
+    }
+  }
+  if (report(*batch) == kHasErrors) return kHasErrors;
+
+  batch->setName(batch->suggestedName());
+  batch->finalize();
+  if (!batch->writeToFile(request.file, &error)) throw badFile(request.file, error);
+  return kClean;
+}
+
+ExitStatus checkBatch(const Strings& arguments) {
+  if (arguments.size() != 1) throw badUsage("check needs one file");
+  Error error;
+  const auto batch = TramoJobBatch::batchWithContentsOfFile(arguments.front(), &error);
+  if (!batch) throw badFile(arguments.front(), error);
+  return report(*batch);
+}
+
+ExitStatus run(const Strings& words) {
+  if (std::ranges::count(words, "--help") > 0) {
+    std::fputs(kUsage, stdout);
+    return kClean;
+  }
+  if (words.empty()) throw badUsage("a command is needed");
+  const Strings arguments(words.begin() + 1, words.end());
+  if (words.front() == "new") return makeBatch(parseNew(arguments));
+  if (words.front() == "check") return checkBatch(arguments);
+  throw badUsage("there is no command " + words.front());
+}
+
+}  // namespace
+
+int main(int count, char** words) {
+  // What the user needs to know comes as errors; the log is for developers.
+  setLogSink([](std::string_view) {});
+  try {
+    return run(Strings(words + 1, words + count));
+  } catch (const std::exception& refusal) {
+    std::fprintf(stderr, "tramo-batch: %s\n", refusal.what());
+    return kCannotRun;
+  }
+}
