@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "support/encoding_service.h"
 #include "support/support.h"
 
 namespace {
@@ -43,6 +44,7 @@ class Sandbox : public testing::EmptyTestEventListener {
     setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("TRAMO_NETWORK_INTERFACE", "lo", 1);
+    tramoui::test::reserveDiscoveryPort();
     // Never the user's own session bus, and so never their keychain.
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root_ + "/run/no-bus").c_str(), 1);
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
@@ -61,6 +63,9 @@ class Sandbox : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && argv[1] == std::string_view(tramoui::test::kEncodingServiceMode)) {
+    return tramoui::test::runEncodingService({argv + 2, argv + argc});
+  }
   testing::InitGoogleMock(&argc, argv);
   obeyPermissions();
   testing::UnitTest::GetInstance()->listeners().Append(new Sandbox);
