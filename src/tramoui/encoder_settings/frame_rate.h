@@ -51,4 +51,24 @@ class KRFrameRate : public Object {
   AutomaticMode mode_ = AutomaticMode::Explicit;
 };
 
+/// A valid frame rate as text, and text or a number as a frame rate.
+class KRFrameRateTransformer : public ValueTransformer {
+ public:
+  static std::shared_ptr<KRFrameRateTransformer> init() { return initWithFormat("%.5lg"); }
+  static std::shared_ptr<KRFrameRateTransformer> initWithFormat(std::string format);
+
+  const std::string& format() const { return format_; }
+  void setFormat(std::string format) { format_ = std::move(format); }
+
+  Value::Type transformedValueClass() const override { return Value::Type::String; }
+  Value transformedValue(const Value& value) const override;
+  bool supportsReverseTransformation() const override { return true; }
+  Value reverseTransformedValue(const Value& value) const override;
+
+ private:
+  KRFrameRateTransformer() = default;
+
+  std::string format_;
+};
+
 }  // namespace tramoui

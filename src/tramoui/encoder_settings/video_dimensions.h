@@ -63,4 +63,13 @@ class KRVideoDimensions : public Object {
   AutomaticMode mode_ = AutomaticMode::Explicit;
 };
 
+/// Leaves the field of a width or a height blank while it is below 1.
+class KRVideoDimensionsTransformer : public ValueTransformer {
+ public:
+  Value::Type transformedValueClass() const override { return Value::Type::String; }
+  Value transformedValue(const Value& value) const override;
+  bool supportsReverseTransformation() const override { return true; }
+  Value reverseTransformedValue(const Value& value) const override { return value; }
+};
+
 }  // namespace tramoui

@@ -1,0 +1,191 @@
+#include <algorithm>
+
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/platform/url.h>
+#include <tramoui/settings/destination_manager.h>
+#include <tramoui/settings/storage.h>
+
+namespace tramoui {
+namespace {
+
+using Template = std::shared_ptr<DestinationTemplate>;
+
+constexpr char kDefaultEntry[] = ".DefaultTemplate";
+
+Template first(const DestinationGroup& group,
+               const std::function<bool(const DestinationTemplate&)>& matches) {
+  for (const Template& destination : group.destinations()) {
+    if (matches(*destination)) return destination;
+  }
+  return nullptr;
+}
+
+std::string folderURL(const std::string& path) {
+  return URL::fileURL(path, true).string();
+}
+
+Template factoryTemplate(const std::string& name, const std::string& location) {
+  return DestinationTemplate::initWithName(name, location, localizedString("SourceFormat"), false);
+}
+
+// The user's folders have their localized names on disk.
+Template folderTemplate(const std::string& path, std::string_view fallbackKey) {
+  const bool hasName = isDirectory(path) && resolvedPath(path) != resolvedPath(homeDirectory());
+  return factoryTemplate(hasName ? lastPathComponent(path) : localizedString(fallbackKey),
+                         folderURL(path));
+}
+
+std::shared_ptr<DestinationMgr>& theManager() {
+  static auto& manager = *new std::shared_ptr<DestinationMgr>;
+  return manager;
+}
+
+}  // namespace
+
+const Class& DestinationMgr::classInfo() {
+  static const Class info =
+      describe<Self, Object>("DestinationMgr")
+          .property("factoryDestinations", &Self::factoryDestinations)
+          .property("userDestinations", &Self::userDestinations)
+          .property("allDestinations", &Self::allDestinations)
+          .property("sourceTemplate", &Self::sourceTemplate)
+          .property("moviesTemplate", &Self::moviesTemplate)
+          .property("defaultTemplate", &Self::defaultTemplate, &Self::setDefaultTemplate)
+          .property("defaultWatchFolderTemplate", &Self::defaultWatchFolderTemplate,
+                    &Self::setDefaultWatchFolderTemplate)
+          .affectedBy("allDestinations",
+                      {"factoryDestinations.destinations", "userDestinations.destinations"});
+  return info;
+}
+
+std::shared_ptr<DestinationMgr> DestinationMgr::init() {
+  return theManager() ? theManager() : initWithDirectory(defaultDirectory());
+}
+
+std::shared_ptr<DestinationMgr> DestinationMgr::initWithDirectory(
+    const std::optional<std::string>& directory) {
+  if (!theManager()) {
+    theManager() = construct<DestinationMgr>();
+    theManager()->start(directory);
+  }
+  return theManager();
+}
+
+std::optional<std::string> DestinationMgr::defaultDirectory() {
+  static auto& directory = *new std::optional<std::string>;
+  Error error;
+  if (!directory) directory = applicationFolder(&error);
+  if (!directory)
+    logFormat("+[%@ %@] returned an error: %@", classInfo().name(), "defaultDirectory", error);
+  return directory;
+}
+
+void DestinationMgr::start(const std::optional<std::string>& directory) {
+  factory_ = DestinationGroup::init();
+  factory_->setName(localizedString("FactoryDestinations"));
+  factory_->addDestination(factoryTemplate(localizedString("Source"), SourceTemplateParentURL));
+  factory_->addDestination(folderTemplate(desktopDirectory(), "Desktop"));
+  factory_->addDestination(folderTemplate(moviesDirectory(), "Movies"));
+  factory_->sort();
+
+  user_ = DestinationGroup::initWithDirectory(directory);
+  user_->setName(localizedString("UserDestinations"));
+
+  const Template stored = directory ? storedDefault(*user_->directory()) : nullptr;
+  default_ = stored ? stored : sourceTemplate();
+
+  userObservation_ =
+      user_->observe("destinations", ObservingOptions::Old, [this](const Change& change) {
+        if (change.kind != ChangeKind::Removal && change.kind != ChangeKind::Replacement) return;
+        const Template current = defaultTemplate();
+        const auto isDefault = [&](const Template& gone) {
+          return gone == current || gone->isEqual(*current);
+        };
+        if (current &&
+            std::ranges::any_of(change.oldValue.as<DestinationTemplate::List>(), isDefault)) {
+          setDefaultTemplate(sourceTemplate());
+        }
+      });
+}
+
+Template DestinationMgr::storedDefault(const std::string& directory) const {
+  const std::string entry = appendingPathComponent(directory, kDefaultEntry);
+  if (!isSymbolicLink(entry)) {
+    const Template stored = DestinationTemplate::initWithXMLFileContents(entry);
+    if (!stored) return nullptr;
+    return first(*factory_,
+                 [&](const auto& factory) { return factory.isEqualToDestination(*stored); });
+  }
+
+  const std::string target = resolvedPath(entry);
+  Template folder = first(*factory_, [&](const auto& factory) {
+    return factory.isFileURL() && resolvedPath(URL::parse(*factory.parentURL())->path()) == target;
+  });
+  if (folder) return folder;
+  return first(*user_, [&](const auto& user) {
+    return resolvedPath(appendingPathComponent(directory, user.fileName())) == target;
+  });
+}
+
+DestinationTemplate::List DestinationMgr::allDestinations() const {
+  DestinationTemplate::List all = factory_->destinations();
+  all.insert(all.end(), user_->destinations().begin(), user_->destinations().end());
+  sortByName(all);
+  return all;
+}
+
+Template DestinationMgr::sourceTemplate() const {
+  return first(*factory_, &DestinationTemplate::isSourceTemplate);
+}
+
+Template DestinationMgr::moviesTemplate() const {
+  const std::string movies = folderURL(moviesDirectory());
+  return first(*factory_, [&](const auto& factory) { return factory.parentURL() == movies; });
+}
+
+void DestinationMgr::setDefaultTemplate(const Template& destination) {
+  assign("defaultTemplate", default_, destination);
+}
+
+void DestinationMgr::setDefaultWatchFolderTemplate(Template destination) {
+  assign("defaultWatchFolderTemplate", watchFolder_, std::move(destination));
+}
+
+bool DestinationMgr::writeTemplates() {
+  const auto directory = defaultDirectory();
+  return directory && writeToDirectory(*directory);
+}
+
+bool DestinationMgr::writeToDirectory(const std::string& directory) {
+  const std::string folder = absolutePath(expandingTilde(directory));
+  createDirectory(folder);
+
+  const Template chosen = defaultTemplate();
+  std::optional<std::string> linkTarget;
+  bool isWritten = true;
+  for (const Template& destination : allDestinations()) {
+    if (!destination->isEditable()) continue;
+    const std::string path = appendingPathComponent(folder, destination->fileName());
+    isWritten &= destination->writeXMLToFile(path);
+    if (destination == chosen) linkTarget = path;
+  }
+
+  // Both writers replace the entry in one step and never follow it, so a stale link is no obstacle.
+  const std::string entry = appendingPathComponent(folder, kDefaultEntry);
+  if (chosen && !linkTarget) return chosen->writeXMLToFile(entry) && isWritten;
+  Error error;
+  if (linkTarget ? writeSymbolicLink(entry, *linkTarget, &error)
+                 : !(isSymbolicLink(entry) || isRegularFile(entry)) || removeItem(entry, &error)) {
+    return isWritten;
+  }
+  logFormat(linkTarget ? "An error occurred while attempting to save the default user destination "
+                         "template: %@ %@"
+                       : "An error occurred while attempting to remove the previous default "
+                         "destination template: %@ %@",
+            error.localizedDescription(), error[kRecoverySuggestionKey].as<std::string>());
+  return false;
+}
+
+}  // namespace tramoui

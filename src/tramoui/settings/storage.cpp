@@ -1,0 +1,28 @@
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/settings/storage.h>
+
+namespace tramoui {
+
+bool writeXMLFile(const std::optional<std::string>& xml, const std::string& path, Error* error,
+                  const Object& writer, std::string_view operation) {
+  Error failure;
+  if (!xml) {
+    failure = {kPlatformErrorDomain, PlatformError::NotEncodable,
+               localizedString("NothingToWriteMsg")};
+  } else if (writeFile(path, *xml, &failure)) {
+    return true;
+  }
+  logFormat("-[%@ %@]: unable to write to path \"%@\". %@", writer.className(), operation, path,
+            failure.localizedDescription());
+  return fail(error, failure);
+}
+
+std::optional<std::string> applicationFolder(Error* error) {
+  const std::string support = applicationSupportDirectory();
+  if (!createDirectory(support, error)) return std::nullopt;
+  return appendingPathComponent(support, "Korvid");
+}
+
+}  // namespace tramoui

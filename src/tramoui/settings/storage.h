@@ -1,0 +1,17 @@
+#pragma once
+
+#include <tramoui/shared/base.h>
+
+/// What the classes of this folder share about files. Not for hosts.
+namespace tramoui {
+
+/// Writes `xml` and logs a failure as one of `writer`'s `operation`. Nothing, which is what a
+/// failed engine answers, fails too and leaves the file as it is.
+bool writeXMLFile(const std::optional<std::string>& xml, const std::string& path, Error* error,
+                  const Object& writer, std::string_view operation);
+
+/// Korvid's folder under application support, which is created on the way; the folder itself is
+/// not. Nothing, and an error, when that fails.
+std::optional<std::string> applicationFolder(Error* error);
+
+}  // namespace tramoui
