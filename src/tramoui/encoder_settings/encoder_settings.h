@@ -68,7 +68,7 @@ class KREncoderSettings : public ValidatedObject {
   std::optional<std::string> formatName() const;
   std::optional<std::string> displayName() const;
   std::optional<std::string> encoderUnavailableReason() const;
-  std::string estimatedFileSize() const;
+  std::optional<std::string> estimatedFileSize() const;
 
   virtual Strings supportedMediaTypes() const;
   std::optional<std::string> mediaType() const;
@@ -114,14 +114,12 @@ class KREncoderSettings : public ValidatedObject {
   /// The bracket around every edit of a stream. The calls nest.
   void willChangeMediaEncoderSettings();
   virtual void didChangeMediaEncoderSettings();
-  uint64_t willChangeMediaEncoderSettingsCount() const {
-    return willChangeMediaEncoderSettingsCount_;
-  }
+  uint64_t willChangeMediaEncoderSettingsCount() const { return openChanges_.size(); }
 
  protected:
   KREncoderSettings() : ValidatedObject(Announcing::EveryRun) {}
 
-  /// An initialized object of `containerClass`; null for an empty handle.
+  /// An initialized object of `containerClass`. Over an empty handle it answers neutral values.
   static std::shared_ptr<KREncoderSettings> make(const Class& containerClass,
                                                  const EngineRef& engine);
   /// Installs the format's stream objects; the last step of initializing.
@@ -133,11 +131,15 @@ class KREncoderSettings : public ValidatedObject {
 
  private:
   Errors _validateEncoderSettings();
+  template <class Stream>
+  void setStream(std::string_view key, std::shared_ptr<Stream>& place,
+                 std::shared_ptr<Stream> stream);
 
   std::weak_ptr<Setting> setting_;
   std::shared_ptr<KRAudioMediaEncoderSettings> audio_;
   std::shared_ptr<KRVideoMediaEncoderSettings> video_;
-  uint64_t willChangeMediaEncoderSettingsCount_ = 0;
+  // The setting that each open change was passed on to, and that must hear of its end.
+  std::vector<std::weak_ptr<Setting>> openChanges_;
 };
 
 }  // namespace tramoui

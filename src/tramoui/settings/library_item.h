@@ -21,6 +21,9 @@ class LibraryItem {
   std::string path() const;
 
  protected:
+  /// In UTF-16 units, without the dot between the two.
+  static constexpr size_t kLongestNameWithExtension = 254;
+
   ~LibraryItem() = default;
 };
 

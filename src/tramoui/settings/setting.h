@@ -7,6 +7,7 @@
 #include <tramoui/platform/object_specifier.h>
 #include <tramoui/platform/pasteboard.h>
 #include <tramoui/platform/url.h>
+#include <tramoui/platform/xml.h>
 #include <tramoui/settings/library_item.h>
 #include <tramoui/shared/undo_registration.h>
 #include <tramoui/shared/validation.h>
@@ -304,14 +305,17 @@ class Setting : public ValidatedObject,
   std::optional<Data> pasteboardPropertyListForType(std::string_view type) override;
 
  private:
-  class FilterList;
-
   Setting() : ValidatedObject(Announcing::EveryRun) {}
 
-  static std::shared_ptr<Setting> initWithUsable(const EngineRef& engine, Error* error);
+  static std::shared_ptr<Setting> initWithUsable(const std::function<EngineRef()>& make,
+                                                 Error* error,
+                                                 const char* operation = __builtin_FUNCTION());
   void initialize(const EngineRef& engine);
-  bool load(const std::string& xml);
+  void editXML(const std::function<void(XMLElement&)>& edit,
+               const char* operation = __builtin_FUNCTION());
   void loadFilters();
+  void changeFilters(Filters& list, Filters changed, ChangeKind kind, const IndexSet& indexes = {});
+  void adoptFilters(Filters& list, Filters changed);
   Text storedDescription() const;
   bool writeXML(const Text& xml, const std::string& path, Error* error, const char* operation);
 

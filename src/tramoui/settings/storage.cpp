@@ -25,4 +25,15 @@ std::optional<std::string> applicationFolder(Error* error) {
   return appendingPathComponent(support, "Korvid");
 }
 
+void encodeClassVersion(Archiver& coder) {
+  coder.encode(1, "classVersion");
+}
+
+bool hasClassVersion(const Unarchiver& coder, const Object& decoded) {
+  if (coder.decodeInteger("classVersion") > 0) return true;
+  logFormat("-[%@ %@]: Attempted to decode deprecated version of the %@ object.",
+            decoded.className(), "initWithCoder", decoded.className());
+  return false;
+}
+
 }  // namespace tramoui

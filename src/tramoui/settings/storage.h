@@ -1,8 +1,9 @@
 #pragma once
 
+#include <tramoui/platform/archive.h>
 #include <tramoui/shared/base.h>
 
-/// What the classes of this folder share about files. Not for hosts.
+/// What the classes of this folder share about files and archives. Not for hosts.
 namespace tramoui {
 
 /// Writes `xml` and logs a failure as one of `writer`'s `operation`. Nothing, which is what a
@@ -13,5 +14,9 @@ bool writeXMLFile(const std::optional<std::string>& xml, const std::string& path
 /// Korvid's folder under application support, which is created on the way; the folder itself is
 /// not. Nothing, and an error, when that fails.
 std::optional<std::string> applicationFolder(Error* error);
+
+void encodeClassVersion(Archiver& coder);
+/// Logs that `decoded` comes from an archive too old to read when it has none.
+bool hasClassVersion(const Unarchiver& coder, const Object& decoded);
 
 }  // namespace tramoui

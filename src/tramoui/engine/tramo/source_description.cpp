@@ -24,13 +24,22 @@ const CFieldTable& CSourceDescription::Video::fields() {
   return table;
 }
 
+const CFieldTable& CSourceDescription::Captions::fields() {
+  static const CFieldTable table = ustrel::fieldsOf<Captions>("captions")
+                                       .field("format", &Captions::format)
+                                       .field("purpose", &Captions::purpose)
+                                       .field("locale", &Captions::localeIdentifier);
+  return table;
+}
+
 const CFieldTable& CSourceDescription::fields() {
   using Self = CSourceDescription;
   static const CFieldTable table = ustrel::fieldsOf<Self>("source")
                                        .field("start", &Self::start)
                                        .field("duration", &Self::duration)
                                        .field("video", &Self::video)
-                                       .field("audio", &Self::audio);
+                                       .field("audio", &Self::audio)
+                                       .field("captions", &Self::captionSets);
   return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tramoui/engine/tramo/base.h>
+#include <tramoui/engine/tramo/caption_format.h>
 #include <tramoui/engine/tramo/encoders/video_types.h>
 #include <tramoui/engine/ustrel/audio_sample_info.h>
 #include <tramoui/engine/ustrel/color.h>
@@ -41,6 +42,15 @@ struct CSourceDescription {
     std::vector<uint32_t> trackPurposes;
   };
 
+  struct Captions {
+    static const CFieldTable& fields();
+    bool operator==(const Captions&) const = default;
+
+    CaptionSetFormat format = CaptionSetFormat::None;
+    CaptionSetPurpose purpose = CaptionSetPurpose::HearingImpaired;
+    CStringRef localeIdentifier;
+  };
+
   static const CFieldTable& fields();
   bool operator==(const CSourceDescription&) const = default;
 
@@ -50,6 +60,7 @@ struct CSourceDescription {
   std::optional<Video> video;
   /// The enabled audio tracks together.
   std::optional<ustrel::CAudioSampleInfo> audio;
+  std::vector<Captions> captionSets;
 };
 
 }  // namespace tramo

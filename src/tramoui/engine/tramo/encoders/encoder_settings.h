@@ -20,12 +20,14 @@ class CEncoderSettings : public IXMLObject {
   TRAMO_XML_OBJECT(CEncoderSettings)
 
  public:
+  static constexpr char kFormatAttribute[] = "format";
   static constexpr double kNoRetiming = -1;
   static constexpr int32_t kNoCaptionFormat = 32767;
 
   static int32_t CountEncoders();
   /// A fresh object with the format's defaults.
   static CSharedObjectRef<CEncoderSettings> GetNthEncoder(int32_t index);
+  static bool IsOfKnownFormat(const XMLElement& element);
   /// Of the class that the XML names; empty for an unknown format.
   static CSharedObjectRef<CEncoderSettings> NewFromXML(const XMLElement& element);
   static CSharedObjectRef<CEncoderSettings> NewFromXMLString(std::string_view document);
@@ -90,7 +92,9 @@ class CEncoderSettings : public IXMLObject {
   /// A URL that opens as the media which an encode to `output` will make.
   CURL proxyURL(const CURL& output, const CTimeCode& start, const CTimeCode& duration) const;
 
+  /// The output's duration as a percentage of the source's.
   double timeRemap_computePercentage() const;
+  /// Invalid without a source, unless it was given as such, and for a retiming that leaves nothing.
   CTimeCode timeRemap_computedDuration() const;
 
   // The job.
@@ -126,6 +130,10 @@ class CEncoderSettings : public IXMLObject {
   const std::optional<CSourceDescription>& source() const { return source_; }
 
  private:
+  CTimeCode retimed(const CTimeCode& sourceDuration) const;
+  /// Null unless the one stream of `mask` is there and enabled.
+  CMediaEncoderSettings* enabledStream(MediaMask mask) const;
+
   CSharedObjectRef<CMediaEncoderSettings> video_;
   CSharedObjectRef<CMediaEncoderSettings> audio_;
   CStringRef extension_;

@@ -8,6 +8,13 @@ namespace tramo {
 /// The codes of `kTramoTypesErrorDomain`: errors are positive and warnings negative.
 enum class Finding {
   // The container: 1 to 99.
+  NoStreamEnabled = 1,
+  InvalidRetiming = 2,
+  NoCaptionFormatAllowed = 3,
+  FilterFileNotChosen = 4,
+  FilterFileUnreadable = 5,
+  StreamOfActionDisabled = -1,
+  CaptionCharactersLimited = -2,
 
   // Audio: 100 to 199.
   UnsupportedChannelLayout = 100,
