@@ -1,4 +1,5 @@
 #include <tramoui/platform/bundle.h>
+#include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/property_list.h>
 
@@ -9,6 +10,10 @@ std::optional<Bundle> Bundle::open(const std::string& path) {
   const auto info = readPropertyList(appendingPathComponent(path, "Info.plist"));
   if (!info || !info->dictionary()) return std::nullopt;
   return Bundle(path, *info);
+}
+
+std::optional<Bundle> Bundle::main() {
+  return open(deletingLastPathComponent(resolvedPath("/proc/self/exe")));
 }
 
 std::string Bundle::resourcePath(std::string_view name) const {

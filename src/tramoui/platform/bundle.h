@@ -12,6 +12,8 @@ class Bundle {
  public:
   /// Nothing when the folder has no readable description.
   static std::optional<Bundle> open(const std::string& path);
+  /// The running program's own, when its description lies beside it.
+  static std::optional<Bundle> main();
 
   const std::string& path() const { return path_; }
   std::string resourcePath(std::string_view name) const;

@@ -25,6 +25,16 @@ class LibraryItem {
   static constexpr size_t kLongestNameWithExtension = 254;
 
   ~LibraryItem() = default;
+
+  /// Whether `path` is the file or folder that this item was last read from or written to.
+  bool isStoredAt(const std::string& path) const;
+  void setStoredAt(const std::string& path);
+
+ private:
+  friend class GroupFolderReader;
+  friend class GroupFolderWriter;
+
+  std::string storedPath_;
 };
 
 }  // namespace tramoui

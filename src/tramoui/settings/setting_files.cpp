@@ -58,6 +58,7 @@ std::shared_ptr<Setting> Setting::initWithContentsOfFile(const std::string& path
   auto setting = initWithXML(readASCIIFile(path, &failure), &failure);
   if (setting) {
     setting->originalFileName_ = lastPathComponent(path);
+    setting->setStoredAt(path);
   } else {
     fail(error, failure.with(kFilePathKey, path));
   }
@@ -71,7 +72,9 @@ std::shared_ptr<Setting> Setting::initWithContentsOfURL(const URL& url, Error* e
 }
 
 std::string Setting::fileName() const {
-  return dulvar::FileSupport::safeFileName(name().value_or("")) + "." + extension3();
+  const std::string base = dulvar::FileSupport::safeFileName(name().value_or(""));
+  // An extension alone would be taken for the name of a hidden file, and never be read again.
+  return (base.empty() ? localizedString("Untitled") : base) + "." + extension3();
 }
 
 std::string Setting::originalFileName() const {
@@ -93,6 +96,7 @@ bool Setting::writeToFileTidy(const std::string& path, Error* error) {
 bool Setting::writeXML(const Text& xml, const std::string& path, Error* error,
                        const char* operation) {
   if (!writeXMLFile(xml, path, error, *this, operation)) return false;
+  setStoredAt(path);
   setModified(false);
   return true;
 }

@@ -150,9 +150,9 @@ class SettingGroup : public Object,
 
   static void trackCreationOfCustomSetting();
   const Text& storedDescription() const { return description_; }
-  void requireAcceptable(const Children& children) const;
-  void changeChildren(Children changed, const Children& added, ChangeKind kind,
-                      const IndexSet& indexes);
+  static bool isAvailable(const std::shared_ptr<JobAction>& action);
+  bool canTake(const Children& children) const;
+  void releaseChildren(const IndexSet& indexes);
 
   Text name_;
   Text description_;
@@ -163,6 +163,7 @@ class SettingGroup : public Object,
   bool isModified_ = true;
   bool isEditable_ = true;
   bool hide_ = false;
+  bool omitsUnavailableSettings_ = false;
 };
 
 }  // namespace tramoui

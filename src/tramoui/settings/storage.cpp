@@ -25,6 +25,11 @@ std::optional<std::string> applicationFolder(Error* error) {
   return appendingPathComponent(support, "Korvid");
 }
 
+std::string entryPath(const std::string& path) {
+  return appendingPathComponent(resolvedPath(deletingLastPathComponent(absolutePath(path))),
+                                lastPathComponent(path));
+}
+
 void encodeClassVersion(Archiver& coder) {
   coder.encode(1, "classVersion");
 }

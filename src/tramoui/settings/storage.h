@@ -15,6 +15,9 @@ bool writeXMLFile(const std::optional<std::string>& xml, const std::string& path
 /// not. Nothing, and an error, when that fails.
 std::optional<std::string> applicationFolder(Error* error);
 
+/// The one spelling of a folder's entry: links are resolved on the way to it, but not in it.
+std::string entryPath(const std::string& path);
+
 void encodeClassVersion(Archiver& coder);
 /// Logs that `decoded` comes from an archive too old to read when it has none.
 bool hasClassVersion(const Unarchiver& coder, const Object& decoded);

@@ -1,0 +1,252 @@
+#include <algorithm>
+
+#include <tramoui/job_actions/job_action.h>
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/platform/property_list.h>
+#include <tramoui/settings/group_folder.h>
+#include <tramoui/settings/storage.h>
+
+namespace tramoui {
+
+using namespace group_folder;
+
+namespace {
+
+// Little-endian, with a byte-order mark.
+std::string toUTF16(std::string_view text) {
+  std::string bytes;
+  const auto add = [&](char32_t unit) {
+    bytes += {static_cast<char>(unit), static_cast<char>(unit >> 8)};
+  };
+  add(0xFEFF);
+  for (const char32_t character : codePoints(text)) {
+    if (character >= 0x10000) add(0xD800 + ((character - 0x10000) >> 10));
+    add(character >= 0x10000 ? 0xDC00 + (character & 0x3FF) : character);
+  }
+  return bytes;
+}
+
+template <class... Arguments>
+bool failWith(std::string_view format, const Arguments&... arguments) {
+  logFormat(format, SettingGroup::classInfo().name(), "writeToDirectory", arguments...);
+  return false;
+}
+
+bool failName(const LibraryItem& item, const std::string& folder) {
+  return failWith("-[%@ %@] couldn't write \"%@\": it has no file name of its own in \"%@\"",
+                  item.name().value_or(""), folder);
+}
+
+}  // namespace
+
+/// One save of a tree. All of it is written before anything is deleted, since what is stale in one
+/// folder may be the only copy of what has moved to another.
+class GroupFolderWriter {
+ public:
+  explicit GroupFolderWriter(bool sparesUnavailableSettings)
+      : sparesUnavailableSettings_(sparesUnavailableSettings) {}
+
+  bool writeGroup(SettingGroup& group, const std::string& folder) {
+    Error error;
+    if (!createDirectory(folder, &error)) return failWith("-[%@ %@] returned an error: %@", error);
+    folders_.push_back(folder);
+    keep(folder);
+
+    bool isWritten = writeOwnFiles(group, folder);
+    isWritten &= writeSettings(group, folder);
+    isWritten &= writeSubgroups(group, folder);
+    if (isWritten) group.setStoredAt(folder);
+    return isWritten;
+  }
+
+  bool deleteStaleEntries() const {
+    bool isDeleted = true;
+    for (const std::string& folder : folders_) {
+      SettingGroup::Names names = SettingGroup::settingNamesAtPath(folder);
+      names.merge(SettingGroup::groupNamesAtPath(folder));
+      for (const std::string& name : names)
+        isDeleted &= deleteUnlessSpared(appendingPathComponent(folder, name));
+    }
+    return isDeleted;
+  }
+
+ private:
+  bool writeOwnFiles(SettingGroup& group, const std::string& folder) const {
+    const bool hasChanged = group.isModified() || !group.isStoredAt(folder);
+    bool isWritten = true;
+    Error error;
+
+    const std::string placeholder =
+        appendingPathComponent(folder, SettingGroup::placeHolderFileName());
+    if ((hasChanged || !fileExists(placeholder)) &&
+        !writeFile(placeholder, toUTF16(group.name().value_or("")), &error)) {
+      isWritten =
+          failWith("-[%@ %@] couldn't write setting group placeholder due to error: %@", error);
+    }
+
+    // A damaged file gives way only to a new description.
+    const std::string metadata = appendingPathComponent(folder, kMetadataFile);
+    if (!fileExists(metadata) || (hasChanged && (group.description_ || readMetadata(folder)))) {
+      Dictionary entries;
+      if (group.description_) entries[kDescriptionEntry] = *group.description_;
+      if (!writePropertyList(metadata, entries))
+        isWritten = failWith("-[%@ %@] couldn't write setting group metadata");
+    }
+
+    if (!writeJobAction(group, folder, hasChanged, &error)) {
+      isWritten =
+          failWith("-[%@ %@] couldn't write setting group job action due to error: %@", error);
+    }
+    return isWritten;
+  }
+
+  static bool writeJobAction(SettingGroup& group, const std::string& folder, bool hasChanged,
+                             Error* error) {
+    const std::string path = appendingPathComponent(folder, kJobActionFile);
+    const auto action = group.jobAction();
+    if (!action) {
+      // Only an action that the reader would have taken can be one that the user has cleared.
+      return !hasChanged || !SettingGroup::isAvailable(readJobAction(folder)) ||
+             removeItem(path, error);
+    }
+    if (!hasChanged && !fileExists(path)) return true;
+    action->stripIdentity();
+    const auto xml = action->xmlData();
+    return xml ? writeFile(path, *xml, error)
+               : fail(error, malformedData(localizedString("NothingToWriteMsg")));
+  }
+
+  bool writeSettings(SettingGroup& group, const std::string& folder) {
+    // Those that already have their file come first, so that no newcomer can take it.
+    std::map<std::string, const Setting*> owners;
+    Setting::List pending;
+    for (const auto& setting : group.settings()) {
+      const std::string name =
+          setting->isModified() ? setting->fileName() : setting->originalFileName();
+      const std::string path = appendingPathComponent(folder, name);
+      const bool isThere = setting->isStoredAt(path) && isRegularFile(path) &&
+                           owners.emplace(name, setting.get()).second;
+      if (isThere && !setting->isModified()) {
+        keep(path);
+      } else {
+        pending.push_back(setting);
+      }
+    }
+
+    bool isWritten = true;
+    for (const auto& setting : pending) {
+      const auto name = chooseFileName(*setting, folder, owners);
+      if (name) owners.emplace(*name, setting.get());
+      isWritten &= name ? writeSetting(*setting, folder, *name) : failName(*setting, folder);
+    }
+    return isWritten;
+  }
+
+  // The setting's own; with a number when a file that must stay has that name. Nothing when a
+  // sibling would be written under the same.
+  std::optional<std::string> chooseFileName(
+      const Setting& setting, const std::string& folder,
+      const std::map<std::string, const Setting*>& owners) const {
+    const std::string wanted = setting.fileName();
+    std::string name = wanted;
+    for (int number = 1;; ++number) {
+      const std::string path = appendingPathComponent(folder, name);
+      if (const auto owner = owners.find(name); owner != owners.end()) {
+        if (owner->second == &setting) return name;
+        if (owner->second->fileName() == wanted) return std::nullopt;
+      } else if (!isRegularFile(path) || setting.isStoredAt(path) || !isLeftOut(path)) {
+        return name;
+      }
+      name = formatString("%@-%d.%@", deletingPathExtension(wanted), number, Setting::extension3());
+    }
+  }
+
+  bool writeSetting(Setting& setting, const std::string& folder, const std::string& name) {
+    const std::string path = appendingPathComponent(folder, name);
+    // Another preset's file, as when two swap their names, stays readable until all is written.
+    const std::string aside =
+        appendingPathComponent(folder, makeUUID() + "." + Setting::extension3());
+    const bool isTaken = isRegularFile(path) && !setting.isStoredAt(path);
+    Error error;
+    if (isTaken && !moveItem(path, aside, &error))
+      return failWith("-[%@ %@] returned an error: %@", error);
+
+    if (!setting.writeToFileTidy(path)) {
+      if (isTaken) moveItem(aside, path);
+      return false;
+    }
+    setting.setOriginalFileName(name);
+    keep(path);
+    return true;
+  }
+
+  bool writeSubgroups(SettingGroup& group, const std::string& folder) {
+    const auto folderOf = [&](const SettingGroup& child) {
+      return appendingPathComponent(folder, child.originalFileName());
+    };
+    SettingGroup::List children = group.groups();
+    std::ranges::stable_partition(
+        children, [&](const auto& child) { return child->isStoredAt(folderOf(*child)); });
+
+    bool isWritten = true;
+    SettingGroup::Names taken;
+    for (const auto& child : children) {
+      const std::string path = folderOf(*child);
+      const bool isFree = isSinglePathComponent(child->originalFileName()) &&
+                          taken.insert(child->originalFileName()).second &&
+                          (child->isStoredAt(path) || !(isHidden(path) || isSymbolicLink(path)));
+      if (isFree ? writeGroup(*child, path) : failName(*child, folder)) {
+        child->setModified(false);
+      } else {
+        isWritten = false;
+      }
+    }
+    return isWritten;
+  }
+
+  void keep(const std::string& path) {
+    kept_.insert(entryPath(path));
+    if (isSymbolicLink(path)) kept_.insert(resolvedPath(path));
+  }
+
+  // Whether the reader does not take this setting file, so that the user cannot have removed it.
+  bool isLeftOut(const std::string& path) const {
+    const auto setting = Setting::initWithContentsOfFile(path);
+    return !setting || (sparesUnavailableSettings_ && isOmitted(*setting));
+  }
+
+  bool isSpared(const std::string& path) const {
+    if (kept_.contains(entryPath(path))) return true;
+    if (isDirectory(path)) return isHidden(path) || !directoryContents(path);
+    return IsValidSettingFile(path) && isLeftOut(path);
+  }
+
+  static Strings entriesIn(const std::string& path) {
+    Strings entries =
+        isSymbolicLink(path) ? Strings() : directoryContents(path).value_or(Strings());
+    for (std::string& entry : entries) entry = appendingPathComponent(path, entry);
+    return entries;
+  }
+
+  // A folder stays for the sake of what is spared in it; without its placeholder it is no group.
+  bool deleteUnlessSpared(const std::string& path) const {
+    if (isSpared(path)) return true;
+    bool isDeleted = true;
+    for (const std::string& entry : entriesIn(path)) isDeleted &= deleteUnlessSpared(entry);
+    Error error;
+    if (!entriesIn(path).empty() || removeItem(path, &error)) return isDeleted;
+    return failWith("-[%@ %@] returned an error: %@", error);
+  }
+
+  bool sparesUnavailableSettings_;
+  Strings folders_;
+  std::set<std::string> kept_;
+};
+
+bool SettingGroup::writeToDirectory(const std::string& path) {
+  GroupFolderWriter writer(omitsUnavailableSettings_);
+  return !path.empty() && writer.writeGroup(*this, path) && writer.deleteStaleEntries();
+}
+
+}  // namespace tramoui

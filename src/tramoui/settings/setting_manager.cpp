@@ -1,0 +1,267 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <tramoui/platform/bundle.h>
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/host_services.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/settings/group_folder.h>
+#include <tramoui/settings/setting_manager.h>
+#include <tramoui/settings/storage.h>
+#include <tramoui/shared/applications.h>
+
+namespace tramoui {
+namespace {
+
+constexpr char kDefaultEntry[] = ".DefaultSettingInfo";
+constexpr int kDeepestMigratedGroup = 19;
+
+void logFailure(std::string_view format, const Error& error,
+                const char* operation = __builtin_FUNCTION()) {
+  logFormat(format, SettingManager::classInfo().name(), operation, error);
+}
+
+std::optional<Bundle> korvidBundle() {
+  auto own = Bundle::main();
+  if (own && own->identifier() == KRKorvidBundleIdentifier) return own;
+  const auto path =
+      HostServices::shared().get<Workspace>()->pathOfApplication(KRKorvidBundleIdentifier);
+  return path ? Bundle::open(*path) : std::nullopt;
+}
+
+// What earlier versions linked into the user's folder.
+bool isLinkable(const std::string& path) {
+  return pathExtension(path) == Setting::classExtension() || group_folder::hasPlaceholder(path);
+}
+
+// Fails when its parent is missing, and when anything has its name.
+bool createNewFolder(const std::string& path, Error* error) {
+  const int problem = linkStatus(path)                               ? EEXIST
+                      : isDirectory(deletingLastPathComponent(path)) ? 0
+                                                                     : ENOENT;
+  if (problem == 0) return createDirectory(path, error);
+  return fail(error, {kSystemErrorDomain, problem, path + ": " + std::strerror(problem)});
+}
+
+}  // namespace
+
+const Class& SettingManager::classInfo() {
+  static const Class info =
+      describe<Self, Object>("SettingManager")
+          .property("factorySettings", &Self::factorySettings, &Self::setFactorySettings)
+          .property("userSettings", &Self::userSettings, &Self::setUserSettings)
+          .property("defaultSetting", &Self::defaultSetting, &Self::setDefaultSetting)
+          .property("groups", &Self::groups);
+  return info;
+}
+
+std::shared_ptr<SettingManager> SettingManager::defaultManager() {
+  static auto& manager = *new std::shared_ptr<SettingManager>;
+  if (!manager) {
+    manager = construct<SettingManager>();
+    manager->start();
+  }
+  return manager;
+}
+
+void SettingManager::start() {
+  factory_ =
+      SettingGroup::initWithContentsOfDirectory(factorySettingsDirectory().value_or(""), false);
+  factory_->setName(localizedString("FactorySettingsGroup"));
+  factory_->setEditable(false, true);
+
+  removeLinksToFactorySettingsFromUserSettingsDirectory();
+  auto user = SettingGroup::initWithContentsOfDirectory(userSettingsDirectory().value_or(""));
+  user->setName(localizedString("UserSettingsGroup"));
+  setUserSettings(std::move(user));
+
+  copyOldMXFPluginSettings();
+  loadDefaultSetting();
+}
+
+void SettingManager::setFactorySettings(std::shared_ptr<SettingGroup> library) {
+  assign("factorySettings", factory_, std::move(library));
+}
+
+void SettingManager::setUserSettings(std::shared_ptr<SettingGroup> library) {
+  const auto change = changing("userSettings");
+  if (library == user_) return;
+  observations_.clear();
+  user_ = std::move(library);
+  if (user_) startObserving(user_);
+}
+
+SettingGroup::List SettingManager::groups() const {
+  SettingGroup::List roots{factory_, user_};
+  std::erase(roots, nullptr);
+  return roots;
+}
+
+ObjectRef SettingManager::objectWithPath(std::string_view path) const {
+  const std::string_view first = path.substr(0, path.find('/'));
+  for (const auto& root : {user_, factory_}) {
+    if (root && !first.empty() && (first == root->fileName() || first == root->oldFileName())) {
+      return root->objectWithPath(path.substr(first.size()));
+    }
+  }
+  return nullptr;
+}
+
+void SettingManager::startObserving(const ObjectRef& item) {
+  Observations& observations = observations_[item.get()];
+  observations.clear();
+  // The default's path may have changed with the name.
+  observations.push_back(item->observe("name", [this] { setDefaultSetting(default_); }));
+
+  const auto group = std::dynamic_pointer_cast<SettingGroup>(item);
+  if (!group) return;
+  observations.push_back(
+      group->observe("children", ObservingOptions::Old | ObservingOptions::New,
+                     [this](const Change& change) { childrenDidChange(change); }));
+  for (const ObjectRef& child : group->children()) startObserving(child);
+}
+
+void SettingManager::stopObserving(const ObjectRef& item) {
+  if (const auto group = std::dynamic_pointer_cast<SettingGroup>(item)) {
+    for (const ObjectRef& child : group->children()) stopObserving(child);
+  }
+  observations_.erase(item.get());
+}
+
+void SettingManager::childrenDidChange(const Change& change) {
+  if (change.kind == ChangeKind::Setting) return;
+  const auto removed = change.oldValue.as<SettingGroup::Children>();
+  for (const ObjectRef& item : removed) stopObserving(item);
+  for (const ObjectRef& item : change.newValue.as<SettingGroup::Children>()) startObserving(item);
+  if (std::ranges::count(removed, default_) > 0) setDefaultSetting(nullptr);
+}
+
+void SettingManager::loadDefaultSetting() {
+  const Path directory = userSettingsDirectory();
+  const std::string entry = directory ? appendingPathComponent(*directory, kDefaultEntry) : "";
+  if (!isRegularFile(entry)) return;
+  Error error;
+  const auto path = readFile(entry, &error);
+  if (!path) return logFailure("-[%@ %@] unable to load default setting: %@", error);
+  default_ = objectWithPath(*path);
+}
+
+bool SettingManager::save() {
+  const Path directory = userSettingsDirectory();
+  if (!directory || !user_) return false;
+  const bool isWritten = user_->writeToDirectory(*directory);
+  if (isWritten) user_->setModified(false);
+
+  // The root is named anew at each start, in the user's language.
+  const std::string placeholder =
+      appendingPathComponent(*directory, SettingGroup::placeHolderFileName());
+  if (Error error; fileExists(placeholder) && !removeItem(placeholder, &error)) {
+    logFailure(
+        "-[%@ %@] unable to remove setting group placeholder file from user settings directory: %@",
+        error);
+  }
+  return saveDefaultSetting(*directory) && isWritten;
+}
+
+bool SettingManager::saveDefaultSetting(const std::string& directory) const {
+  const std::string entry = appendingPathComponent(directory, kDefaultEntry);
+  const auto item = std::dynamic_pointer_cast<LibraryItem>(default_);
+  if (!item || isDirectory(entry)) removeItem(entry);
+  if (!item) return !linkStatus(entry);
+  Error error;
+  if (writeFile(entry, item->path(), &error)) return true;
+  logFailure("-[%@ %@] unable to set default setting: %@", error, "save");
+  return false;
+}
+
+SettingManager::Path SettingManager::factorySettingsDirectory() const {
+  if (const auto bundle = factoryDirectory_ ? std::nullopt : korvidBundle()) {
+    const std::string path = bundle->resourcePath("Settings");
+    if (isDirectory(path)) factoryDirectory_ = path;
+  }
+  return factoryDirectory_;
+}
+
+SettingManager::Path SettingManager::userSettingsDirectory() const {
+  return supportFolder("Settings");
+}
+
+SettingManager::Path SettingManager::shareSettingsDirectory() const {
+  return supportFolder("Share Settings");
+}
+
+SettingManager::Path SettingManager::supportFolder(std::string_view name,
+                                                   const char* operation) const {
+  Error error;
+  if (!applicationFolder_) applicationFolder_ = applicationFolder(&error);
+  if (applicationFolder_) return appendingPathComponent(*applicationFolder_, name);
+  logFailure("-[%@ %@] returned an error: %@", error, operation);
+  return std::nullopt;
+}
+
+void SettingManager::createLinksToFactorySettingsInUserSettingsDirectory() const {
+  const Path user = userSettingsDirectory();
+  if (Error error; user && !isDirectory(*user) && !createNewFolder(*user, &error)) {
+    logFormat("Failed to create settings directory, result: %d, error: %@\n", 0, error);
+  }
+  const Path factory = factorySettingsDirectory();
+  if (!user || !factory) return;
+  for (const std::string& name : directoryContents(*factory).value_or(Strings())) {
+    const std::string original = appendingPathComponent(*factory, name);
+    const std::string link = appendingPathComponent(*user, name);
+    if (isLinkable(original) && !linkStatus(link)) writeSymbolicLink(link, original);
+  }
+}
+
+void SettingManager::removeLinksToFactorySettingsFromUserSettingsDirectory() const {
+  const Path user = userSettingsDirectory();
+  const Path factory = factorySettingsDirectory();
+  if (!user || !factory) return;
+  for (const std::string& name : directoryContents(*user).value_or(Strings())) {
+    const std::string path = appendingPathComponent(*user, name);
+    const auto destination = name.starts_with('.') ? std::nullopt : linkDestination(path);
+    if (destination && isLinkable(path) && deletingLastPathComponent(*destination) == factory)
+      removeItem(path);
+  }
+}
+
+void SettingManager::copyOldMXFPluginSettings() const {
+  const Path user = userSettingsDirectory();
+  const Path target = user ? supportFolder("MXF Plugin Settings") : std::nullopt;
+  if (!target || linkStatus(*target)) return;
+  Error error;
+  if (!createNewFolder(*target, &error)) return logFailure("-[%@ %@] returned an error: %@", error);
+  copyOldMXFPluginSettingsRekursiv(*user_, *user, *target, 0);
+}
+
+void SettingManager::copyOldMXFPluginSettingsRekursiv(const SettingGroup& group,
+                                                      const std::string& directory,
+                                                      const std::string& destinationFolder,
+                                                      int depth) const {
+  Error error;
+  for (const auto& setting : group.settings()) {
+    const std::string name = setting->originalFileName();
+    const auto text = readFile(appendingPathComponent(directory, name));
+    if (!text || text->find(KROldMXFPluginIdentifier) == text->npos) continue;
+    if (!writeFile(appendingPathComponent(destinationFolder, name), *text, &error,
+                   {.replaces = false})) {
+      logFailure("-[%@ %@] returned an error for copyItemAtPath: %@", error);
+    }
+  }
+  if (depth >= kDeepestMigratedGroup) return;
+
+  for (const auto& subgroup : group.groups()) {
+    const std::string name = subgroup->name().value_or("");
+    if (!isSinglePathComponent(name)) continue;
+    const std::string target = appendingPathComponent(destinationFolder, name);
+    if (createNewFolder(target, &error)) {
+      copyOldMXFPluginSettingsRekursiv(*subgroup, appendingPathComponent(directory, name), target,
+                                       depth + 1);
+    } else {
+      logFailure("-[%@ %@] returned an error for createDirectoryAtPath: %@", error);
+    }
+  }
+}
+
+}  // namespace tramoui
