@@ -1,5 +1,11 @@
 #include <tramoui/encoder_settings/caption_file_encoder_settings.h>
+#include <tramoui/encoder_settings/formats/ac3.h>
+#include <tramoui/encoder_settings/formats/audio_file.h>
+#include <tramoui/encoder_settings/formats/mp3.h>
 #include <tramoui/engine/tramo/encoders/caption_file_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/ac3.h>
+#include <tramoui/engine/tramo/encoders/formats/audio_file.h>
+#include <tramoui/engine/tramo/encoders/formats/mp3.h>
 
 namespace tramoui {
 namespace {
@@ -10,6 +16,10 @@ struct FormatClass {
 };
 
 constexpr FormatClass kFormatClasses[] = {
+    {tramo::CAC3EncoderSettings::FormatName(), KRAC3EncoderSettings::classInfo},
+    {tramo::CAIFFEncoderSettings::FormatName(), KRAIFFEncoderSettings::classInfo},
+    {tramo::CCoreAudioEncoderSettings::FormatName(), KRCoreAudioEncoderSettings::classInfo},
+    {tramo::CMP3EncoderSettings::FormatName(), KRMP3EncoderSettings::classInfo},
     {tramo::CCaptionFileSettings::FormatName(), KRCaptionFileEncoderSettings::classInfo},
 };
 

@@ -43,7 +43,9 @@ std::shared_ptr<HostService> HostServices::find(const std::type_info& interface)
 
 std::optional<std::string> Workspace::pathOfApplication(const std::string& identifier) {
   for (const RunningApplication& application : runningApplications()) {
-    if (application.bundleIdentifier == identifier) return application.bundlePath;
+    if (application.bundleIdentifier != identifier) continue;
+    if (application.bundlePath.empty()) break;
+    return application.bundlePath;
   }
   return pathOfInstalledApplication(identifier);
 }

@@ -219,6 +219,9 @@ class GroupFolderWriter {
   bool isSpared(const std::string& path) const {
     if (kept_.contains(entryPath(path))) return true;
     if (isDirectory(path)) return isHidden(path) || !directoryContents(path);
+    if (lastPathComponent(path) == kJobActionFile) {
+      return !SettingGroup::isAvailable(readJobAction(deletingLastPathComponent(path)));
+    }
     return IsValidSettingFile(path) && isLeftOut(path);
   }
 

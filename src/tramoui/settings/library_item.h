@@ -7,6 +7,8 @@ namespace tramoui {
 /// What settings and setting groups have in common as members of a library's tree.
 class LibraryItem {
  public:
+  virtual ~LibraryItem() = default;
+
   virtual std::optional<std::string> name() const = 0;
   /// The name of the file or folder that this item would be written to now.
   virtual std::string fileName() const = 0;
@@ -23,8 +25,6 @@ class LibraryItem {
  protected:
   /// In UTF-16 units, without the dot between the two.
   static constexpr size_t kLongestNameWithExtension = 254;
-
-  ~LibraryItem() = default;
 
   /// Whether `path` is the file or folder that this item was last read from or written to.
   bool isStoredAt(const std::string& path) const;

@@ -4,6 +4,7 @@
 #include <tramoui/engine/dulvar/file_support.h>
 #include <tramoui/engine/tramo/destination_template.h>
 #include <tramoui/engine/ustrel/field_table.h>
+#include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 
 namespace tramo {

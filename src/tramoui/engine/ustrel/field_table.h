@@ -224,11 +224,7 @@ class CFieldTableBuilder : public CFieldTable::Description {
 
   template <class Type, class Owner>
   CFieldTableBuilder& field(std::string_view name, Type Owner::*member) {
-    Field& field = add(name, detail::kIsAttribute<Type>, member);
-    field.write = [](const Field& field, const void* object, XMLElement& element, XMLForm form) {
-      detail::writeField(of(object).*stored<Type Owner::*>(field), field.name, element, form);
-    };
-    field.read = [](const Field& field, void* object, const XMLElement& element) {
+    written(name, member).read = [](const Field& field, void* object, const XMLElement& element) {
       detail::readField(of(object).*stored<Type Owner::*>(field), field.name, element);
     };
     return *this;
@@ -244,8 +240,7 @@ class CFieldTableBuilder : public CFieldTable::Description {
   /// A handle whose object, if any, the constructor makes. It is filled in place, never replaced.
   template <class Part, class Owner>
   CFieldTableBuilder& part(std::string_view name, CSharedObjectRef<Part> Owner::*member) {
-    field(name, member).fields.back().read = [](const Field& field, void* object,
-                                                const XMLElement& element) {
+    written(name, member).read = [](const Field& field, void* object, const XMLElement& element) {
       const auto& part = of(object).*stored<CSharedObjectRef<Part> Owner::*>(field);
       if (part) part->readXML(CXMLService::requiredChild(element, field.name));
     };
@@ -276,6 +271,15 @@ class CFieldTableBuilder : public CFieldTable::Description {
     Member member;
     std::memcpy(&member, field.member, sizeof member);
     return member;
+  }
+
+  template <class Type, class Owner>
+  Field& written(std::string_view name, Type Owner::*member) {
+    Field& field = add(name, detail::kIsAttribute<Type>, member);
+    field.write = [](const Field& field, const void* object, XMLElement& element, XMLForm form) {
+      detail::writeField(of(object).*stored<Type Owner::*>(field), field.name, element, form);
+    };
+    return field;
   }
 
   template <class Member>

@@ -2,6 +2,9 @@
 
 #include <tramoui/engine/tramo/encoders/caption_file_settings.h>
 #include <tramoui/engine/tramo/encoders/fake_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/ac3.h>
+#include <tramoui/engine/tramo/encoders/formats/audio_file.h>
+#include <tramoui/engine/tramo/encoders/formats/mp3.h>
 
 namespace tramo {
 namespace {
@@ -18,6 +21,12 @@ constexpr Format format(std::string_view name = Encoder::FormatName()) {
 
 // In the order of the host's menu.
 constexpr Format kFormats[] = {
+    // Sound alone.
+    format<CAC3EncoderSettings>(),
+    format<CAIFFEncoderSettings>(),
+    format<CCoreAudioEncoderSettings>(),
+    format<CMP3EncoderSettings>(),
+    // No streams.
     format<CCaptionFileSettings>(),
     format<CFakeEncoderSettings>(),
 };

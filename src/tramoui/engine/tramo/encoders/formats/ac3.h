@@ -73,7 +73,7 @@ class CAC3EncoderSettings : public CEncoderSettings {
   TRAMO_XML_OBJECT(CAC3EncoderSettings)
 
  public:
-  static std::string_view FormatName() { return "AC3"; }
+  static constexpr std::string_view FormatName() { return "AC3"; }
 
   CAC3EncoderSettings();
 

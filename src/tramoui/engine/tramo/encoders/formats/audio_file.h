@@ -9,7 +9,7 @@ class CAIFFEncoderSettings : public CEncoderSettings {
   TRAMO_XML_OBJECT(CAIFFEncoderSettings)
 
  public:
-  static std::string_view FormatName() { return "AIFF"; }
+  static constexpr std::string_view FormatName() { return "AIFF"; }
 
   CAIFFEncoderSettings();
 
@@ -41,7 +41,7 @@ class CCoreAudioEncoderSettings : public CEncoderSettings {
   TRAMO_XML_OBJECT(CCoreAudioEncoderSettings)
 
  public:
-  static std::string_view FormatName() { return "CoreAudio"; }
+  static constexpr std::string_view FormatName() { return "CoreAudio"; }
   static std::vector<uint32_t> SupportedFileTypes();
   static CStringRef NameOfFileType(uint32_t code);
 

@@ -34,7 +34,7 @@ class CMP3EncoderSettings : public CEncoderSettings {
   TRAMO_XML_OBJECT(CMP3EncoderSettings)
 
  public:
-  static std::string_view FormatName() { return "MP3"; }
+  static constexpr std::string_view FormatName() { return "MP3"; }
 
   CMP3EncoderSettings() : CEncoderSettings(nullptr, makeRef<CMP3AudioMediaEncoderSettings>()) {}
 
