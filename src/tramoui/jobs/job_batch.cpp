@@ -59,7 +59,7 @@ const Class& TramoJobBatch::classInfo() {
         .property("usesDefaultDestination", &Self::usesDefaultDestination,
                   &Self::setUsesDefaultDestination)
         .property("supportsAllPresets", &Self::supportsAllPresets)
-        .property("sharingFavoriteID", &Self::sharingFavoriteID)
+        .property("sharingFavoriteID", &Self::sharingFavoriteID, &Self::setSharingFavoriteID)
         .property("useLocalServices", &Self::useLocalServices, &Self::setUseLocalServices)
         .property("manageFileSharing", &Self::manageFileSharing, &Self::setManageFileSharing)
         .property("jobActionBatch", &Self::jobActionBatch, &Self::setJobActionBatch)
@@ -133,6 +133,7 @@ bool TramoJobBatch::initialize(const EngineRef& engine) {
   }
   updateJobDependencies();
   startObservingJobs(loaded);
+  if (!isKindOf(TramoJobWatchFolderList::classInfo())) observeHosts();
   return true;
 }
 
@@ -147,10 +148,10 @@ TramoJobBatch::~TramoJobBatch() {
 
 TramoJobBatch::Ref TramoJobBatch::copy() const {
   return make(objectClass(), read({}, [](const Batch& batch) {
-    EngineRef clone = batch.clone(&tramo::CJob::ReadRequest);
-    clone->submissionTime = 0;
-    return clone;
-  }));
+                EngineRef clone = batch.clone(&tramo::CJob::ReadRequest);
+                clone->submissionTime = 0;
+                return clone;
+              }));
 }
 
 Text TramoJobBatch::asXML() const {
@@ -188,7 +189,8 @@ void TramoJobBatch::setNameRenameJobs(const std::string& name, bool renamesJobs)
   });
   for (const JobRef& job : renamesJobs ? jobs() : Jobs()) {
     job->setName(job->displayName());
-    for (const TargetRef& target : job->targets()) target->setName(target->lastDestinationComponent());
+    for (const TargetRef& target : job->targets())
+      target->setName(target->lastDestinationComponent());
   }
   validate();
 }
@@ -259,11 +261,12 @@ void TramoJobBatch::setIconFileName(const Text& name) {
 
 std::optional<Data> TramoJobBatch::icon() const {
   const std::string name = iconFileName().value_or("");
-  const std::string path = fileExists(name) || !isSinglePathComponent(name) ? name : resourcePath(name);
+  const std::string path =
+      fileExists(name) || !isSinglePathComponent(name) ? name : resourcePath(name);
   const bool isPicture = isRegularFile(path) && guarded(this, false, [&] {
-    const auto media = tramo::CMediaExtended::New(URL::fileURL(path));
-    return media->hasVideo() && media->duration().frameNumber() <= 1;
-  });
+                           const auto media = tramo::CMediaExtended::New(URL::fileURL(path));
+                           return media->hasVideo() && media->duration().frameNumber() <= 1;
+                         });
   if (const auto bytes = isPicture ? readFile(path) : std::nullopt) return toData(*bytes);
   logFormat("Icon is null at %@\n", defaultIconFileName());
   return std::nullopt;

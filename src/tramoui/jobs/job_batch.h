@@ -105,6 +105,9 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   virtual bool supportsAllPresets() const { return true; }
 
   std::optional<std::string> sharingFavoriteID() const;
+  /// Lets the enabled members of that computer group share the work, except those whose password is
+  /// missing. An identifier that no group has leaves no group and no computers.
+  void setSharingFavoriteID(const std::optional<std::string>& identifier);
   bool useLocalServices() const;
   void setUseLocalServices(bool uses);
   bool manageFileSharing() const;
@@ -242,6 +245,19 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   /// One for each URL that several targets have.
   Errors duplicateOutputURLErrors() const;
 
+  // For the computer group that the user has selected, which need not be the batch's own:
+  // job_batch_network.cpp.
+
+  Errors firewallBlockingExternalServicesErrors() const;
+  Errors smbSharingSetupErrors() const;
+  /// The same check, on purpose: a batch never offers to install the tool.
+  Errors smbSharingToolErrors() const { return smbSharingSetupErrors(); }
+  Errors baseDirectoriesForAutomaticFileSharingErrors() const;
+  Errors serviceAvailabilityErrors() const;
+  Errors serviceUsabilityErrors() const;
+  /// Without an identifier, any computer may have changed.
+  void sharingFavoritesHostChanged(const std::optional<std::string>& hostID);
+
  protected:
   /// Batch modification mode for the length of a scope.
   class ModificationMode {
@@ -295,12 +311,15 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   void observeAction();
   void actionDidChange();
   void validateError(Errors errors);
+  void validateComputerGroup(Errors& list);
+  void observeHosts();
 
   std::unique_ptr<JobRoster> roster_;
   std::shared_ptr<OutputIndex> outputs_;
   int32_t modificationDepth_ = 0;
   std::shared_ptr<JobActionBatch> action_;
   Observations actionObservations_;
+  Observation hostChanges_;
 
   std::weak_ptr<Object> container_;
   std::optional<std::string> path_;

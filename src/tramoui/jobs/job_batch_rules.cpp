@@ -33,6 +33,7 @@ void TramoJobBatch::_validateBatch(Errors& list) {
   });
   AddTestResults(validationResults(), list, batch_rule::kDuplicateOutputs,
                  [&] { return duplicateOutputURLErrors(); });
+  validateComputerGroup(list);
 }
 
 Errors TramoJobBatch::duplicateOutputURLErrors() const {
@@ -87,11 +88,10 @@ void TramoJobBatch::startObservingJobs(const Jobs& jobs) {
   for (const JobRef& job : jobs) {
     for (JobRoster::Entry* entry : roster_->entriesOf(*job)) {
       roster_->errorsDidChange(*entry);
-      entry->targetList = job->observe(
-          "targets", kOptions, [this, entry](const Change& change) {
-            if (!change.isPrior) return targetsDidChange(change);
-            entry->targetCountChange = std::make_unique<ScopedChange>(*this, "targetCount");
-          });
+      entry->targetList = job->observe("targets", kOptions, [this, entry](const Change& change) {
+        if (!change.isPrior) return targetsDidChange(change);
+        entry->targetCountChange = std::make_unique<ScopedChange>(*this, "targetCount");
+      });
       entry->validationErrors = job->observe("validationErrors", [this, entry] {
         roster_->errorsDidChange(*entry);
         revalidate({batch_rule::kJobs});
@@ -119,7 +119,8 @@ void TramoJobBatch::observeTargetsOf(const TramoJob& job) {
       if (entry->observes(*target)) continue;
       entry->targets.push_back(
           {target,
-           target->observe("destinationURL", [this] { revalidate({batch_rule::kDuplicateOutputs}); }),
+           target->observe("destinationURL",
+                           [this] { revalidate({batch_rule::kDuplicateOutputs}); }),
            target->observe("setting.encoderSettings", [this, changed = target.get()] {
              retain(this)->targetEncoderSettingsDidChange(*changed);
            })});
@@ -171,7 +172,9 @@ void TramoJobBatch::observeAction() {
 }
 
 void TramoJobBatch::actionDidChange() {
-  write([&](Batch& batch) { batch.jobActionBatch = action_ ? action_->jobActionBatchRef() : nullptr; });
+  write([&](Batch& batch) {
+    batch.jobActionBatch = action_ ? action_->jobActionBatchRef() : nullptr;
+  });
   revalidate({batch_rule::kAction});
 }
 
