@@ -13,8 +13,7 @@ using ustrel::CVideoUtilities::CMediaRef;
 struct CMediaExtended {
   /// Throws when the media is missing or damaged.
   static CMediaRef New(const CURL& url) { return CMedia::open(url); }
-  /// The next opening reads the file again, even if it seems unchanged.
-  static void InvalidateCacheFor(const CURL& url);
+  static void InvalidateCacheFor(const CURL& url) { CMedia::forget(url); }
 };
 
 /// What encoder settings need to know of a job. A source that will not open is

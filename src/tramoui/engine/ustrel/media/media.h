@@ -23,6 +23,8 @@ class CMedia : public CSharedObject {
   /// Cheap for a file that has been opened before and has not changed. Throws when the media is
   /// missing or damaged. An empty media, a watch folder and a promise open without tracks.
   static CMediaRef open(const CURL& url);
+  /// The next opening reads the file again, even if it seems unchanged.
+  static void forget(const CURL& url);
 
   CMedia(CURL url, std::shared_ptr<const CMediaFacts> facts);
 
@@ -89,7 +91,7 @@ class CMedia : public CSharedObject {
   static CURL UnderlyingMovieURLForMutableTrackQTMovie(const CURL& movie);
   static void ReplaceURLOfUnderlyingAssetInMutableTrackQTMovie(const CURL& movie,
                                                                const CURL& asset);
-  /// Those of video, then those of audio.
+  /// Those of audio, then those of video.
   static std::vector<CURL> AdditionalTrackURLsForMutbleTrackQTMovie(const CURL& movie);
   /// An index beyond the last file adds one; an empty URL leaves the place without a file.
   static void AdditionalVideoTrackURLSetForIndexInMutbleTrackQTMovie(const CURL& movie,

@@ -103,8 +103,10 @@ Container::Extent Container::measure(const AVStream& stream) const {
 }
 
 void Container::refuse(std::string_view reason, int32_t error) const {
-  throw CException("cannot open " + path_ + ": " + std::string(reason), CException::Type::File,
-                   error);
+  const bool isPassing = error == AVERROR(EIO) || error == AVERROR(EACCES) ||
+                         error == AVERROR(EMFILE) || error == AVERROR(ENOMEM);
+  throw CException("cannot open " + path_ + ": " + std::string(reason),
+                   isPassing ? CException::Type::File : CException::Type::BadInput, error);
 }
 
 std::string_view tag(const AVDictionary* tags, const char* key) {

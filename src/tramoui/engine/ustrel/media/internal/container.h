@@ -52,6 +52,7 @@ class Container {
   /// Reads the whole file, for a stream whose length is written nowhere.
   Extent measure(const AVStream& stream) const;
 
+  /// The type of the exception is `BadInput` where the content is at fault.
   [[noreturn]] void refuse(std::string_view reason, int32_t error = AVERROR_INVALIDDATA) const;
 
  private:

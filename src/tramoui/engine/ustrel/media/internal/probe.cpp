@@ -6,6 +6,7 @@ extern "C" {
 #include <cmath>
 
 #include <tramoui/engine/ustrel/digest.h>
+#include <tramoui/engine/ustrel/media/internal/file_cache.h>
 #include <tramoui/engine/ustrel/media/internal/probe.h>
 #include <tramoui/engine/ustrel/media/internal/track_probe.h>
 
@@ -137,6 +138,7 @@ void readAnnotations(const Container& container, CMediaFacts& facts) {
     if (std::ranges::count(kStructuralTags, entry->key) > 0) continue;
     if (platform::isUTF8(entry->key) && platform::isUTF8(entry->value)) {
       facts.annotations.emplace(entry->key, entry->value);
+      facts.isCinematic |= std::string_view(entry->key).ends_with("cinematic-video");
     } else {
       facts.hasHiddenAnnotations = true;
     }
@@ -163,8 +165,6 @@ std::string uniqueID(const Container& container, const std::string& path) {
                                       std::to_string(container.size()),
                    "MD5");
 }
-
-}  // namespace
 
 CMediaFacts probeFile(const std::string& path) {
   Container container(path);
@@ -195,6 +195,25 @@ CMediaFacts probeFile(const std::string& path) {
   facts.uniqueID = uniqueID(container, path);
   readAnnotations(container, facts);
   return facts;
+}
+
+FileCache<CMediaFacts>& probes() {
+  static auto& cache = *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeFile);
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const CMediaFacts> factsOfFile(const std::string& path) {
+  return probes().get(path);
+}
+
+void forgetFile(const std::string& path) {
+  probes().forget(path);
+}
+
+std::string combinedUniqueID(const platform::Strings& identifiers) {
+  return hexDigest(platform::join(identifiers, " "), "MD5");
 }
 
 }  // namespace ustrel::probing
