@@ -26,6 +26,7 @@ enum class trackPurpose : uint32_t;
 namespace tramo {
 class CJob;
 class CMarker;
+class CSourceInfo;
 }  // namespace tramo
 
 namespace tramoui {
@@ -610,6 +611,12 @@ class TramoJob : public ValidatedObject,
   void _validate(Errors& list) override;
 
  private:
+  using RuleKeys = std::initializer_list<std::string_view>;
+  using EngineMarkers = std::vector<CSharedObjectRef<tramo::CMarker>>;
+  using MovieEdit = std::function<void(const ustrel::CURL& movie)>;
+
+  struct SourceChange;
+
   struct ListedTarget {
     TargetRef target;
     Observation encoderSettings;
@@ -643,6 +650,39 @@ class TramoJob : public ValidatedObject,
 
   /// Takes what a job needs from a source that it was made with rather than given.
   void didLoadSource();
+  /// The same source with another query.
+  void setVariantOfSource(const ustrel::CURL& url);
+  void replaceSource(const SourceChange& change);
+  void openSource(const SourceChange& change);
+  void analyse(const ustrel::CVideoUtilities::CMedia& media);
+  void refitTargets(bool updatesDestinations);
+  ustrel::CTimeCode cachedSourceTime(const ustrel::CTimeCode& cached,
+                                     const char* operation = __builtin_FUNCTION()) const;
+
+  // Each is the whole of a setter.
+  template <class T>
+  void setInfoValue(std::string_view key, T tramo::CSourceInfo::*field, T value, RuleKeys rules,
+                    const char* operation = __builtin_FUNCTION());
+  template <class T>
+  void set360Value(std::string_view key, T ustrel::CSphericalMetadata::*field, T value,
+                   RuleKeys rules, const char* operation = __builtin_FUNCTION());
+  template <class T>
+  void setHDR10Value(std::string_view key, T ustrel::CHDR10Metadata::*field, T value,
+                     const char* operation = __builtin_FUNCTION());
+  bool replaceMarkers(const std::function<EngineMarkers(const tramo::CJob&)>& makeList,
+                      const char* operation = __builtin_FUNCTION());
+  void setMarkersByKey(const Value& markers);
+
+  void _removeCachedAudioTracks() { audioTracks_.reset(); }
+  void _removeCachedVideoTracks() { videoTracks_.reset(); }
+  ustrel::CURL promotedURL() const;
+  void shareTrackMovie();
+  void unshareTrackMovie();
+  /// Converts the source, edits the movie and makes it the source. False when that fails.
+  bool editTrackMovie(const MovieEdit& edit, const char* operation = __builtin_FUNCTION());
+  /// The same for an edit that changes which tracks these lists hold.
+  void editTrackFiles(std::initializer_list<std::string_view> keys, const MovieEdit& edit,
+                      const char* operation = __builtin_FUNCTION());
 
   bool takesSourceFrom(const TramoJobTarget& target) const;
   void startObservingSourceTarget(const TargetRef& target);
@@ -662,7 +702,20 @@ class TramoJob : public ValidatedObject,
   Observations sourceTargetObservations_;
   bool isFollowingSourceTarget_ = false;
 
+  /// What the last source check opened, for the analysis that usually follows.
+  URL checkedURL_;
+  MediaRef checkedMedia_;
   bool containsHiddenAnnotations_ = false;
+  // Filled when first read.
+  mutable ustrel::CTimeCode start_;
+  mutable ustrel::CTimeCode duration_;
+  mutable std::optional<Array> annotations_;
+  mutable std::optional<VideoTracks> videoTracks_;
+  mutable std::optional<AudioTracks> audioTracks_;
+  /// While a track edit runs, it announces the lists and the analysis does not.
+  int32_t trackEditDepth_ = 0;
+  /// Held by every job whose source is the same movie with mutable tracks.
+  std::shared_ptr<const void> trackMovieShare_;
 
   Value jobInfo_;
   Dictionary userInfo_;

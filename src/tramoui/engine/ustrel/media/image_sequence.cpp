@@ -42,7 +42,8 @@ Run longestRun(const std::string& directory) {
     if (run.count++ == 0 || number < run.firstNumber) run = {run.count, number, name};
   }
   if (runs.empty()) throw CException(directory + " holds no images", CException::Type::BadInput);
-  return std::ranges::max(runs, {}, [](const auto& entry) { return entry.second.count; }).second;
+  const auto count = [](const auto& entry) { return entry.second.count; };
+  return std::ranges::max_element(runs, {}, count)->second;
 }
 
 // "30000/1001", or "29.97".
