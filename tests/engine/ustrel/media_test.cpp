@@ -1,0 +1,282 @@
+#include "support/media.h"
+
+#include <random>
+
+#include <sys/stat.h>
+
+#include <tramoui/engine/ustrel/media/image_sequence.h>
+#include <tramoui/engine/ustrel/media/media.h>
+#include <tramoui/platform/property_list.h>
+
+#include "support/movie_boxes.h"
+#include "support/support.h"
+
+namespace tramoui::test {
+namespace {
+
+using namespace ustrel;
+using namespace ustrel::CVideoUtilities;
+
+CMediaRef openFile(const std::string& path) {
+  return CMedia::open(URL::fileURL(path));
+}
+
+std::string picture(const std::string& name, const std::string& video) {
+  return makeClip(name, {.seconds = 0.2, .video = video, .audio = ""});
+}
+
+std::string ffprobe(const std::string& path, const std::string& entries) {
+  const std::string output = run("ffprobe -v error -count_frames -of default=nw=1:nk=1 " + entries +
+                                 " " + shellQuoted(path));
+  return output.substr(0, output.find('\n'));
+}
+
+TEST(Media, AgreesWithFFprobe) {
+  const std::pair<const char*, Clip> clips[] = {
+      {"a.mov", {.rate = "30000/1001", .video = "-c:v prores_ks -timecode '01:00:00;02'"}},
+      {"a.mp4",
+       {.rate = "24000/1001", .video = "-c:v libx264 -timecode 00:59:58:00", .audio = "-c:a aac"}},
+      {"a.mxf", {.size = "720x576", .video = "-c:v mpeg2video -timecode 10:00:00:00"}},
+      {"a.ts", {.rate = "60000/1001", .video = "-c:v libx264", .audio = "-c:a aac"}},
+      {"b.ts", {.video = "-c:v mpeg2video -bf 2", .audio = "-c:a mp2"}},
+      {"a.mpg", {.seconds = 2, .video = "-c:v mpeg2video -bf 2", .audio = "-c:a mp2"}},
+      {"a.mkv", {.rate = "30000/1001", .video = "-c:v libx264", .audio = "-c:a aac"}},
+      {"a.m2v", {.video = "-c:v mpeg2video", .audio = ""}},
+      {"a.avi", {.video = "-c:v mjpeg"}},
+  };
+  for (const auto& [name, clip] : clips) {
+    SCOPED_TRACE(name);
+    const std::string path = makeClip(name, clip);
+    const auto video = [&](const std::string& entry) {
+      return ffprobe(path, "-select_streams v -show_entries stream=" + entry);
+    };
+    const CMediaRef media = openFile(path);
+    EXPECT_EQ(std::to_string(media->duration().frameNumber()), video("nb_read_frames"));
+    EXPECT_EQ(media->duration().rate(), CRealNumber::fromArchiveString(clip.rate));
+    EXPECT_EQ(formatString("%dx%d", media->width(), media->height()), clip.size);
+    EXPECT_EQ(media->hasAudio(), !clip.audio.empty());
+    const std::string start =
+        ffprobe(path, "-show_entries stream_tags=timecode:format_tags=timecode");
+    EXPECT_EQ(media->startTimeCode().toString(), start.empty() ? "00:00:00:00" : start);
+  }
+}
+
+TEST(Media, SoundRunsAtItsSampleRate) {
+  for (const char* name : {"a.wav", "a.aiff", "a.caf", "a.flac", "a.m4a"}) {
+    const CMediaRef media = openFile(makeSound(name, 1.5));
+    EXPECT_EQ(media->duration(), CTimeCode({48000, 1}, false, 72000)) << name;
+    EXPECT_FALSE(media->hasVideo());
+  }
+  const CMediaRef broadcast =
+      openFile(makeMedia("b.wav",
+                         "-f lavfi -i sine=r=48000:d=1 -ac 6 -c:a pcm_s24le -write_bext 1 "
+                         "-metadata time_reference=96000"));
+  EXPECT_EQ(broadcast->startTimeCode().seconds(), 2);
+  EXPECT_EQ(broadcast->mixedAudio()->layout, kLayout_L_R_C_LFE_Ls_Rs);
+  EXPECT_EQ(broadcast->mixedAudio()->sampleSize, 24);
+}
+
+TEST(Media, DescribesThePicture) {
+  for (const auto& [name, codec, code] : {std::tuple("a.mov", "prores_ks -profile:v 3", "apch"),
+                                          {"a.mp4", "libx264", "avc1"},
+                                          {"a.ts", "libx264", "avc1"}}) {
+    SCOPED_TRACE(name);
+    const CMediaRef media = openFile(picture(
+        name,
+        formatString("-c:v %@ -vf setsar=4/3,setfield=tff -flags +ildct -color_primaries bt2020 "
+                     "-color_trc arib-std-b67 -colorspace bt2020nc",
+                     codec)));
+    EXPECT_EQ(media->videoCodec(), fourCharCode(code));
+    EXPECT_DOUBLE_EQ(media->pixelAspect(), 0.75);
+    EXPECT_EQ(media->displayWidth(), 427);
+    EXPECT_EQ(media->video()->fieldOrder, FieldOrder::TopFirst);
+    EXPECT_EQ(media->rawColor().color, (ColorInfo{9, 18, 9}));
+    EXPECT_EQ(media->rawColor().type, ColorInfoType::Tagged);
+  }
+
+  const std::string plain =
+      picture("plain.mov", "-c:v prores_ks -profile:v 4 -pix_fmt yuva444p10le");
+  EXPECT_EQ(openFile(plain)->rawColor().type, ColorInfoType::Assumed);
+  EXPECT_TRUE(openFile(plain)->video()->hasAlpha);
+  const std::string turned =
+      makeMedia("turned.mov", "-i " + shellQuoted(plain) + " -c copy -metadata:s:v rotate=270");
+  EXPECT_EQ(openFile(turned)->video()->rotation, 90);
+}
+
+TEST(Media, ReadsTracksTagsAndChapters) {
+  const std::string tags =
+      scratchFile("tags.txt",
+                  ";FFMETADATA1\ntitle=Été\n[CHAPTER]\nTIMEBASE=1/10\nSTART=0\nEND=4\ntitle=One\n"
+                  "[CHAPTER]\nTIMEBASE=1/10\nSTART=4\nEND=10\ntitle=Two\n");
+  const std::string cover = picture("cover.png", "-frames:v 1");
+  const CMediaRef media = openFile(makeMedia(
+      "a.m4a",
+      formatString("-f lavfi -i sine=d=1 -i %@ -i %@ -map 0 -map 0 -map 0 -map 2 -map_metadata 1 "
+                   "-metadata:s:a:0 language=eng -metadata:s:a:1 language=ger -c:v copy "
+                   "-disposition:v attached_pic",
+                   shellQuoted(tags), shellQuoted(cover))));
+  const CMediaFacts& facts = media->facts();
+  EXPECT_THAT(facts.video, IsEmpty());
+  EXPECT_TRUE(facts.hasHiddenAnnotations);
+  EXPECT_EQ(facts.annotations.at("title"), "Été");
+  EXPECT_FALSE(facts.annotations.contains("major_brand"));
+
+  std::vector<std::pair<std::string, bool>> tracks;
+  for (const CAudioFacts& track : facts.audio) tracks.emplace_back(track.localeID, track.isEnabled);
+  EXPECT_EQ(tracks, (decltype(tracks){{"en", true}, {"de", false}, {"", false}}));
+  ASSERT_EQ(facts.chapters.size(), 2u);
+  EXPECT_EQ(facts.chapters[1].name, "Two");
+  EXPECT_EQ(facts.chapters[1].time, MediaTime(4, 10));
+}
+
+TEST(Media, FindsHDR10ValuesInTheFirstFrame) {
+  const std::string path = picture("hdr.mp4",
+                                   "-c:v libx265 -pix_fmt yuv420p10le -color_primaries bt2020 "
+                                   "-color_trc smpte2084 -colorspace bt2020nc "
+                                   "-x265-params "
+                                   "'log-level=none:max-cll=900,300:master-display=G(13250,34500)B("
+                                   "7500,3000)R(34000,16000)WP(15635,16450)L(10000000,50)'");
+  extendSampleEntry(path, box("amve", "ambience"));
+  const CMediaRef media = openFile(path);
+  const CHDR10Metadata hdr = media->video()->hdr10.value();
+  EXPECT_EQ(std::tuple(hdr.redX, hdr.greenY, hdr.minLuminance, hdr.maxLuminance),
+            std::tuple(0.68, 0.69, 0.005, 1000));
+  EXPECT_EQ(hdr.maxFrameAverageLightLevel, 300u);
+  EXPECT_EQ(media->video()->bitDepth, 10);
+  EXPECT_EQ(media->copyHDRDictionary()->at(kAmbientViewingEnvironmentKey), toData("ambience"));
+}
+
+TEST(Media, ReadsSphericalAndStereoscopicVideo) {
+  const std::string version(4, '\0');
+  const std::string sphere = picture("sphere.mp4", "-c:v libx264");
+  const std::string projection =
+      box("prhd", version + bigEndian32(0x2D8000) + bigEndian32(0) + bigEndian32(0)) +
+      box("equi", version + std::string(8, '\0') + bigEndian32(1u << 30) + bigEndian32(1u << 30));
+  extendSampleEntry(
+      sphere, box("st3d", version + '\1') +
+                  box("sv3d", box("svhd", version + "Stitcher" + '\0') + box("proj", projection)));
+  const CSphericalMetadata found = openFile(sphere)->video()->spherical.value();
+  EXPECT_EQ(found.sourceTool, "Stitcher");
+  EXPECT_EQ(found.stereoMode, found.kTopBottom);
+  EXPECT_EQ(found.yaw, 45.5);
+  EXPECT_EQ(std::tuple(found.croppingLeft, found.croppingWidth, found.croppingHeight),
+            std::tuple(80, 160, 180));
+
+  for (const auto& [boxes, purpose] :
+       {std::pair(box("lhvC", "x"), trackPurpose::MultiView),
+        {box("vexu", box("eyes", box("stri", version + '\2'))), trackPurpose::RightEye}}) {
+    const std::string path = picture("eyes.mp4", "-c:v libx264");
+    extendSampleEntry(path, boxes);
+    EXPECT_EQ(openFile(path)->video()->purpose, purpose);
+    EXPECT_TRUE(openFile(path)->hasStereoscopicVideo());
+  }
+}
+
+TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
+  std::string noise(100'000, '\0');
+  std::ranges::generate(noise, std::mt19937(1));
+  Strings paths{scratchFile("empty.mov"), scratch("missing.mov"), scratch("pipe.mov"),
+                scratchFolder("folder.mov")};
+  mkfifo(scratch("pipe.mov").c_str(), 0600);
+  for (const std::string extension : {"mov", "mp3", "ac3", "ts", "m2v", "png", "tga", "txt", "dv"})
+    paths.push_back(scratchFile("noise." + extension, noise));
+  for (const std::string& whole :
+       {makeClip("a.mov"), makeClip("b.mov", {.video = "-c:v prores_ks -movflags faststart"}),
+        makeClip("a.mxf", {.video = "-c:v mpeg2video"}), makeClip("a.mkv"), makeSound("a.wav"),
+        makeSound("a.aiff")}) {
+    EXPECT_NO_THROW(openFile(whole)) << whole;
+    const std::string bytes = readFile(whole).value();
+    writeFile(whole, bytes.substr(0, bytes.size() / 2));
+    paths.push_back(whole);
+  }
+  makeClip("other.mov");
+  paths.push_back(scratchFile("script.mov", "ffconcat version 1.0\nfile other.mov\n"));
+
+  for (const std::string& path : paths) EXPECT_THROW(openFile(path), CException) << path;
+  EXPECT_THROW(CMedia::open(CURL("http://localhost" + scratch("other.mov"))), CException);
+}
+
+TEST(Media, ProbesOnceAndKeepsQueriesOutOfTheCache) {
+  const std::string path = makeClip("a.mov");
+  CURL url = URL::fileURL(path);
+  const CMediaRef plain = CMedia::open(url);
+  url.setQueryParameterValue(kStartTCTag, "02:00:00:00@25");
+  SetMediaURLColorspace(url, {9, 16, 9});
+  const CMediaRef overridden = CMedia::open(url);
+  EXPECT_EQ(&overridden->facts(), &plain->facts());
+  EXPECT_EQ(overridden->startTimeCode().toString(), "02:00:00:00");
+  EXPECT_EQ(overridden->effectiveColor().color, (ColorInfo{9, 16, 9}));
+  EXPECT_EQ(openFile(path)->startTimeCode().frameNumber(), 0);
+
+  EXPECT_EQ(openFile(makeClip("twin.mov"))->facts().uniqueID, plain->facts().uniqueID);
+  makeClip("a.mov", {.seconds = 2});
+  EXPECT_EQ(openFile(path)->duration().frameNumber(), 50);
+  EXPECT_NE(openFile(path)->facts().uniqueID, plain->facts().uniqueID);
+}
+
+TEST(Media, KindComesFromTheURL) {
+  const std::pair<const char*, int> kinds[] = {
+      {"", 0},
+      {"file:///no/a.MOV", 1},
+      {"pallox:///no/a.mov", 2},
+      {"krvmf:///no/a", 3},
+      {"file:///no/a.anvn", 10},
+      {"file:///no/a.mp4?startTC=", 17},
+      {"file:///no/a.mov/", 19},
+      {"krpromise:///no/a.mov", 20},
+      {"file:///no/a.wav?spatialAudio", 21},
+  };
+  for (const auto& [url, kind] : kinds)
+    EXPECT_EQ(underlying(getFileMediaType(CURL(url))), kind) << url;
+  for (const CURL& url : {CreateEmptyMediaURL(), CURL("file:///no/"), CURL("krpromise:///a"),
+                          CURL("krproxy:///a#%3C")})
+    EXPECT_FALSE(CMedia::open(url)->hasVideo());
+}
+
+TEST(Media, ProxyTellsTheFutureOutput) {
+  const CMediaRef source = openFile(
+      makeClip("a.mov", {.rate = "30000/1001", .video = "-c:v prores_ks -timecode '01:00:00;00'"}));
+  const CURL url(CreateProxyMediaURL(URL::fileURL("/out/a #1?.mov"), source->facts()).string());
+  EXPECT_EQ(getFileMediaType(url), MediaKind::Proxy);
+  EXPECT_EQ(url.path(), "/out/a #1?.mov");
+  const CMediaRef proxy = CMedia::open(url);
+  EXPECT_EQ(proxy->duration(), source->duration());
+  EXPECT_EQ(proxy->startTimeCode(), source->startTimeCode());
+  EXPECT_EQ(proxy->width(), 320);
+  EXPECT_EQ(proxy->mixedAudio(), source->mixedAudio());
+}
+
+TEST(Media, ImageSequenceCountsItsOwnFrames) {
+  const std::string folder = scratchFolder("100%d");
+  run("cd " + shellQuoted(folder) +
+      " && ffmpeg -v error -f lavfi -i testsrc2=s=64x48:d=0.48 -start_number 5 f%d.tiff");
+  picture("100%d/a-poster.png", "-frames:v 1 -update 1");
+  CURL url = CSequentialImageMedia::create(scratch("sequence"), URL::fileURL(folder, true), {24, 1},
+                                           URL::fileURL(makeSound("a.wav")));
+  EXPECT_EQ(CMedia::open(url)->duration(), CTimeCode({24, 1}, false, 12));
+  EXPECT_EQ(CMedia::open(url)->width(), 64);
+  EXPECT_TRUE(CMedia::open(url)->hasAudio());
+  EXPECT_EQ(MetaFileURLDisplayName(url), "100%d");
+
+  url.setQueryParameterValue(kFrameRateTag, "29.97");
+  EXPECT_EQ(CMedia::open(url)->duration(), CTimeCode(CTimeCode::k_rate_NTSC, false, 12));
+  EXPECT_EQ(openFile(folder + "/a-poster.png")->duration().frameNumber(), 1);
+}
+
+TEST(Media, SurroundGroupIsAsLongAsItsLongestFile) {
+  Dictionary files;
+  for (const std::string label : {"1", "2", "3", "4", "5", "6"})
+    files[label] = makeSound(label + ".wav", label == "4" ? 2 : 1, 1);
+  const CURL url = URL::withPath(kMetaFileURL, scratch("group"));
+  writePropertyList(url.path(), files);
+  EXPECT_EQ(CMedia::open(url)->duration().frameNumber(), 96000);
+  EXPECT_EQ(CMedia::open(url)->mixedAudio()->layout, kLayout_L_R_C_LFE_Ls_Rs);
+
+  files["4294967295"] = makeClip("a.mov");
+  writePropertyList(url.path(), files);
+  EXPECT_EQ(CMedia::open(url)->duration(), CTimeCode({25, 1}, false, 50));
+  EXPECT_EQ(CMedia::open(url)->audioTrackCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tramoui::test
