@@ -15,6 +15,7 @@ constexpr char kFormats[] =
     "sgi_pipe,tiff_pipe,webp_pipe";
 
 constexpr int kMaxPacketsBeforeFirstFrame = 500;
+constexpr int64_t kTailSize = 4 << 20;
 
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
 void silenceDefaultLog() {
@@ -100,6 +101,25 @@ Container::Extent Container::measure(const AVStream& stream) const {
     av_packet_unref(packet.get());
   }
   return extent;
+}
+
+int64_t Container::decodingSpan(const AVStream& stream) const {
+  Container fromStart(path_);
+  fromStart.examineStreams();
+  AVFormatContext* context = fromStart.context_.get();
+  const Packet packet(av_packet_alloc());
+  std::optional<int64_t> first;
+  int64_t span = 0;
+  for (; packet && av_read_frame(context, packet.get()) >= 0; av_packet_unref(packet.get())) {
+    if (packet->stream_index != stream.index || packet->dts == AV_NOPTS_VALUE) continue;
+    if (first) {
+      span = av_sat_add64(av_sat_sub64(packet->dts, *first), packet->duration);
+      continue;
+    }
+    first = packet->dts;
+    if (size_ > 2 * kTailSize) av_seek_frame(context, -1, size_ - kTailSize, AVSEEK_FLAG_BYTE);
+  }
+  return span;
 }
 
 void Container::refuse(std::string_view reason, int32_t error) const {

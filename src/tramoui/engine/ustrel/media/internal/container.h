@@ -51,6 +51,9 @@ class Container {
   };
   /// Reads the whole file, for a stream whose length is written nowhere.
   Extent measure(const AVStream& stream) const;
+  /// From the first packet's decoding time to the end of the last, in the stream's time base. Only
+  /// the two ends of the file are read; 0 when they do not tell.
+  int64_t decodingSpan(const AVStream& stream) const;
 
   /// The type of the exception is `BadInput` where the content is at fault.
   [[noreturn]] void refuse(std::string_view reason, int32_t error = AVERROR_INVALIDDATA) const;

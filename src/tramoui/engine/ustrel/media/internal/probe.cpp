@@ -73,6 +73,11 @@ CFrameRate frameRate(const AVStream& stream) {
 // Invalid where it could only be guessed from the bit rate.
 MediaTime declaredDuration(const Container& container, const AVStream& stream) {
   if (container->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return {};
+  // A program stream gives times to some frames only, and libavformat stops at the last of those.
+  if (container.formatName() == "mpeg") {
+    const int64_t span = container.decodingSpan(stream);
+    return span > 0 ? mediaTime(span, stream.time_base) : MediaTime();
+  }
   if (stream.duration > 0) return mediaTime(stream.duration, stream.time_base);
   // Matroska gives the time at which each track ends as a tag.
   int64_t end = 0;
