@@ -150,13 +150,19 @@ void readAnnotations(const Container& container, CMediaFacts& facts) {
   }
 }
 
-std::vector<CMarkerFacts> chapters(const Container& container) {
+std::vector<CMarkerFacts> chapters(const Container& container, MediaTime mediaEnd) {
+  const std::span list(container->chapters, container->nb_chapters);
+  const auto startOf = [&](size_t index) {
+    return index < list.size() ? mediaTime(list[index]->start, list[index]->time_base) : mediaEnd;
+  };
   std::vector<CMarkerFacts> markers;
-  for (const AVChapter* chapter : std::span(container->chapters, container->nb_chapters)) {
-    const MediaTime start = mediaTime(chapter->start, chapter->time_base);
-    markers.push_back({.time = start,
-                       .duration = mediaTime(chapter->end, chapter->time_base) - start,
-                       .name = platform::decodeText(tag(chapter->metadata, "title")).value_or("")});
+  for (size_t index = 0; index < list.size(); ++index) {
+    // Some formats give only the starts.
+    const MediaTime end = mediaTime(list[index]->end, list[index]->time_base);
+    markers.push_back(
+        {.time = startOf(index),
+         .duration = (end.isValid() ? end : startOf(index + 1)) - startOf(index),
+         .name = platform::decodeText(tag(list[index]->metadata, "title")).value_or("")});
   }
   return markers;
 }
@@ -196,7 +202,7 @@ CMediaFacts probeFile(const std::string& path) {
   facts.start = facts.video.empty() ? audioStart(container, length.rate())
                                     : videoStart(container, length.rate());
   facts.duration = facts.start.atFrame(length.frameNumber());
-  facts.chapters = chapters(container);
+  facts.chapters = chapters(container, length.getCMTime());
   facts.uniqueID = uniqueID(container, path);
   readAnnotations(container, facts);
   return facts;
