@@ -191,6 +191,20 @@ TEST(JobSource, SurroundGroupKeepsItsRangeInsideANewLength) {
   EXPECT_FALSE(job->sourceExists());
 }
 
+TEST(JobSource, RangeFollowsTheLengthOfAFutureOutput) {
+  const auto job = TramoJob::initWithFileName(makeClip("a.mov"));
+  const auto setLength = [&](int64_t frames) {
+    const CMediaFacts output{.duration = CTimeCode({25, 1}, false, frames)};
+    job->setSourceWithURL(CreateProxyMediaURL(URL::fileURL("/out.mov"), output).string());
+    return range(job);
+  };
+  EXPECT_EQ(setLength(100), Range(0, 99));
+  EXPECT_EQ(setLength(200), Range(0, 199));
+  job->setInFrameOutFrame(10, 50);
+  EXPECT_EQ(setLength(60), Range(10, 50));
+  EXPECT_EQ(setLength(0), Range(0, 0));
+}
+
 TEST(JobSource, ImageSequenceKeepsItsFramesAtAnotherRate) {
   const std::string folder = scratchFolder("frames");
   run("ffmpeg -v error -f lavfi -i testsrc2=s=64x48:d=0.4 " + shellQuoted(folder + "/%04d.png"));
