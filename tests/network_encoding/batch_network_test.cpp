@@ -15,6 +15,7 @@ using Codes = std::vector<int64_t>;
 
 TEST(BatchOnTheNetwork, ItsErrorsFollowTheComputersOfTheSelectedGroup) {
   HostServices::shared().setBundleIdentifier(KRKorvidBundleIdentifier);
+  MemoryKeychain::install();
   const CapturedLog log;
   ManualClock clock;
   select(groupOf({"localhost", "A"}));

@@ -95,6 +95,7 @@ bool HostBrowser::updateHostOf(const Service::Ref& service) {
   const auto terms = [&] { return std::pair(host->isTrusted(), host->isPasswordProtected()); };
   const auto before = terms();
 
+  if (!service->isLocal()) host->setIsLocal(false);  // A local host goes unchecked.
   host->removeService(service);
   if (service->serviceState() != ServiceState::Unavailable) host->addService(service);
   host->updateHostStateFromServices();
