@@ -48,6 +48,8 @@ void CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
 void CAudioMediaEncoderSettings::conformSamples() {
   ustrel::CAudioSampleInfo info = sampleInfo_;
   info.layout = nearest(supportedLayouts(), info.layout, channelCount);
+  // The other lists may follow the layout.
+  sampleInfo_.layout = info.layout;
   info.frameCount = nearest(supportedSampleRates(), saturate<int32_t>(info.rate));
   info.rate = static_cast<double>(info.frameCount);
   info.sampleSize = nearest(supportedSampleSizes(), info.sampleSize);

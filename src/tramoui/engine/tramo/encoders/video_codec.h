@@ -57,7 +57,7 @@ struct VideoCodec {
 
   uint32_t code = 0;
   std::string_view name;
-  /// Tells apart the profiles of a codec; the first in a table is the default.
+  /// What a setting stores to tell this row from others; the first in a table is the default.
   std::string_view profile;
   std::string_view family;
   int32_t bitDepth = 8;

@@ -82,6 +82,11 @@ const VideoCodec& Video::videoCodec() const {
   return uncompressed;
 }
 
+uint32_t Video::codecCode() const {
+  const VideoFormat* format = picture().format;
+  return format && format->code ? format->code : videoCodec().code;
+}
+
 int32_t Video::bitsPerComponent() const {
   return passesThrough && source_ ? source_->bitDepth : videoCodec().bitDepth;
 }

@@ -65,7 +65,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   virtual const VideoCodec& videoCodec() const;
   /// Whether the container names its codec by a four-character code.
   virtual bool hasCodecCode() const { return false; }
-  virtual uint32_t codecCode() const { return videoCodec().code; }
+  /// It may follow the size, the rate and the field order.
+  virtual uint32_t codecCode() const;
   virtual int32_t bitsPerComponent() const;
   Picture picture() const;
 
@@ -229,6 +230,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   const std::optional<CSourceDescription::Video>& source() const { return source_; }
   /// `picture()`, with a common size and rate in place of those that await a source.
   Picture likelyPicture() const;
+  double pixelAspectRatioOf(const VideoFormat& format) const;
 
   /// Makes automatic what the codec's formats do not have; for use after a change of codec.
   void conformToFormats();

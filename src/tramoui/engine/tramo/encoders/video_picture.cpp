@@ -49,9 +49,12 @@ double conversionCost(CRate from, CRate to) {
   return std::abs(octaves - std::round(octaves)) < 0.01 ? 0.3 * octaves : 1 + octaves;
 }
 
-double scalingCost(FrameSize from, FrameSize to) {
-  return std::abs(std::log2(1.0 * to.height / from.height)) +
-         0.1 * std::abs(std::log2(1.0 * to.width / from.width));
+// Lines count for more than columns, and the picture's shape for more than either.
+double scalingCost(const Video::Picture& from, FrameSize to, double pixelAspectRatio) {
+  const double lines = std::log2(1.0 * to.height / from.size.height);
+  const double columns = std::log2(1.0 * to.width / from.size.width);
+  const double stretch = columns - lines + std::log2(pixelAspectRatio / from.pixelAspectRatio);
+  return std::abs(lines) + 0.1 * std::abs(columns) + 2 * std::abs(stretch);
 }
 
 FrameSize inSquarePixels(const Video::Picture& picture) {
@@ -303,12 +306,17 @@ Video::Picture Video::wantedPicture() const {
   return wanted;
 }
 
+double Video::pixelAspectRatioOf(const VideoFormat& format) const {
+  const auto [width, height] = format.size;
+  return ComputePixelAspectRatio(width, height, height >= kLeastHDHeight || isWideScreen());
+}
+
 // Explicit choices count first, and then how little the source has to change.
 const VideoFormat& Video::nearestFormat(const Picture& wanted) const {
   return *std::ranges::min_element(videoCodec().formats, {}, [&](const VideoFormat& format) {
     const bool changesFields = format.fieldOrder != wanted.fieldOrder;
     double cost = source_ && changesFields ? 0.05 : 0;
-    if (wanted.size.isValid()) cost += scalingCost(wanted.size, format.size);
+    if (wanted.size.isValid()) cost += scalingCost(wanted, format.size, pixelAspectRatioOf(format));
     if (wanted.rate.isValid()) cost += conversionCost(wanted.rate, format.rate);
     return std::tuple(
         isExplicitSize() && format.size != size_,
@@ -331,11 +339,7 @@ Video::Picture Video::picture() const {
   if (!isExplicitSize() && output.size.isValid()) output.size = format.size;
   if (isRateAutomatic() && source_) output.rate = format.rate;
   if (isFieldOrderAutomatic) output.fieldOrder = format.fieldOrder;
-  if (!isPositive(storedPixelAspectRatio)) {
-    const FrameSize size = format.size;
-    output.pixelAspectRatio = ComputePixelAspectRatio(
-        size.width, size.height, size.height >= kLeastHDHeight || isWideScreen());
-  }
+  if (!isPositive(storedPixelAspectRatio)) output.pixelAspectRatio = pixelAspectRatioOf(format);
   return output;
 }
 

@@ -44,6 +44,23 @@ enum class BitRatePurpose : uint32_t {
 /// The faster encoder makes one pass, and does not split a job into segments.
 enum class EncoderVariant : int32_t { Standard = 0, Faster = 1 };
 
+enum class MPEG4VideoType : int32_t { H264 = 0, HEVC = 1 };
+
+enum class H264StreamUsage : int32_t { BluRay = 0, AVCHD = 1 };
+
+/// HD DVD is read from old settings, and no longer written.
+enum class MPEG2StreamUsage : int32_t { DVD = 0, BluRay = 1, HDDVD = 2, General = 3 };
+
+/// The B-frames between two others. A group without any is closed.
+enum class GOPPattern : int32_t { IP = 0, IBP = 1, IBBP = 2 };
+
+/// `Either` only tells what is available.
+enum class MXFPackaging : uint32_t { MonoTracks = 0, Multitrack = 1, Either = 2 };
+
+enum class ImageType : int32_t { None = -1, TIFF, PNG, JPEG, GIF, DPX, OpenEXR, TGA };
+
+enum class ImageCompression : int32_t { None = 0, RunLength = 1, LZW = 2, Deflate = 3, Wavelet = 4, Lossy = 5 };
+
 struct FrameSize {
   static const ustrel::CFieldTable& fields();
   bool operator==(const FrameSize&) const = default;

@@ -18,8 +18,11 @@ class CH264_Phonx_qt_VideoMediaEncoderSettings : public CQTVideoMediaEncoderSett
 
   const VideoCodec& videoCodec() const override;
   int64_t minBitRate() const override;
+  /// What devices decode at this size and rate.
   int64_t maxBitRate() const override;
   void validate(const CSourceDescription& source, Errors& findings) const override;
+
+  bool playsOnMostDevices() const;
 
   Compatibility compatibility = Compatibility::NewestDevices;
 
@@ -48,6 +51,7 @@ class CH264_Phonx_EncoderSettings : public CEncoderSettings {
   bool supportsEmbeddingCaptions() const override { return true; }
   bool supportsMetadataOptions() const override { return true; }
   uint64_t bitsPerSecond() const override;
+  Strings playbackCompatibility() const override;
 
   bool bitRateAutomatic() const;
   /// Turning it off keeps the rate that it had come to.

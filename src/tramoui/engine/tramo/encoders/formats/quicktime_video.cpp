@@ -74,8 +74,7 @@ CStringRef Video::formatName() const {
 }
 
 uint32_t Video::codecCode() const {
-  const VideoFormat* format = videoCodec().formats.empty() ? nullptr : picture().format;
-  return format ? format->code : codec_;
+  return videoCodec().formats.empty() ? codec_ : CVideoMediaEncoderSettings::codecCode();
 }
 
 CStringRef Video::codecString() const {

@@ -19,7 +19,6 @@ class CQTVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   const VideoCodec& videoCodec() const override;
   CStringRef formatName() const override;
 
-  /// Within a family the code may follow the size, the rate and the field order.
   uint32_t codecCode() const override;
   bool hasCodecCode() const override { return true; }
   CStringRef codecString() const;
