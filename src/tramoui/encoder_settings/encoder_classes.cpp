@@ -1,14 +1,40 @@
 #include <tramoui/encoder_settings/caption_file_encoder_settings.h>
 #include <tramoui/encoder_settings/formats/ac3.h>
 #include <tramoui/encoder_settings/formats/audio_file.h>
+#include <tramoui/encoder_settings/formats/device.h>
+#include <tramoui/encoder_settings/formats/dv.h>
+#include <tramoui/encoder_settings/formats/format_writer.h>
+#include <tramoui/encoder_settings/formats/h264_stream.h>
+#include <tramoui/encoder_settings/formats/image_sequence.h>
+#include <tramoui/encoder_settings/formats/imf.h>
 #include <tramoui/encoder_settings/formats/mp3.h>
+#include <tramoui/encoder_settings/formats/mpeg1.h>
+#include <tramoui/encoder_settings/formats/mpeg2.h>
+#include <tramoui/encoder_settings/formats/mpeg4.h>
+#include <tramoui/encoder_settings/formats/mxf.h>
+#include <tramoui/encoder_settings/formats/plugin.h>
+#include <tramoui/encoder_settings/formats/quicktime.h>
 #include <tramoui/engine/tramo/encoders/caption_file_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/ac3.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
+#include <tramoui/engine/tramo/encoders/formats/device.h>
+#include <tramoui/engine/tramo/encoders/formats/dv.h>
+#include <tramoui/engine/tramo/encoders/formats/format_writer.h>
+#include <tramoui/engine/tramo/encoders/formats/h264_stream.h>
+#include <tramoui/engine/tramo/encoders/formats/image_sequence.h>
+#include <tramoui/engine/tramo/encoders/formats/imf.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg1.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
+#include <tramoui/engine/tramo/encoders/formats/mxf.h>
+#include <tramoui/engine/tramo/encoders/formats/plugin.h>
+#include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 
 namespace tramoui {
 namespace {
+
+constexpr std::string_view kAnyPlugin = "TramoPluginFormatName";
 
 struct FormatClass {
   std::string_view formatName;
@@ -20,6 +46,19 @@ constexpr FormatClass kFormatClasses[] = {
     {tramo::CAIFFEncoderSettings::FormatName(), KRAIFFEncoderSettings::classInfo},
     {tramo::CCoreAudioEncoderSettings::FormatName(), KRCoreAudioEncoderSettings::classInfo},
     {tramo::CMP3EncoderSettings::FormatName(), KRMP3EncoderSettings::classInfo},
+    {tramo::CQTEncoderSettings::FormatName(), KRQTEncoderSettings::classInfo},
+    {tramo::CH264_Phonx_EncoderSettings::FormatName(),
+     KRH264VelnorDeviceEncoderSettings::classInfo},
+    {tramo::CMPEG4EncoderSettings::FormatName(), KRMPEG4EncoderSettings::classInfo},
+    {tramo::CMXFEncoderSettings::FormatName(), KRMXFEncoderSettings::classInfo},
+    {tramo::CIMFEncoderSettings::FormatName(), KRIMFEncoderSettings::classInfo},
+    {tramo::CH264StreamEncoderSettings::FormatName(), KRH264StreamEncoderSettings::classInfo},
+    {tramo::CM2VEncoderSettings::FormatName(), KRM2VEncoderSettings::classInfo},
+    {tramo::CMPEG1EncoderSettings::FormatName(), KRMPEG1EncoderSettings::classInfo},
+    {tramo::CDVStreamEncoderSettings::FormatName(), KRDVStreamEncoderSettings::classInfo},
+    {tramo::CTIFFEncoderSettings::FormatName(), KRTIFFEncoderSettings::classInfo},
+    {tramo::CFormatWriterSettings::FormatName(), KRFormatWriterEncoderSettings::classInfo},
+    {kAnyPlugin, KRPluginEncoderSettings::classInfo},
     {tramo::CCaptionFileSettings::FormatName(), KRCaptionFileEncoderSettings::classInfo},
 };
 
@@ -34,7 +73,8 @@ const Class& KREncoderSettingsClassFromFormatName(std::optional<std::string_view
 
 std::shared_ptr<KREncoderSettings> KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
     const EngineRef& engine) {
-  const std::string_view formatName = engine ? engine.get()->formatName() : "";
+  std::string_view formatName = engine ? engine.get()->formatName() : "";
+  if (engine.as<tramo::CPluginEncoderSettings>()) formatName = kAnyPlugin;
   return make(KREncoderSettingsClassFromFormatName(formatName), engine);
 }
 

@@ -46,13 +46,13 @@ Stream::DimensionsList makeSupportedDimensions() {
 
 }  // namespace
 
-Stream::DimensionsList Stream::bestFitAnd(const std::vector<FrameSize>& sizes) {
+Stream::DimensionsList Stream::bestFitAndSizes(const std::vector<FrameSize>& sizes) {
   DimensionsList list{KRVideoDimensions::bestFitAutomaticDimensions()};
   for (const FrameSize size : sizes) list.push_back(dimensionsIfValid(size));
   return list;
 }
 
-Stream::FrameRates Stream::bestFitAnd(const std::vector<ustrel::CFrameRate>& rates) {
+Stream::FrameRates Stream::bestFitAndRates(const std::vector<ustrel::CFrameRate>& rates) {
   FrameRates list{KRFrameRate::bestFitAutomaticFrameRate()};
   for (const auto rate : rates) list.push_back(KRFrameRate::frameRateWithRate(rate));
   return list;
@@ -253,8 +253,8 @@ FrameRate Stream::potentialFrameRate() const {
 
 Stream::FrameRates Stream::supportedFrameRates() const {
   using namespace tramo::rates;
-  return bestFitAnd(std::vector<KRFrameRate::Rate>{
-      {10, 1}, {12, 1}, {15000, 1001}, {15, 1}, k23_98, k24, k25, k29_97, k50, k59_94});
+  return bestFitAndRates(
+      {{10, 1}, {12, 1}, {15000, 1001}, {15, 1}, k23_98, k24, k25, k29_97, k50, k59_94});
 }
 
 bool Stream::frameRateAutomatic() const {

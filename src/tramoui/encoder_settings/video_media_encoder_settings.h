@@ -274,8 +274,8 @@ class KRVideoMediaEncoderSettings : public KRMediaEncoderSettings {
   KRVideoMediaEncoderSettings() = default;
 
   /// The best-fit value, then these.
-  static DimensionsList bestFitAnd(const std::vector<tramo::FrameSize>& sizes);
-  static FrameRates bestFitAnd(const std::vector<ustrel::CFrameRate>& rates);
+  static DimensionsList bestFitAndSizes(const std::vector<tramo::FrameSize>& sizes);
+  static FrameRates bestFitAndRates(const std::vector<ustrel::CFrameRate>& rates);
   /// The validator of a field that takes any value: a cleared one becomes `current`.
   static bool keepIfCleared(Value& proposal, const Value& current);
 

@@ -131,12 +131,12 @@ Stream::DimensionsList Stream::supportedVideoDimensions() const {
   for (const tramo::VideoFormat& format : ICodecFamilies::SharedInstance().formats(*family)) {
     if (!std::ranges::count(sizes, format.size)) sizes.push_back(format.size);
   }
-  return bestFitAnd(sizes);
+  return bestFitAndSizes(sizes);
 }
 
 Stream::FrameRates Stream::supportedFrameRates() const {
   const auto family = codecFamilyName();
-  return family ? bestFitAnd(ICodecFamilies::SharedInstance().frameRates(*family))
+  return family ? bestFitAndRates(ICodecFamilies::SharedInstance().frameRates(*family))
                 : KRVideoMediaEncoderSettings::supportedFrameRates();
 }
 

@@ -22,4 +22,11 @@ T nearest(const std::vector<T>& choices, T wanted, Measure measure = {}) {
   });
 }
 
+/// Like `std::clamp`, but defined for every input: the lower bound wins over the upper, and over
+/// NaN.
+template <class T>
+T within(T value, T least, T most) {
+  return value >= least ? std::min(value, std::max(least, most)) : least;
+}
+
 }  // namespace tramo

@@ -4,7 +4,19 @@
 #include <tramoui/engine/tramo/encoders/fake_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/ac3.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
+#include <tramoui/engine/tramo/encoders/formats/device.h>
+#include <tramoui/engine/tramo/encoders/formats/dv.h>
+#include <tramoui/engine/tramo/encoders/formats/format_writer.h>
+#include <tramoui/engine/tramo/encoders/formats/h264_stream.h>
+#include <tramoui/engine/tramo/encoders/formats/image_sequence.h>
+#include <tramoui/engine/tramo/encoders/formats/imf.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg1.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
+#include <tramoui/engine/tramo/encoders/formats/mxf.h>
+#include <tramoui/engine/tramo/encoders/formats/plugin.h>
+#include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 
 namespace tramo {
 namespace {
@@ -19,8 +31,21 @@ constexpr Format format(std::string_view name = Encoder::FormatName()) {
   return {name, []() -> CSharedObjectRef<CEncoderSettings> { return makeRef<Encoder>(); }};
 }
 
-// In the order of the host's menu.
+// In the order of the host's menu, where the registered plug-ins follow.
 constexpr Format kFormats[] = {
+    // With video.
+    format<CQTEncoderSettings>(),
+    format<CH264_Phonx_EncoderSettings>(),
+    format<CMPEG4EncoderSettings>(),
+    format<CMXFEncoderSettings>(),
+    format<CIMFEncoderSettings>(),
+    format<CH264StreamEncoderSettings>(),
+    format<CM2VEncoderSettings>(),
+    format<CMPEG1EncoderSettings>(),
+    format<CDVStreamEncoderSettings>(),
+    format<CTIFFEncoderSettings>(),
+    format<CFormatWriterSettings>(),
+    format<CPluginEncoderSettings>(),
     // Sound alone.
     format<CAC3EncoderSettings>(),
     format<CAIFFEncoderSettings>(),
@@ -44,12 +69,16 @@ const Format* formatOf(const XMLElement& element) {
 }  // namespace
 
 int32_t CEncoderSettings::CountEncoders() {
-  return static_cast<int32_t>(std::size(kFormats));
+  return saturate<int32_t>(std::size(kFormats) + EncoderPlugins::installed().size());
 }
 
 CSharedObjectRef<CEncoderSettings> CEncoderSettings::GetNthEncoder(int32_t index) {
-  if (index < 0 || index >= CountEncoders()) throw CException("there is no such encoder");
-  return kFormats[index].make();
+  if (index >= 0 && index < std::ssize(kFormats)) return kFormats[index].make();
+  const EncoderPlugins::List plugins = EncoderPlugins::installed();
+  const auto position = index - std::ssize(kFormats);
+  if (position < 0 || position >= std::ssize(plugins) || !plugins[position])
+    throw CException("there is no such encoder");
+  return makeRef<CPluginEncoderSettings>(*plugins[position]);
 }
 
 bool CEncoderSettings::IsOfKnownFormat(const XMLElement& element) {

@@ -37,7 +37,8 @@ VideoFormats bluRayFormats() {
 }
 
 const CFieldTable& Video::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>().field("peakRate", &Self::peakField);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>().field("peakRate", &Self::peakField);
   return table;
 }
 
@@ -71,7 +72,8 @@ void Video::setMaxMBPS(double rate) {
 
 double Video::maximumAllowableAverageMBPS() const {
   const BitRateConstraints limits = bitRateConstraints();
-  return isConstantBitRate() ? limits.maxAverage : std::clamp(maxMBPS(), limits.minAverage, limits.maxAverage);
+  return isConstantBitRate() ? limits.maxAverage
+                             : std::clamp(maxMBPS(), limits.minAverage, limits.maxAverage);
 }
 
 double Video::minimumAllowablePeakMBPS() const {
@@ -79,7 +81,7 @@ double Video::minimumAllowablePeakMBPS() const {
   return std::clamp(averageMBPS(), limits.minPeak, limits.maxPeak);
 }
 
-void Video::ensureBitRatesMakeSense() {
+void Video::ensureVideoBitRatesMakeSense() {
   if (autoBitRate()) return;
   const BitRateConstraints limits = bitRateConstraints();
   setAverageMBPS(std::clamp(averageMBPS(), limits.minAverage, limits.maxAverage));
@@ -105,7 +107,8 @@ void Video::validate(const CSourceDescription& source, Errors& findings) const {
   const double least = minimumAllowablePeakMBPS();
   const double most = bitRateConstraints().maxPeak;
   if (!(maxMBPS() >= least && maxMBPS() <= most)) {
-    findings.push_back(finding(Finding::VideoBitRateOutOfRange, "PeakBitRateOutOfRangeMsg", maxMBPS(), least, most));
+    findings.push_back(finding(Finding::VideoBitRateOutOfRange, "PeakBitRateOutOfRangeMsg",
+                               maxMBPS(), least, most));
   }
 }
 

@@ -34,7 +34,7 @@ class CDiscVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   double maximumAllowableAverageMBPS() const;
   double minimumAllowablePeakMBPS() const;
   /// Brings both rates into their ranges.
-  void ensureBitRatesMakeSense();
+  void ensureVideoBitRatesMakeSense();
 
   bool autoBitRate() const { return isBitRateAutomatic(); }
   /// Turning it off keeps the rates that it had come to.

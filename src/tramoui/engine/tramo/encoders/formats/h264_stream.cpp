@@ -8,7 +8,8 @@ namespace tramo {
 using Video = CH264StreamVideoMediaEncoderSettings;
 
 const CFieldTable& Video::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CDiscVideoMediaEncoderSettings>().field("usage", &Self::usage_);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CDiscVideoMediaEncoderSettings>().field("usage", &Self::usage_);
   return table;
 }
 
@@ -19,20 +20,25 @@ Video::CH264StreamVideoMediaEncoderSettings() {
 
 void Video::setStreamUsage(H264StreamUsage usage) {
   usage_ = usage;
-  ensureBitRatesMakeSense();
+  ensureVideoBitRatesMakeSense();
 }
 
 const VideoCodec& Video::videoCodec() const {
   using enum VideoCodec::Feature;
-  static const VideoCodec codec{.code = kCodecH264, .name = "H.264", .gamut = VideoCodec::Gamut::Broadcast,
-      .features = kInterlacing | kNonSquarePixels | kBitRate | kMultiPass, .maxSize = {1920, 1080},
-      .bitsPerPixel = 0.27, .formats = bluRayFormats()};
+  static const VideoCodec codec{.code = kCodecH264,
+                                .name = "H.264",
+                                .gamut = VideoCodec::Gamut::Broadcast,
+                                .features = kInterlacing | kNonSquarePixels | kBitRate | kMultiPass,
+                                .maxSize = {1920, 1080},
+                                .bitsPerPixel = 0.27,
+                                .formats = bluRayFormats()};
   return codec;
 }
 
 // Both leave room for sound within what the disc delivers: 40 and 18 megabits per second.
 Video::BitRateConstraints Video::bitRateConstraints() const {
-  return usage_ == H264StreamUsage::AVCHD ? BitRateConstraints{5, 6, 15, 17} : BitRateConstraints{5, 6, 30, 35};
+  return usage_ == H264StreamUsage::AVCHD ? BitRateConstraints{5, 6, 15, 17}
+                                          : BitRateConstraints{5, 6, 30, 35};
 }
 
 void Video::validate(const CSourceDescription& source, Errors& findings) const {
@@ -43,10 +49,12 @@ void Video::validate(const CSourceDescription& source, Errors& findings) const {
 }
 
 const CFieldTable& CH264StreamEncoderSettings::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CEncoderSettings>().field("usageMutable", &Self::isStreamUsageMutable);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CEncoderSettings>().field("usageMutable", &Self::isStreamUsageMutable);
   return table;
 }
 
-CH264StreamEncoderSettings::CH264StreamEncoderSettings() : CEncoderSettings(makeRef<Video>(), nullptr) {}
+CH264StreamEncoderSettings::CH264StreamEncoderSettings()
+    : CEncoderSettings(makeRef<Video>(), nullptr) {}
 
 }  // namespace tramo

@@ -37,7 +37,7 @@ class CH264StreamEncoderSettings : public CEncoderSettings {
     return video().as<CH264StreamVideoMediaEncoderSettings>();
   }
   /// Makes the rates fit the usage again.
-  void update() { stream()->ensureBitRatesMakeSense(); }
+  void update() { stream()->ensureVideoBitRatesMakeSense(); }
 
   /// False while the disc that the job makes decides the usage.
   bool isStreamUsageMutable = true;

@@ -13,7 +13,8 @@ namespace {
 using Video = CMasteringVideoMediaEncoderSettings;
 
 bool hasCode(const VideoCodec& codec, uint32_t code) {
-  return code != 0 && (codec.code == code || std::ranges::count(codec.formats, code, &VideoFormat::code));
+  return code != 0 &&
+         (codec.code == code || std::ranges::count(codec.formats, code, &VideoFormat::code));
 }
 
 bool takesAsItIs(const VideoCodec& codec, const CSourceDescription::Video& source) {
@@ -21,7 +22,8 @@ bool takesAsItIs(const VideoCodec& codec, const CSourceDescription::Video& sourc
   if (IsHDRColorSpace(source.color) && codec.gamut != VideoCodec::Gamut::HDR) return false;
   if (codec.formats.empty()) return codec.fits(size);
   return std::ranges::any_of(codec.formats, [&](const VideoFormat& format) {
-    return format.size == size && format.rate == exactRate(source.frameRate) && format.fieldOrder == source.fieldOrder;
+    return format.size == size && format.rate == exactRate(source.frameRate) &&
+           format.fieldOrder == source.fieldOrder;
   });
 }
 
@@ -29,10 +31,10 @@ bool takesAsItIs(const VideoCodec& codec, const CSourceDescription::Video& sourc
 
 const CFieldTable& Video::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>()
-      .field("codec", &Self::codec_)
-      .field("startTimeCode", &Self::startTimeCode)
-      .field("dropFrame", &Self::dropsFrames_)
-      .field("sourceStart", &Self::sourceStart_);
+                                       .field("codec", &Self::codec_)
+                                       .field("startTimeCode", &Self::startTimeCode)
+                                       .field("dropFrame", &Self::dropsFrames_)
+                                       .field("sourceStart", &Self::sourceStart_);
   return table;
 }
 
@@ -44,8 +46,9 @@ VideoCodec Video::adopted(std::string_view code, std::string_view codecName) {
 }
 
 VideoCodecs Video::proResCodecs() {
-  return {adopted("apch", "ProRes422HQ"), adopted("apcn", "ProRes422"), adopted("apcs", "ProRes422LT"),
-          adopted("apco", "ProRes422Proxy"), adopted("ap4h", "ProRes4444"), adopted("ap4x", "ProRes4444XQ")};
+  return {adopted("apch", "ProRes422HQ"), adopted("apcn", "ProRes422"),
+          adopted("apcs", "ProRes422LT"), adopted("apco", "ProRes422Proxy"),
+          adopted("ap4h", "ProRes4444"),  adopted("ap4x", "ProRes4444XQ")};
 }
 
 const VideoCodec& Video::videoCodec() const {
@@ -54,7 +57,8 @@ const VideoCodec& Video::videoCodec() const {
 }
 
 bool Video::holdsCodec(uint32_t code) const {
-  return std::ranges::any_of(codecs(), [&](const VideoCodec& codec) { return hasCode(codec, code); });
+  return std::ranges::any_of(codecs(),
+                             [&](const VideoCodec& codec) { return hasCode(codec, code); });
 }
 
 std::string Video::codec() const {
@@ -74,7 +78,8 @@ std::string Video::bestFittingCodec() const {
   const VideoCodec& current = videoCodec();
   if (!source()) return std::string(current.profile);
   const auto best = std::ranges::min_element(codecs(), {}, [&](const VideoCodec& codec) {
-    return std::tuple(!hasCode(codec, source()->codec), !takesAsItIs(codec, *source()), &codec != &current);
+    return std::tuple(!hasCode(codec, source()->codec), !takesAsItIs(codec, *source()),
+                      &codec != &current);
   });
   return std::string(best->profile);
 }
@@ -91,13 +96,17 @@ FieldOrder Video::bestFittingFieldOrder() const {
 
 double Video::bestFittingPixelAspectRatio() const {
   const Picture output = picture();
-  return output.format && !acceptsPixelAspectRatio(output.pixelAspectRatio) ? pixelAspectRatioOf(*output.format) : output.pixelAspectRatio;
+  return output.format && !acceptsPixelAspectRatio(output.pixelAspectRatio)
+             ? pixelAspectRatioOf(*output.format)
+             : output.pixelAspectRatio;
 }
 
 bool Video::leavesNoSizeChoice() const {
   const VideoFormats& formats = videoCodec().formats;
   const auto hasOtherSize = [&](const VideoFormat& one) {
-    return std::ranges::any_of(formats, [&](const VideoFormat& other) { return other.rate == one.rate && other.size != one.size; });
+    return std::ranges::any_of(formats, [&](const VideoFormat& other) {
+      return other.rate == one.rate && other.size != one.size;
+    });
   };
   return passesThrough || (!formats.empty() && std::ranges::none_of(formats, hasOtherSize));
 }
@@ -108,7 +117,7 @@ std::string Video::aspectRatioSummary() const {
   return platform::localizedString(isWide ? "sixteenByNine" : "fourByThree");
 }
 
-Strings Video::startTimeCodeChoices() const {
+Strings Video::startTimeCodeChoices() {
   return {kAutomaticTimeCode, "00:00:00:00", "01:00:00:00", "10:00:00:00"};
 }
 
@@ -122,7 +131,8 @@ CTimeCode Video::automaticStartTimeCode() const {
   CTimeCode start(likelyPicture().rate, isDropFrame());
   if (!sourceStart_.isValid()) return start;
   CTimeCode::HMSF label = sourceStart_.hmsf();
-  label.frames = label.frames * start.rate().nominal() / std::max<int64_t>(1, sourceStart_.rate().nominal());
+  label.frames =
+      label.frames * start.rate().nominal() / std::max<int64_t>(1, sourceStart_.rate().nominal());
   start.setFromHMSF(label);
   return start;
 }
@@ -150,7 +160,8 @@ void Video::validate(const CSourceDescription& source, Errors& findings) const {
     findings.push_back(finding(Finding::UnsupportedVideoCodec, "UnsupportedVideoCodecMsg", codec_));
   }
   if (!resolvedStartTimeCode()) {
-    findings.push_back(finding(Finding::InvalidStartTimeCode, "InvalidStartTimeCodeMsg", startTimeCode, likelyPicture().rate.toDouble()));
+    findings.push_back(finding(Finding::InvalidStartTimeCode, "InvalidStartTimeCodeMsg",
+                               startTimeCode, likelyPicture().rate.toDouble()));
   }
 }
 

@@ -32,7 +32,7 @@ class CMasteringVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   /// "4:3" or "16:9".
   std::string aspectRatioSummary() const;
 
-  virtual Strings startTimeCodeChoices() const;
+  static Strings startTimeCodeChoices();
   /// The source's start at the output's rate.
   CTimeCode automaticStartTimeCode() const;
   /// Frame 0 when there is none, and nothing when the text is no time code.
@@ -41,8 +41,8 @@ class CMasteringVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   /// Until it is chosen, an automatic time code is numbered like the source's.
   bool isDropFrame() const;
   void setDropFrame(bool dropsFrames) { dropsFrames_ = dropsFrames; }
-  /// "YES" or "NO".
-  std::string dropFrameText() const { return isDropFrame() ? "YES" : "NO"; }
+  static Strings dropFrameChoices() { return {"NO", "YES"}; }
+  std::string dropFrameText() const { return dropFrameChoices()[isDropFrame()]; }
 
   const VideoCodec& videoCodec() const override;
   bool hasCodecCode() const override { return true; }

@@ -24,9 +24,13 @@ struct Limits {
 
 VideoCodec codecWith(FrameSize maxSize, VideoFormats formats) {
   using enum VideoCodec::Feature;
-  return {.code = ustrel::fourCharCode("mp2v"), .name = "MPEG-2", .gamut = VideoCodec::Gamut::Broadcast,
-          .features = kInterlacing | kNonSquarePixels | kBitRate | kMultiPass, .maxSize = maxSize,
-          .bitsPerPixel = 0.4, .formats = std::move(formats)};
+  return {.code = ustrel::fourCharCode("mp2v"),
+          .name = "MPEG-2",
+          .gamut = VideoCodec::Gamut::Broadcast,
+          .features = kInterlacing | kNonSquarePixels | kBitRate | kMultiPass,
+          .maxSize = maxSize,
+          .bitsPerPixel = 0.4,
+          .formats = std::move(formats)};
 }
 
 VideoFormats dvdFormats() {
@@ -43,10 +47,11 @@ VideoFormats mpeg2BluRayFormats() {
 
 VideoFormats generalFormats() {
   constexpr FrameSize kSizes[] = {{1920, 1080}, {1440, 1080}, {1280, 720}, {720, 576}, {720, 480},
-                                  {640, 480}, {640, 384}, {640, 360}, {640, 352}, {640, 320}};
+                                  {640, 480},   {640, 384},   {640, 360},  {640, 352}, {640, 320}};
   VideoFormats formats;
   for (const FrameSize size : kSizes) {
-    for (const auto rate : {k29_97, k25, k23_98, k24, k50, k59_94}) formats.push_back({size, rate, Progressive});
+    for (const auto rate : {k29_97, k25, k23_98, k24, k50, k59_94})
+      formats.push_back({size, rate, Progressive});
     for (const auto rate : {k29_97, k25}) {
       for (const FieldOrder order : {TopFirst, BottomFirst}) formats.push_back({size, rate, order});
     }
@@ -64,18 +69,19 @@ const Limits& limitsOf(Usage usage) {
 }  // namespace
 
 const CFieldTable& Video::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CDiscVideoMediaEncoderSettings>()
-      .field("usage", &Self::usage_)
-      .field("bestQuality", &Self::usesBestQuality)
-      .field("gopSize", &Self::gopSize)
-      .field("gopPattern", &Self::gopPattern)
-      .field("openGop", &Self::isGopOpen)
-      .field("motionEstimation", &Self::motionEstimation)
-      .field("automaticAspect", &Self::isAspectAutomatic)
-      .field("sixteenByNine", &Self::isSixteenByNine)
-      .field("chroma422", &Self::uses422Color)
-      .field("authoringMetadata", &Self::addsAuthoringMetadata)
-      .field("ignoreNonChapterIFrames", &Self::ignoresNonChapterIFrames);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CDiscVideoMediaEncoderSettings>()
+          .field("usage", &Self::usage_)
+          .field("bestQuality", &Self::usesBestQuality)
+          .field("gopSize", &Self::gopSize)
+          .field("gopPattern", &Self::gopPattern)
+          .field("openGop", &Self::isGopOpen)
+          .field("motionEstimation", &Self::motionEstimation)
+          .field("automaticAspect", &Self::isAspectAutomatic)
+          .field("sixteenByNine", &Self::isSixteenByNine)
+          .field("chroma422", &Self::uses422Color)
+          .field("authoringMetadata", &Self::addsAuthoringMetadata)
+          .field("ignoreNonChapterIFrames", &Self::ignoresNonChapterIFrames);
   return table;
 }
 
@@ -96,7 +102,7 @@ void Video::setStreamUsage(Usage usage) {
   usage_ = usage;
   if (usage != Usage::General) uses422Color = false;
   conformToFormats();
-  ensureBitRatesMakeSense();
+  ensureVideoBitRatesMakeSense();
   gopSize = legalGopSize(gopSize);
 }
 
@@ -111,7 +117,8 @@ int32_t Video::legalGopSize(int32_t frames) const {
 }
 
 bool Video::isWideScreen() const {
-  return isAspectAutomatic && source() ? CDiscVideoMediaEncoderSettings::isWideScreen() : isSixteenByNine;
+  return isAspectAutomatic && source() ? CDiscVideoMediaEncoderSettings::isWideScreen()
+                                       : isSixteenByNine;
 }
 
 void Video::validate(const CSourceDescription& source, Errors& findings) const {
@@ -122,16 +129,19 @@ void Video::validate(const CSourceDescription& source, Errors& findings) const {
   }
   CDiscVideoMediaEncoderSettings::validate(source, findings);
   if (const int32_t legal = legalGopSize(gopSize); legal != gopSize) {
-    findings.push_back(finding(Finding::UnsupportedGroupOfPictures, "UnsupportedGroupOfPicturesMsg", gopSize, legal));
+    findings.push_back(finding(Finding::UnsupportedGroupOfPictures, "UnsupportedGroupOfPicturesMsg",
+                               gopSize, legal));
   }
 }
 
 const CFieldTable& CM2VEncoderSettings::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CEncoderSettings>().field("multiplex", &Self::multiplex_);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CEncoderSettings>().field("multiplex", &Self::multiplex_);
   return table;
 }
 
-CM2VEncoderSettings::CM2VEncoderSettings() : CEncoderSettings(makeRef<Video>(), makeRef<CMPEGAudioMediaEncoderSettings>()) {
+CM2VEncoderSettings::CM2VEncoderSettings()
+    : CEncoderSettings(makeRef<Video>(), makeRef<CMPEGAudioMediaEncoderSettings>()) {
   audio()->isEnabled = false;
 }
 
