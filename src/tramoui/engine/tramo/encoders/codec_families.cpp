@@ -185,6 +185,11 @@ const VideoCodec* ICodecFamilies::defaultCodec(std::string_view family) const {
   return family.empty() || found == movieCodecs().end() ? nullptr : &*found;
 }
 
+const VideoCodec& ICodecFamilies::requireFamily(std::string_view family) const {
+  if (const VideoCodec* codec = defaultCodec(family)) return *codec;
+  throw CException("unknown codec family " + std::string(family), CException::Type::BadInput);
+}
+
 VideoFormats ICodecFamilies::formats(std::string_view family, CTimeCode::CRate rate) const {
   const VideoCodec* codec = defaultCodec(family);
   if (!codec) return {};
@@ -193,6 +198,12 @@ VideoFormats ICodecFamilies::formats(std::string_view family, CTimeCode::CRate r
     std::erase_if(formats, [&](const VideoFormat& f) { return f.rate != exactRate(rate); });
   }
   return formats;
+}
+
+Strings ICodecFamilies::conformingFamilies(CTimeCode::CRate rate, FrameSize size, FieldOrder fieldOrder) const {
+  Strings names = familyNames();
+  std::erase_if(names, [&](const std::string& name) { return !defaultCodec(name)->takes({size, rate, fieldOrder}); });
+  return names;
 }
 
 std::vector<CTimeCode::CRate> ICodecFamilies::frameRates(std::string_view family) const {

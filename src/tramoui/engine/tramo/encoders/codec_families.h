@@ -26,8 +26,12 @@ class ICodecFamilies {
   Strings familyNames() const;
   /// Null for a name that is no family's.
   const VideoCodec* defaultCodec(std::string_view family) const;
+  /// The same, but throws.
+  const VideoCodec& requireFamily(std::string_view family) const;
   /// An invalid rate, such as -1, asks for every rate.
   VideoFormats formats(std::string_view family, CTimeCode::CRate rate = {}) const;
+  /// The families that take such video as it is.
+  Strings conformingFamilies(CTimeCode::CRate rate, FrameSize size, FieldOrder fieldOrder) const;
   /// Each once, in ascending order.
   std::vector<CTimeCode::CRate> frameRates(std::string_view family) const;
 

@@ -11,8 +11,7 @@ namespace media = ustrel::CVideoUtilities;
 media::CVideoFacts factsOf(const CVideoMediaEncoderSettings& video) {
   const auto picture = video.picture();
   media::CVideoFacts facts;
-  facts.codec =
-      picture.format && picture.format->code ? picture.format->code : video.videoCodec().code;
+  facts.codec = video.codecCode();
   facts.width = picture.size.width;
   facts.height = picture.size.height;
   facts.pixelAspectRatio = picture.pixelAspectRatio;

@@ -1,3 +1,4 @@
+#include <tramoui/engine/tramo/encoders/choices.h>
 #include <tramoui/engine/tramo/encoders/video_codec.h>
 
 namespace tramo {
@@ -16,6 +17,16 @@ VideoFormats videoFormats(std::initializer_list<VideoFormatRow> rows) {
 bool VideoCodec::fits(FrameSize size) const {
   return size.isValid() && std::max(size.width, size.height) <= maxSize.width &&
          std::min(size.width, size.height) <= maxSize.height;
+}
+
+bool VideoCodec::takes(const VideoFormat& video) const {
+  if (formats.empty()) {
+    return fits(video.size) && allows(rates, exactRate(video.rate)) &&
+           (video.fieldOrder == FieldOrder::Progressive || has(kInterlacing));
+  }
+  return std::ranges::any_of(formats, [&](const VideoFormat& format) {
+    return format.size == video.size && format.rate == exactRate(video.rate) && format.fieldOrder == video.fieldOrder;
+  });
 }
 
 std::vector<ustrel::ColorSpec> VideoCodec::colorSpecs() const {

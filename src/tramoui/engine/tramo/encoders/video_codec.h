@@ -53,6 +53,8 @@ struct VideoCodec {
   bool has(Feature feature) const { return (features & feature) != 0; }
   /// Whether `size` is within `maxSize`, upright or on its side.
   bool fits(FrameSize size) const;
+  /// Whether such video can be written without being scaled or converted.
+  bool takes(const VideoFormat& video) const;
   std::vector<ustrel::ColorSpec> colorSpecs() const;
 
   uint32_t code = 0;

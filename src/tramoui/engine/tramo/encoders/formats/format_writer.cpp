@@ -10,12 +10,17 @@ class AutomaticVideo : public CVideoMediaEncoderSettings {
   TRAMO_XML_OBJECT(AutomaticVideo)
 
  public:
-  const VideoCodec& videoCodec() const override { return *findMovieCodec(ustrel::fourCharCode(chosenCode())); }
+  const VideoCodec& videoCodec() const override {
+    const VideoCodec* named = ICodecFamilies::SharedInstance().defaultCodec(family);
+    return named && !named->formats.empty() ? *named : *findMovieCodec(ustrel::fourCharCode(proResCode()));
+  }
   bool supports360Metadata() const override { return true; }
   bool isColorImplicit() const override { return true; }
 
+  std::string family;
+
  private:
-  std::string_view chosenCode() const {
+  std::string_view proResCode() const {
     if (!source()) return "apcn";
     if (source()->hasAlpha || source()->bitDepth > 10) return "ap4h";
     return IsHDRColorSpace(source()->color) ? "apch" : "apcn";
@@ -23,7 +28,7 @@ class AutomaticVideo : public CVideoMediaEncoderSettings {
 };
 
 const CFieldTable& AutomaticVideo::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>();
+  static const CFieldTable table = ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>().field("family", &Self::family);
   return table;
 }
 
@@ -35,6 +40,11 @@ const CFieldTable& CFormatWriterSettings::fields() {
 }
 
 CFormatWriterSettings::CFormatWriterSettings() : CEncoderSettings(makeRef<AutomaticVideo>(), nullptr) {}
+
+void CFormatWriterSettings::setCodecFamily(const std::string& family) {
+  ICodecFamilies::SharedInstance().requireFamily(family);
+  video().as<AutomaticVideo>()->family = family;
+}
 
 uint32_t CFormatWriterSettings::codecCode() const {
   return video()->codecCode();

@@ -17,6 +17,8 @@ class CFormatWriterSettings : public CEncoderSettings {
   std::string_view formatName() const override { return FormatName(); }
   bool isListed() const override { return false; }
   uint32_t codecCode() const;
+  /// The family to pick from; ProRes until one is set. A name that is no family's throws.
+  void setCodecFamily(const std::string& family);
 
  protected:
   CStringRef defaultExtension() const override { return "mov"; }

@@ -18,13 +18,8 @@ bool hasCode(const VideoCodec& codec, uint32_t code) {
 }
 
 bool takesAsItIs(const VideoCodec& codec, const CSourceDescription::Video& source) {
-  const FrameSize size{source.width, source.height};
-  if (IsHDRColorSpace(source.color) && codec.gamut != VideoCodec::Gamut::HDR) return false;
-  if (codec.formats.empty()) return codec.fits(size);
-  return std::ranges::any_of(codec.formats, [&](const VideoFormat& format) {
-    return format.size == size && format.rate == exactRate(source.frameRate) &&
-           format.fieldOrder == source.fieldOrder;
-  });
+  return (!IsHDRColorSpace(source.color) || codec.gamut == VideoCodec::Gamut::HDR) &&
+         codec.takes({{source.width, source.height}, source.frameRate, source.fieldOrder});
 }
 
 }  // namespace

@@ -121,11 +121,8 @@ CStringRef Video::codecFamilyName() const {
 }
 
 void Video::setCodecFamilyName(std::string_view family) {
-  const VideoCodec* codec = ICodecFamilies::SharedInstance().defaultCodec(family);
-  if (!codec) {
-    throw CException("unknown codec family " + std::string(family), CException::Type::BadInput);
-  }
-  if (videoCodec().family != family) changeCodec(codec->code);
+  const VideoCodec& codec = ICodecFamilies::SharedInstance().requireFamily(family);
+  if (videoCodec().family != family) changeCodec(codec.code);
 }
 
 std::vector<Dictionary> Video::encoderProfiles() const {
