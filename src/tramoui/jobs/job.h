@@ -34,6 +34,7 @@ namespace tramoui {
 class JobAction;
 class KRAudioTrack;
 class KRCameraLog;
+class KRCaptionSet;
 class KRColorSpace;
 class KRMarker;
 class KRMediaTrack;
@@ -87,6 +88,8 @@ class TramoJob : public ValidatedObject,
   using MediaRef = CSharedObjectRef<ustrel::CVideoUtilities::CMedia>;
   using VideoTracks = std::vector<std::shared_ptr<KRVideoTrack>>;
   using AudioTracks = std::vector<std::shared_ptr<KRAudioTrack>>;
+  using CaptionSetRef = std::shared_ptr<KRCaptionSet>;
+  using CaptionSets = std::vector<CaptionSetRef>;
   /// By frame.
   using Markers = std::map<uint64_t, std::shared_ptr<KRMarker>>;
 
@@ -404,6 +407,29 @@ class TramoJob : public ValidatedObject,
   }
   void setAdditionalDescriptiveAudioFile(const std::optional<URL>& file);
 
+  // Caption sets: job_captions.cpp. An index outside the list is a programming error.
+
+  CaptionSets captionSets();
+  /// Those of timed text, and those of closed captions.
+  CaptionSets subtitleObjects();
+  CaptionSets closedCaptionObjects();
+
+  // These keep the caption targets in step. Only `setCaptionSets` gives a burn-in set none.
+  void setCaptionSets(const CaptionSets& sets);
+  void insertCaptionSets(const CaptionSets& sets, const IndexSet& indexes);
+  void removeCaptionSetsAtIndexes(const IndexSet& indexes);
+  void replaceCaptionSetsAtIndexes(const IndexSet& indexes, const CaptionSets& sets);
+  /// Adds and removes no target.
+  void setCaptionSetsWithoutSendingNotifications(const CaptionSets& sets);
+
+  /// Whether each set has a target that writes its file, rather than going into the outputs.
+  bool shouldSaveCaptionsAsSeparateFiles() const;
+  void setShouldSaveCaptionsAsSeparateFiles(bool isSeparate);
+  Targets captionTargets() const;
+  CaptionSetRef captionSetForTarget(const TargetRef& target);
+  /// A new caption target, which is not inserted.
+  TargetRef targetWithCaptionSet(const CaptionSetRef& set) const;
+
   // Markers and the poster frame: job_markers.cpp.
 
   /// Copies. Of two at one frame only the later is there.
@@ -623,6 +649,11 @@ class TramoJob : public ValidatedObject,
     Observation validationErrors;
   };
 
+  struct ListedCaptionSet {
+    CaptionSetRef set;
+    Observations observations;
+  };
+
   // Each topic adds its own properties to the class's table.
   static void describeFields(ClassBuilder<TramoJob>& table);
   static void describeTargets(ClassBuilder<TramoJob>& table);
@@ -631,6 +662,7 @@ class TramoJob : public ValidatedObject,
   static void describeSourceInfo(ClassBuilder<TramoJob>& table);
   static void describeTiming(ClassBuilder<TramoJob>& table);
   static void describeTracks(ClassBuilder<TramoJob>& table);
+  static void describeCaptions(ClassBuilder<TramoJob>& table);
   static void describeMarkers(ClassBuilder<TramoJob>& table);
   static void describeVideo360(ClassBuilder<TramoJob>& table);
   static void describeHDR(ClassBuilder<TramoJob>& table);
@@ -684,6 +716,14 @@ class TramoJob : public ValidatedObject,
   void editTrackFiles(std::initializer_list<std::string_view> keys, const MovieEdit& edit,
                       const char* operation = __builtin_FUNCTION());
 
+  void insertCaptionSet(const CaptionSetRef& set, size_t index);
+  void removeCaptionSetAtIndex(size_t index);
+  void replaceCaptionSetAtIndex(size_t index, const CaptionSetRef& set);
+  void cacheCaptionSets(const CaptionSets& sets);
+  void releaseCaptionSets(const CaptionSets& sets);
+  void startObservingCaptionSets();
+  void stopObservingCaptionSets();
+
   bool takesSourceFrom(const TramoJobTarget& target) const;
   void startObservingSourceTarget(const TargetRef& target);
   void stopObservingSourceTarget();
@@ -692,6 +732,9 @@ class TramoJob : public ValidatedObject,
   std::vector<ListedTarget> targets_;
   /// Set while all settings are refitted, which ends with one `encoderSettingsDidChange`.
   bool ignoresEncoderSettingChanges_ = false;
+
+  /// Filled when first read.
+  std::optional<std::vector<ListedCaptionSet>> captionSets_;
 
   std::weak_ptr<Object> container_;
   std::weak_ptr<Object> validationDelegate_;
