@@ -104,6 +104,7 @@ class DestinationTemplate : public EngineWrapper,
   Strings propertyKeysForUndo() const { return {"name", "description", "format", "parentURL"}; }
   ObjectSpecifier objectSpecifier() override;
 
+  static bool supportsSecureCoding() { return true; }
   void encodeWithCoder(Archiver& coder) const override;
   bool initWithCoder(Unarchiver& coder) override;
   static Strings readableTypesForPasteboard() { return {KRPasteboardTypeDestination}; }

@@ -297,6 +297,7 @@ class Setting : public ValidatedObject,
   Strings mutableProperties() const { return {"name"}; }
   ObjectSpecifier objectSpecifier() override;
 
+  static bool supportsSecureCoding() { return true; }
   void encodeWithCoder(Archiver& coder) const override;
   bool initWithCoder(Unarchiver& coder) override;
   static Strings readableTypesForPasteboard() { return {KRPasteboardTypeSetting}; }

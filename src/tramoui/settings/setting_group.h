@@ -135,6 +135,7 @@ class SettingGroup : public Object,
   Strings mutableProperties() const { return {"name"}; }
   ObjectSpecifier objectSpecifier() override;
 
+  static bool supportsSecureCoding() { return true; }
   void encodeWithCoder(Archiver& coder) const override;
   bool initWithCoder(Unarchiver& coder) override;
   static Strings readableTypesForPasteboard() { return {KRPasteboardTypeSettingGroup}; }

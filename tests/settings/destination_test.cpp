@@ -1,0 +1,155 @@
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/url.h>
+#include <tramoui/settings/destination_manager.h>
+
+#include "support/support.h"
+
+namespace tramoui::test {
+namespace {
+
+std::shared_ptr<DestinationTemplate> destination(const std::string& name,
+                                                 const std::string& parent = "file:///out/",
+                                                 const std::string& format = "%B") {
+  return DestinationTemplate::initWithName(name, parent, format, true);
+}
+
+std::string templateFile(const std::string& name) {
+  const std::string path = scratchFolder("templates") + "/" + destination(name)->fileName();
+  destination(name)->writeXMLToFile(path);
+  return path;
+}
+
+std::shared_ptr<DestinationMgr> startManager() {
+  return DestinationMgr::initWithDirectory(scratch("templates"));
+}
+
+TEST(DestinationTemplate, ExpandsInOnePassToAnEscapedURL) {
+  const struct {
+    const char *parent, *format, *source, *path;
+  } cases[] = {
+      {"file:///out/", "%B", "/in/a#1?.mov", "/out/a#1?"},
+      {"file:///my%20out", "%S", "/in/100%.mov", "/my out/100%.mov"},
+      {".", "%B-%t", "/in#/%t%41.mov", "/in#/%t%41-Web: HD"},
+      {".", "ED_%E_%T_%%B_%x_%", "/in/a.mov", "/in/ED_mov_Web:_HD_%B_%x_%"},
+      {".", "%b", "/in/.hidden.mov", "/in/_hidden"},
+      {"&", "%B/%B", "/watched/a.mov", "/watched/Output/a/a"},
+  };
+  for (const auto& test : cases) {
+    const auto url = URL::parse(*destination("", test.parent, test.format)
+                                     ->formattedPathFor(test.source, "Web/ HD", false));
+    EXPECT_TRUE(url->isFileURL());
+    EXPECT_EQ(url->path(), test.path);
+  }
+  EXPECT_THAT(*destination("", "file:///out", "%D")->formattedPathFor("a", "", true),
+              testing::MatchesRegex("file:///out/2...-..-.."));
+  EXPECT_THAT(*destination("", "file:///out", "%B/x")->formattedPathFor("/in/...mov", "", true),
+              Not(HasSubstr("/../")));
+  EXPECT_EQ(destination("", "cluster")->formattedPathFor("/in/a b.mov", "", false),
+            "cluster:///a%20b");
+  EXPECT_EQ(
+      DestinationTemplate::placeholderDestinationTemplate()->formattedPathFor("/a.mov", "", false),
+      "");
+}
+
+TEST(DestinationTemplate, PasswordReachesTheEngineButNoFileOrScreen) {
+  for (const std::string password : {"secret", "secret%40x", "secret#?", "secret/1", "a@secret"}) {
+    for (const std::string path : {"", "/my%20dir"}) {
+      const auto remote = destination("FTP", "ftp://me:" + password + "@host" + path);
+      EXPECT_EQ(remote->parentDisplayURL(), "ftp://me:Password@host" + percentDecode(path));
+      EXPECT_EQ(remote->summary(), "FTP: ftp://me:Password@host" + percentDecode(path) + "/");
+      const auto output = URL::parse(*remote->formattedPathFor("/a.mov", "", false));
+      EXPECT_EQ(percentDecode(output->components().password.value_or("")), percentDecode(password));
+
+      ASSERT_TRUE(remote->writeXMLToFile(scratch("t")));
+      EXPECT_THAT(*readFile(scratch("t")), Not(HasSubstr("secret")));
+      EXPECT_FALSE(DestinationTemplate::initWithXMLFileContents(scratch("t")));
+      Pasteboard board;
+      board.writeObject(*remote->copy());
+      EXPECT_TRUE(board.readObjects<DestinationTemplate>().at(0)->isEqual(*remote));
+    }
+  }
+  EXPECT_EQ(destination("", "ftp://me@host:21/a%20b@c")->parentDisplayURL(),
+            "ftp://me@host:21/a%20b@c");
+}
+
+TEST(DestinationTemplate, AbsentPartsAreNotEmptyOnes) {
+  const auto placeholder = DestinationTemplate::placeholderDestinationTemplate();
+  EXPECT_TRUE(placeholder->isPlaceholder());
+  placeholder->setValueForKey(7, "parentURL");
+  EXPECT_FALSE(placeholder->isPlaceholder() || placeholder->parentDisplayURL());
+  EXPECT_FALSE(placeholder->isEqual(*placeholder->copy()));
+
+  placeholder->setDisplayString("cached");
+  placeholder->setValueForKey(7, "format");
+  EXPECT_EQ(placeholder->format(), "%B");
+  EXPECT_TRUE(placeholder->displayString().isNull());
+}
+
+TEST(DestinationGroup, MirrorsItsFolder) {
+  const CapturedLog log;
+  templateFile("b");
+  const std::string damaged =
+      scratchFile("templates/bad.destinationTemplate", "<destinationTemplate");
+  const auto group = DestinationGroup::initWithDirectory(scratch("templates"));
+  EXPECT_EQ(group->description(), "1 template");
+
+  const auto added = destination(group->uniqueDestinationNameWithBase("b"));
+  Notices notices(*group, {"destinations", "description"});
+  group->addDestination(added);
+  EXPECT_THAT(notices.take(), ElementsAre("description", "destinations"));
+  added->setName("a/Été");
+  group->removeDestination(destination("b"));
+  EXPECT_THAT(*directoryContents(scratch("templates")),
+              ElementsAre("a:Été.destinationTemplate", "bad.destinationTemplate"));
+  EXPECT_EQ(DestinationGroup::initWithDirectory(scratch("templates"))->destinations().at(0)->name(),
+            "b-1");
+}
+
+TEST(DestinationMgr, ChecksNamesAgainstTheUsersTemplatesOnly) {
+  templateFile("Taken");
+  EXPECT_EQ(startManager(), DestinationMgr::defaultManager());
+  for (const auto& [proposal, code] :
+       {std::pair("Taken", 1002), {"taken", 0}, {"Source", 0}, {"", 0}}) {
+    DestinationTemplate::Text name = proposal;
+    Error error;
+    EXPECT_EQ(destination("Mine")->validateName(name, &error), code == 0);
+    EXPECT_EQ(error.code(), code);
+  }
+}
+
+TEST(DestinationMgr, RenamedDefaultStaysTheDefault) {
+  const std::string entry = scratch("templates/.DefaultTemplate");
+  writeSymbolicLink(entry, templateFile("Old"));
+  // Reached through a link, so that the two paths agree only when both are resolved.
+  writeSymbolicLink(scratch("alias"), scratch("templates"));
+  const auto manager = DestinationMgr::initWithDirectory(scratch("alias"));
+  const auto chosen = manager->defaultTemplate();
+  ASSERT_EQ(chosen->name(), "Old");
+
+  chosen->setName("New");
+  EXPECT_TRUE(manager->writeToDirectory(scratch("templates")));
+  EXPECT_EQ(DestinationTemplate::initWithXMLFileContents(entry)->name(), "New");
+
+  Notices notices(*manager, {"allDestinations"});
+  manager->userDestinations()->removeDestination(chosen->copy());
+  EXPECT_EQ(manager->defaultTemplate(), manager->sourceTemplate());
+  EXPECT_EQ(notices.take().size(), 1u);
+  EXPECT_TRUE(manager->writeToDirectory(scratch("templates")));
+  EXPECT_THAT(*directoryContents(scratch("templates")), ElementsAre(".DefaultTemplate"));
+  EXPECT_TRUE(DestinationTemplate::initWithXMLFileContents(entry)->isSourceTemplate());
+}
+
+TEST(DestinationMgr, DefaultEntryMayHoldAFactoryTemplate) {
+  destination("Movies", URL::fileURL(moviesDirectory(), true).string())
+      ->writeXMLToFile(scratchFolder("templates") + "/.DefaultTemplate");
+  EXPECT_EQ(startManager()->defaultTemplate(), startManager()->moviesTemplate());
+}
+
+TEST(DestinationMgr, DefaultEntryMayLinkToAFactoryFolder) {
+  createDirectory(desktopDirectory());
+  writeSymbolicLink(scratchFolder("templates") + "/.DefaultTemplate", desktopDirectory());
+  EXPECT_EQ(startManager()->defaultTemplate()->name(), "Desktop");
+}
+
+}  // namespace
+}  // namespace tramoui::test

@@ -1,0 +1,105 @@
+#include <tramoui/engine/dulvar/rating_keys.h>
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/host_services.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/platform/property_list.h>
+#include <tramoui/platform/user_defaults.h>
+#include <tramoui/settings/setting_manager.h>
+#include <tramoui/shared/applications.h>
+
+#include "settings/presets.h"
+
+namespace tramoui::test {
+namespace {
+
+void installKorvid(const std::string& bundle) {
+  struct WithKorvid : Workspace {
+    std::optional<std::string> pathOfInstalledApplication(const std::string& identifier) override {
+      return identifier == KRKorvidBundleIdentifier ? std::optional(path) : std::nullopt;
+    }
+    std::string path;
+  };
+  const auto workspace = std::make_shared<WithKorvid>();
+  workspace->path = bundle;
+  HostServices::shared().install<Workspace>(workspace);
+}
+
+std::string inKorvid(const std::string& name) {
+  return applicationSupportDirectory() + "/Korvid/" + name;
+}
+
+void put(const std::string& path, const std::string& content) {
+  createDirectory(deletingLastPathComponent(path));
+  writeFile(path, content);
+}
+
+TEST(SettingManager, StartsWithBothLibrariesAndWithoutOldLinks) {
+  const std::string factory = scratchFile("Korvid/Settings/f.setting", *preset("f")->xmlData());
+  scratchFile("Korvid/Settings/new.setting", tooNewXML(*preset("new")));
+  writePropertyList(scratch("Korvid/Info.plist"),
+                    Dictionary{{"CFBundleIdentifier", KRKorvidBundleIdentifier}});
+  installKorvid(scratch("Korvid"));
+  put(inKorvid("Settings/.DefaultSettingInfo"), "Built-In/f.korvidsetting");
+  writeSymbolicLink(inKorvid("Settings/f.setting"), factory);
+  writeSymbolicLink(inKorvid("Settings/stays.korvidsetting"), factory);
+
+  const auto manager = SettingManager::defaultManager();
+  ASSERT_EQ(manager->factorySettings()->children().size(), 1u);
+  const auto setting = manager->factorySettings()->settingWithName("f");
+  EXPECT_EQ(manager->defaultSetting(), setting);
+  EXPECT_FALSE(setting->isEditable());
+  EXPECT_THAT(manager->userSettings()->settingNames(), ElementsAre("stays.korvidsetting"));
+  EXPECT_EQ(manager->objectWithPath("Custom.destination"), manager->userSettings());
+  EXPECT_FALSE(manager->objectWithPath("Neither/f.korvidsetting") || manager->objectWithPath(""));
+  EXPECT_EQ(UserDefaults::standard().objectForKey(
+                dulvar::KRDisplayRatingReviewDialogKey)[dulvar::KRCompletedCustomerSettingsKey],
+            true);
+
+  manager->createLinksToFactorySettingsInUserSettingsDirectory();
+  EXPECT_EQ(linkDestination(inKorvid("Settings/f.setting")), factory);
+}
+
+TEST(SettingManager, FollowsAndSavesTheDefault) {
+  const CapturedLog log;
+  const auto manager = SettingManager::defaultManager();
+  const auto root = manager->userSettings();
+  const auto group = SettingGroup::initWithName("Web");
+  const auto setting = preset("a");
+  group->addChild(setting);
+  root->addChild(group);
+  manager->setDefaultSetting(setting);
+
+  Notices notices(*manager, {"defaultSetting"});
+  setting->setName("Été");
+  EXPECT_EQ(notices.take().size(), 1u);
+  EXPECT_TRUE(manager->save());
+  EXPECT_EQ(readFile(inKorvid("Settings/.DefaultSettingInfo")), "Custom/Web/Été.korvidsetting");
+  EXPECT_FALSE(fileExists(inKorvid("Settings/" + SettingGroup::placeHolderFileName())));
+
+  root->removeChild(group);
+  setting->setName("unheard");
+  EXPECT_THAT(notices.take(), IsEmpty());
+  root->addChild(group);
+  root->addChild(setting);
+  EXPECT_FALSE(manager->defaultSetting());
+  EXPECT_TRUE(manager->save());
+  EXPECT_FALSE(fileExists(inKorvid("Settings/.DefaultSettingInfo")));
+}
+
+TEST(SettingManager, CopiesOldMXFPluginSettingsButNeverOutOfTheirFolder) {
+  const std::string old = *preset(KROldMXFPluginIdentifier)->xmlData();
+  put(inKorvid("Settings/plain.setting"), *preset()->xmlData());
+  put(inKorvid("Settings/evil/" + SettingGroup::placeHolderFileName()), "../Escaped");
+  std::string deepest;
+  for (int depth = 0; depth <= 20; ++depth, deepest += "g/")
+    put(inKorvid("Settings/" + deepest + "old.setting"), old);
+
+  SettingManager::defaultManager();
+  EXPECT_THAT(*directoryContents(inKorvid("")), ElementsAre("MXF Plugin Settings", "Settings"));
+  EXPECT_THAT(*directoryContents(inKorvid("MXF Plugin Settings")), ElementsAre("g", "old.setting"));
+  EXPECT_THAT(*directoryContents(inKorvid("MXF Plugin Settings/" + deepest.substr(4))),
+              ElementsAre("old.setting"));
+}
+
+}  // namespace
+}  // namespace tramoui::test
