@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <tramoui/encoder_settings/audio_media_encoder_settings.h>
+#include <tramoui/encoder_settings/frame_rate.h>
 #include <tramoui/encoder_settings/video_media_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/device.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
