@@ -7,8 +7,12 @@
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_target.h>
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/host_services.h>
 #include <tramoui/platform/run_loop.h>
-#include <tramoui/settings/setting.h>
+#include <tramoui/settings/setting_manager.h>
+#include <tramoui/shared/applications.h>
 
 using namespace tramoui;
 
@@ -17,13 +21,15 @@ namespace {
 constexpr char kUsage[] =
     R"(usage: tramo-batch new FILE --setting SETTING [--setting SETTING]... [--destination DIR] SOURCE...
        tramo-batch check FILE
+       tramo-batch settings
 
-new     makes a batch in which every SOURCE is encoded with every SETTING, and writes it to FILE
-        unless it has errors. SETTING is a setting file. The outputs go to DIR, or else to the
-        setting's or the user's default destination.
-check   validates the batch in FILE.
+new       makes a batch in which every SOURCE is encoded with every SETTING, and writes it to FILE
+          unless it has errors. SETTING is a setting file, or a preset's name or library path. The
+          outputs go to DIR, or else to the setting's or the user's default destination.
+check     validates the batch in FILE.
+settings  lists the presets, built-in and custom: each one's library path, and what it makes.
 
-Both print each job, the outputs that it will write, and every problem.
+new and check print each job, the outputs that it will write, and every problem.
 Exit status: 0 without errors, 1 with errors, 2 for bad usage or a file that cannot be read or written.
 )";
 
@@ -37,6 +43,15 @@ struct NewBatchRequest {
   Strings settings;
   std::optional<std::string> destination;
   Strings sources;
+};
+
+/// Presents the library's resources as the Korvid application, where the built-in presets are
+/// found.
+class ResourcesAsKorvid : public Workspace {
+  std::optional<std::string> pathOfInstalledApplication(const std::string& identifier) override {
+    if (identifier != KRKorvidBundleIdentifier) return std::nullopt;
+    return resourcePath();
+  }
 };
 
 template <class... Arguments>
@@ -77,6 +92,41 @@ NewBatchRequest parseNew(const Strings& arguments) {
   return request;
 }
 
+Setting::List allPresets() {
+  Setting::List presets;
+  for (const auto& library : SettingManager::defaultManager()->groups()) {
+    std::ranges::move(library->allSettings(), std::back_inserter(presets));
+  }
+  return presets;
+}
+
+std::shared_ptr<Setting> findSetting(const std::string& word) {
+  if (isRegularFile(word)) {
+    Error error;
+    auto setting = Setting::initWithContentsOfFile(word, &error);
+    if (!setting) throw badFile(word, error);
+    return setting;
+  }
+  Setting::List matches = allPresets();
+  std::erase_if(matches, [&](const auto& preset) {
+    return preset->name() != word && preset->path() != word;
+  });
+  if (matches.empty()) throw Refusal(word + ": no such file or preset; see tramo-batch settings");
+  if (matches.size() > 1) {
+    throw Refusal(word + ": several presets have this name; give a path, such as " +
+                  matches.back()->path());
+  }
+  return matches.front();
+}
+
+ExitStatus listSettings(const Strings& arguments) {
+  if (!arguments.empty()) throw badUsage("settings takes no arguments");
+  for (const auto& preset : allPresets()) {
+    print("%@\n  %@", preset->path(), replaceAll(preset->summary().value_or(""), "\n", "\n  "));
+  }
+  return kClean;
+}
+
 std::string sourceSummary(const TramoJob& job) {
   const ustrel::CTimeCode duration = job.duration();
   if (!duration.isValid()) return "no media";
@@ -107,12 +157,8 @@ ExitStatus report(TramoJobBatch& batch) {
 }
 
 ExitStatus makeBatch(const NewBatchRequest& request) {
-  Error error;
   Setting::List settings;
-  for (const std::string& path : request.settings) {
-    settings.push_back(Setting::initWithContentsOfFile(path, &error));
-    if (!settings.back()) throw badFile(path, error);
-  }
+  for (const std::string& word : request.settings) settings.push_back(findSetting(word));
 
   const auto batch = TramoJobBatch::init();
   for (const std::string& path : request.sources) {
@@ -130,6 +176,7 @@ ExitStatus makeBatch(const NewBatchRequest& request) {
 
   batch->setName(batch->suggestedName());
   batch->finalize();
+  Error error;
   if (!batch->writeToFile(request.file, &error)) throw badFile(request.file, error);
   return kClean;
 }
@@ -151,6 +198,7 @@ ExitStatus run(const Strings& words) {
   const Strings arguments(words.begin() + 1, words.end());
   if (words.front() == "new") return makeBatch(parseNew(arguments));
   if (words.front() == "check") return checkBatch(arguments);
+  if (words.front() == "settings") return listSettings(arguments);
   throw badUsage("there is no command " + words.front());
 }
 
@@ -159,6 +207,7 @@ ExitStatus run(const Strings& words) {
 int main(int count, char** words) {
   // What the user needs to know comes as errors; the log is for developers.
   setLogSink([](std::string_view) {});
+  HostServices::shared().install<Workspace>(std::make_shared<ResourcesAsKorvid>());
   try {
     return run(Strings(words + 1, words + count));
   } catch (const std::exception& refusal) {

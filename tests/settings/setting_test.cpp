@@ -162,7 +162,7 @@ TEST(Setting, EntitiesAreReplacedOneByOneAndObserversFollow) {
   const CapturedLog log;
   const auto xml = setting->xmlData();
   setting->setXMLData("<a", "a");
-  setting->setXMLData("<setting><encoder format=\"QuickTime\"/></setting>");
+  setting->setXMLData("<setting><encoder format=\"QuickTime\" segmentation=\"2\"/></setting>");
   EXPECT_EQ(setting->xmlData(), xml);
 }
 
