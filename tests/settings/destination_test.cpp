@@ -107,7 +107,8 @@ TEST(DestinationGroup, MirrorsItsFolder) {
 
 TEST(DestinationMgr, ChecksNamesAgainstTheUsersTemplatesOnly) {
   templateFile("Taken");
-  EXPECT_EQ(startManager(), DestinationMgr::defaultManager());
+  const auto manager = startManager();
+  EXPECT_EQ(DestinationMgr::defaultManager(), manager);
   for (const auto& [proposal, code] :
        {std::pair("Taken", 1002), {"taken", 0}, {"Source", 0}, {"", 0}}) {
     DestinationTemplate::Text name = proposal;

@@ -1,4 +1,6 @@
 #include <tramoui/engine/dulvar/rating_keys.h>
+#include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/host_services.h>
 #include <tramoui/platform/path.h>
@@ -8,6 +10,7 @@
 #include <tramoui/shared/applications.h>
 
 #include "settings/presets.h"
+#include "support/media.h"
 
 namespace tramoui::test {
 namespace {
@@ -99,6 +102,28 @@ TEST(SettingManager, CopiesOldMXFPluginSettingsButNeverOutOfTheirFolder) {
   EXPECT_THAT(*directoryContents(inKorvid("MXF Plugin Settings")), ElementsAre("g", "old.setting"));
   EXPECT_THAT(*directoryContents(inKorvid("MXF Plugin Settings/" + deepest.substr(4))),
               ElementsAre("old.setting"));
+}
+
+TEST(FactoryLibrary, EveryPresetLoadsAndValidatesCleanAgainstAnOrdinarySource) {
+  installKorvid(resourcePath());
+  const auto presets = SettingManager::defaultManager()->factorySettings()->allSettings();
+  const std::string files =
+      run("find " + shellQuoted(resourcePath("Settings")) + " -name '*.korvidsetting'");
+  ASSERT_THAT(presets, Not(IsEmpty()));
+  EXPECT_EQ(presets.size() + 1, split(files, '\n').size());
+
+  for (const std::string rate : {"24000/1001", "25", "30000/1001"}) {
+    const std::string source =
+        makeClip("hd.mov", {.size = "1920x1080", .rate = rate, .seconds = 0.2});
+    for (const auto& setting : presets) {
+      SCOPED_TRACE(setting->path() + " at " + rate);
+      EXPECT_THAT(setting->description(), testing::EndsWith("."));
+      EXPECT_EQ(setting->originalFileName(), setting->fileName());
+      const auto job = TramoJob::initWithFileName(source);
+      job->addTarget(TramoJobTarget::initWithSetting(setting));
+      EXPECT_THAT(job->validationErrors(), IsEmpty());
+    }
+  }
 }
 
 }  // namespace
