@@ -141,7 +141,7 @@ TEST(DestinationMgr, RenamedDefaultStaysTheDefault) {
 }
 
 TEST(DestinationMgr, DefaultEntryMayHoldAFactoryTemplate) {
-  destination("Movies", URL::fileURL(moviesDirectory(), true).string())
+  destination("Movies", URL::fileURL(moviesDirectory(), true).string(), "%B-%t")
       ->writeXMLToFile(scratchFolder("templates") + "/.DefaultTemplate");
   EXPECT_EQ(startManager()->defaultTemplate(), startManager()->moviesTemplate());
 }

@@ -29,7 +29,7 @@ std::shared_ptr<Parameter> parameterOf(const KRFilter& filter) {
 
 Value anotherValue(KRFilterParameter& parameter, const std::string& key) {
   const std::string_view kind = parameter.className();
-  if (kind == "KRBoundFilterParameter") return parameter.valueForKey("maxValue");
+  if (kind == "KRBoundFilterParameter") return parameter.valueForKey("minValue");
   if (kind == "KRBooleanFilterParameter") return !parameter.valueForKey(key).as<bool>();
   if (key == "selectedItem") return parameter.valueForKey("items").array()->front();
   if (key == "color") return Value::from(Color{0.25, 0.5, 1, 1});

@@ -104,7 +104,7 @@ TEST(SettingGroup, CopyIsDeep) {
   const Group twin = inner->copy();
   twin->settings().at(0)->setName("changed");
   EXPECT_THAT(paths(twin), ElementsAre("changed", "deeper/b"));
-  EXPECT_THAT(paths(inner), ElementsAre("a", "deeper/b"));
+  EXPECT_THAT(paths(outer), ElementsAre("inner/a", "inner/deeper/b"));
   EXPECT_FALSE(twin->container());
   EXPECT_EQ(twin->sortName(), "1.0.inner");
 }
@@ -118,6 +118,12 @@ TEST(GroupFolder, KeepsTheTreeAndRewritesOnlyWhatChanged) {
   const Group read = root->groupWithName("Für/🎬");
   EXPECT_EQ(read->description(), "Opens it");
   EXPECT_TRUE(read->jobAction() && !read->isModified());
+
+  root->removeChild(read);
+  ASSERT_TRUE(save(root));
+  root->addChild(read);
+  ASSERT_TRUE(save(root));
+  EXPECT_TRUE(load()->groupWithName("Für/🎬")->jobAction());
 
   const auto untouched = fileStatus(scratch("library/Für:🎬/A.korvidsetting"));
   read->setJobAction(nullptr);

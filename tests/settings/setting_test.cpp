@@ -358,6 +358,18 @@ TEST(Setting, ImitatesAMediaFile) {
   EXPECT_FALSE(Setting::initWithMediaURL(URL::fileURL(scratchFile("text.mov", "no movie"))));
 }
 
+TEST(Setting, OffersAFormatWriterForEachFamilyThatTheMediaConformsTo) {
+  const auto familiesOf = [](const std::string& path) {
+    Strings names;
+    for (const auto& setting : Setting::formatWriterSettingsConformingTo(URL::fileURL(path)))
+      names.push_back(*setting->name());
+    return names;
+  };
+  EXPECT_THAT(familiesOf(makeClip("hd.mov", {.size = "1920x1080", .seconds = 0.2})),
+              ElementsAre("ProRes", "XDCAM HD422"));
+  EXPECT_THAT(familiesOf(makeSound("a.wav")), IsEmpty());
+}
+
 TEST(SettingSizes, FollowTheFormatTheCodecAndThePurpose) {
   const auto widths = [](const Setting::Sizes& sizes) {
     std::vector<double> all;

@@ -48,6 +48,8 @@ class GroupFolderWriter {
       : sparesUnavailableSettings_(sparesUnavailableSettings) {}
 
   bool writeGroup(SettingGroup& group, const std::string& folder) {
+    // As for a group whose removal was saved and then undone.
+    if (!isDirectory(folder)) group.setModified(true);
     Error error;
     if (!createDirectory(folder, &error)) return failWith("-[%@ %@] returned an error: %@", error);
     folders_.push_back(folder);
