@@ -1,0 +1,43 @@
+#include "support/batches.h"
+
+namespace tramoui::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::EndsWith;
+
+// Both output streams, and then the exit status.
+std::string tramoBatch(const std::string& arguments) {
+  return run("cd " + shellQuoted(scratch()) + "; " + shellQuoted(TRAMO_BATCH_PROGRAM) + " " +
+             arguments + " 2>&1; echo status $?");
+}
+
+TEST(TramoBatch, WritesABatchOnlyWithoutErrorsAndChecksIt) {
+  ASSERT_TRUE(movieSetting()->writeToFile(scratch("hd.korvidsetting")));
+  makeClip("clip.mov");
+  const std::string make =
+      "new batch --setting hd.korvidsetting --destination out clip.mov clip.mov";
+  EXPECT_THAT(tramoBatch(make), AllOf(HasSubstr("error 1051: "), EndsWith("status 1\n")));
+  EXPECT_FALSE(fileExists(scratch("batch")));
+
+  scratchFolder("out");
+  const std::string report = tramoBatch(make);
+  EXPECT_THAT(report, AllOf(HasSubstr("clip.mov: 320x180, 25 fps, 25 frames"),
+                            HasSubstr("-1.mov\n"), EndsWith("status 0\n")));
+  EXPECT_EQ(tramoBatch("check batch"), report);
+  scratchFile("clip.mov");
+  EXPECT_THAT(tramoBatch("check batch"), AllOf(HasSubstr("error 1025: "), EndsWith("status 1\n")));
+}
+
+TEST(TramoBatch, SaysInOneLineWhyItCannotRun) {
+  scratchFile("junk", "junk");
+  for (const char* arguments :
+       {"", "encode", "check", "check junk", "check missing", "new a b --setting",
+        "new a b --bogus c", "new a b", "new a b --setting junk"}) {
+    EXPECT_THAT(tramoBatch(arguments), ::testing::MatchesRegex("tramo-batch: [^\n]+\nstatus 2\n"));
+  }
+  EXPECT_THAT(tramoBatch("--help"), AllOf(HasSubstr("usage:"), EndsWith("status 0\n")));
+}
+
+}  // namespace
+}  // namespace tramoui::test
