@@ -94,7 +94,10 @@ TEST_F(Target, APasswordInTheDestinationReachesCopiesButNoXML) {
       DestinationTemplate::initWithName("Server", "ftp://me:hunter2@host/in", "%B", true));
   target->setDestinationAccessInfoURL("ftp://me:hunter2@host/");
   EXPECT_THAT(target->copy()->destinationURL(), HasSubstr("hunter2"));
-  EXPECT_THAT(job->asXML().value(), Not(HasSubstr("hunter2")));
+  const auto read = reopened(*batchOf({job, TramoJob::initWithTarget(target)}));
+  EXPECT_THAT(readFile(read->path().value()).value(), Not(HasSubstr("hunter2")));
+  EXPECT_EQ(read->jobAtIndex(0)->targetAtIndex(0)->destinationURL(), "ftp://me@host/in/a.b.mov");
+  EXPECT_TRUE(read->jobAtIndex(1)->sourceTarget());
 }
 
 TEST_F(Target, TheOutputFolderMustExistAndBeWritable) {

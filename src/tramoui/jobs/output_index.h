@@ -40,7 +40,7 @@ class OutputIndex {
 
   // A snapshot is the set of paths as it was when taken, and grows only through `addToSnapshot`.
 
-  void takeSnapshot() { snapshot_.emplace(); }
+  void takeSnapshot() { snapshot_ = Snapshot(); }
   void dropSnapshot() { snapshot_.reset(); }
   /// Answers whether there is a snapshot.
   bool addToSnapshot(const std::string& path);
