@@ -125,8 +125,9 @@ TEST_F(Batch, RandomEditsLeaveNamesAndErrorsAsIfWorkedOutAfresh) {
     Errors gathered = batch->duplicateOutputURLErrors();
     ASSERT_EQ(gathered.size(),
               std::ranges::count_if(uses, [](auto& use) { return use.second > 1; }));
-    for (const auto& each : batch->jobs())
+    for (const auto& each : batch->jobs()) {
       std::ranges::copy(each->validationErrors(), back_inserter(gathered));
+    }
     if (batch->jobCount() > 0) {
       ASSERT_EQ(batch->validationErrors(), gathered) << step;
     }

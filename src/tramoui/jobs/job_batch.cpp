@@ -189,8 +189,9 @@ void TramoJobBatch::setNameRenameJobs(const std::string& name, bool renamesJobs)
   });
   for (const JobRef& job : renamesJobs ? jobs() : Jobs()) {
     job->setName(job->displayName());
-    for (const TargetRef& target : job->targets())
+    for (const TargetRef& target : job->targets()) {
       target->setName(target->lastDestinationComponent());
+    }
   }
   validate();
 }

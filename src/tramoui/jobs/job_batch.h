@@ -307,6 +307,7 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   void startObservingJobs(const Jobs& jobs);
   void stopObservingJobs(const Jobs& jobs);
   void observeTargetsOf(const TramoJob& job);
+  void targetsWillChange(const Change& change);
   void targetsDidChange(const Change& change);
   void observeAction();
   void actionDidChange();

@@ -88,9 +88,8 @@ void TramoJobBatch::startObservingJobs(const Jobs& jobs) {
   for (const JobRef& job : jobs) {
     for (JobRoster::Entry* entry : roster_->entriesOf(*job)) {
       roster_->errorsDidChange(*entry);
-      entry->targetList = job->observe("targets", kOptions, [this, entry](const Change& change) {
-        if (!change.isPrior) return targetsDidChange(change);
-        entry->targetCountChange = std::make_unique<ScopedChange>(*this, "targetCount");
+      entry->targetList = job->observe("targets", kOptions, [this](const Change& change) {
+        change.isPrior ? targetsWillChange(change) : targetsDidChange(change);
       });
       entry->validationErrors = job->observe("validationErrors", [this, entry] {
         roster_->errorsDidChange(*entry);
@@ -107,6 +106,7 @@ void TramoJobBatch::stopObservingJobs(const Jobs& jobs) {
       entry->targetList.reset();
       entry->validationErrors.reset();
       entry->targets.clear();
+      entry->targetCountChange.reset();
     }
   }
 }
@@ -126,6 +126,13 @@ void TramoJobBatch::observeTargetsOf(const TramoJob& job) {
            })});
     }
   }
+}
+
+void TramoJobBatch::targetsWillChange(const Change& change) {
+  auto countChange = std::make_unique<ScopedChange>(*this, "targetCount");
+  // The entry closes the change even if the job leaves the batch before its own change ends.
+  const auto entries = roster_->entriesOf(static_cast<const TramoJob&>(change.object));
+  if (!entries.empty()) entries.front()->targetCountChange = std::move(countChange);
 }
 
 void TramoJobBatch::targetsDidChange(const Change& change) {

@@ -17,6 +17,13 @@ void tellEach(TramoJob::List jobs, Operation operation, const Arguments&... argu
   for (const TramoJob::Ref& job : jobs) (*job.*operation)(arguments...);
 }
 
+// The whole of a setter whose value the batch does not keep.
+template <class Setter, class New>
+void passOn(TramoJobBatch& batch, std::string_view key, Setter setter, const New& value) {
+  const ScopedChange change(batch, key);
+  tellEach(batch.jobs(), setter, value);
+}
+
 }  // namespace
 
 void TramoJobBatch::describeSubmission(ClassBuilder<TramoJobBatch>& table) {
@@ -51,28 +58,28 @@ bool TramoJobBatch::allowUnmanagedServices() const {
 }
 
 void TramoJobBatch::setAllowUnmanagedServices(bool allows) {
-  const auto change = changing("allowUnmanagedServices");
-  tellEach(jobs(), &TramoJob::setAllowUnmanagedServices, allows);
+  passOn(*this, "allowUnmanagedServices", &TramoJob::setAllowUnmanagedServices, allows);
 }
 
 void TramoJobBatch::setCopyAtSubmit(bool copies) {
-  tellEach(jobs(), &TramoJob::setCopyAtSubmit, copies);
+  passOn(*this, "copyAtSubmit", &TramoJob::setCopyAtSubmit, copies);
 }
 
 void TramoJobBatch::setWriteStatusToPlistFile(bool writes) {
-  tellEach(jobs(), &TramoJob::setWriteStatusToPlistFile, writes);
+  passOn(*this, "writeStatusToPlistFile", &TramoJob::setWriteStatusToPlistFile, writes);
 }
 
 void TramoJobBatch::setClusterStorageSetting(uint32_t setting) {
-  tellEach(jobs(), &TramoJob::setClusterStorageSetting, saturate<int32_t>(setting));
+  passOn(*this, "clusterStorageSetting", &TramoJob::setClusterStorageSetting,
+         saturate<int32_t>(setting));
 }
 
 void TramoJobBatch::setPriority(uint32_t priority) {
-  tellEach(jobs(), &TramoJob::setPriority, saturate<int32_t>(priority));
+  passOn(*this, "priority", &TramoJob::setPriority, saturate<int32_t>(priority));
 }
 
 void TramoJobBatch::setProjectHistoryID(const std::optional<std::string>& identifier) {
-  tellEach(jobs(), &TramoJob::setProjectHistoryID, identifier);
+  passOn(*this, "projectHistoryID", &TramoJob::setProjectHistoryID, identifier);
 }
 
 Array TramoJobBatch::userAgreementsInfo() const {

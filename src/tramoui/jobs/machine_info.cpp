@@ -17,8 +17,9 @@ std::string attribute(const std::string& path) {
 std::string primaryAddress(const std::string& sysfs) {
   const std::string folder = sysfs + "/class/net/";
   Strings names = directoryContents(folder).value_or(Strings());
-  std::ranges::stable_partition(
-      names, [&](const std::string& name) { return fileExists(folder + name + "/device"); });
+  std::stable_partition(names.begin(), names.end(), [&](const std::string& name) {
+    return fileExists(folder + name + "/device");
+  });
   for (const std::string& name : names) {
     std::string address = attribute(folder + name + "/address");
     if (address.find_first_not_of("0:") != std::string::npos) return address;
@@ -36,7 +37,8 @@ std::string MachineInfo::ethernetMACAddressStringWithDelimiter(char delimiter,
 }
 
 std::string MachineInfo::serialNumberString(const std::string& sysfs) {
-  for (const char* file : {"/class/dmi/id/product_serial", "/firmware/devicetree/base/serial-number"}) {
+  for (const char* file :
+       {"/class/dmi/id/product_serial", "/firmware/devicetree/base/serial-number"}) {
     if (std::string serial = attribute(sysfs + file); !serial.empty()) return serial;
   }
   return "Unknown Serial #";
