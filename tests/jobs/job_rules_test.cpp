@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <tramoui/encoder_settings/frame_rate.h>
+#include <tramoui/engine/tramo/encoders/formats/mxf.h>
 #include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/jobs/marker.h>
 #include <tramoui/jobs/media_track.h>
@@ -166,6 +167,13 @@ const RuleCase kCases[] = {
        videoOf(job)->setColorSpace(KRColorSpace::P3D65ColorSpace());
      },
      [](TramoJob& job) { videoOf(job)->setCodec4cc("apch"); }},
+    {"SphereInMXF", 1040, kWarning, "flat video", makeSpherical,
+     [](TramoJob& job) {
+       job.targetAtIndex(0)->setting()->setEncoderSettings(
+           KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
+               ustrel::makeRef<tramo::CMXFEncoderSettings>()));
+     },
+     [](TramoJob& job) { job.targetAtIndex(0)->setSetting(movieSetting()); }},
     {"CubeInVersion1", 1040, kError, "cubic",
      [](TramoJob& job) {
        makeSpherical(job);

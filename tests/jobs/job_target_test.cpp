@@ -127,6 +127,9 @@ TEST_F(Target, AWatchFolderDoesNotTakeItsOwnOutputs) {
   EXPECT_THAT(errors(), ElementsAre(1052));
   target->setDestinationDirectory(scratchFolder("out"));
   EXPECT_THAT(errors(), IsEmpty());
+
+  DestinationMgr::defaultManager()->setDefaultWatchFolderTemplate(
+      DestinationTemplate::watchFolderAutomaticDestinationTemplate());
   EXPECT_TRUE(TramoJobTarget::initWithSettingForCharacteristicsOfJob(movieSetting(), job)
                   ->destinationTemplate()
                   ->isAutomaticWatchFolderTemplate());

@@ -7,6 +7,7 @@
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
 #include <tramoui/engine/tramo/media_extended.h>
+#include <tramoui/jobs/batch_rule_keys.h>
 
 namespace tramoui {
 namespace {
@@ -76,6 +77,11 @@ bool TramoJobProduction::initialize(const EngineRef& engine) {
   if (!TramoJobBatch::initialize(engine)) return false;
   setHasUserModifiedName(true);
   return true;
+}
+
+// Some package rules are never cached, and read the targets too.
+void TramoJobProduction::outputsDidChange() {
+  revalidate({batch_rule::kDuplicateOutputs});
 }
 
 IndexSet TramoJobProduction::indexesOfJobsWithType(JobType type) const {

@@ -24,16 +24,28 @@ class TramoJobProduction : public TramoJobBatch {
 
   size_t primaryVideoMonoSDRIndex() const { return firstIndexOf(TramoJobTypePrimaryVideo); }
   size_t primaryVideoMonoHDRIndex() const { return firstIndexOf(TramoJobTypeHDRPrimaryVideo); }
-  size_t primaryVideoStereoSDRIndex() const { return firstIndexOf(TramoJobTypePrimaryVideoStereoscopic); }
-  size_t primaryVideoStereoHDRIndex() const { return firstIndexOf(TramoJobTypeHDRPrimaryVideoStereoscopic); }
+  size_t primaryVideoStereoSDRIndex() const {
+    return firstIndexOf(TramoJobTypePrimaryVideoStereoscopic);
+  }
+  size_t primaryVideoStereoHDRIndex() const {
+    return firstIndexOf(TramoJobTypeHDRPrimaryVideoStereoscopic);
+  }
   JobRef primaryVideo() const { return firstJobOf(TramoJobTypePrimaryVideo); }
   void setPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypePrimaryVideo, job); }
   JobRef HDRPrimaryVideo() const { return firstJobOf(TramoJobTypeHDRPrimaryVideo); }
   void setHDRPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypeHDRPrimaryVideo, job); }
-  JobRef stereoscopicPrimaryVideo() const { return firstJobOf(TramoJobTypePrimaryVideoStereoscopic); }
-  void setStereoscopicPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypePrimaryVideoStereoscopic, job); }
-  JobRef stereoscopicHDRPrimaryVideo() const { return firstJobOf(TramoJobTypeHDRPrimaryVideoStereoscopic); }
-  void setStereoscopicHDRPrimaryVideo(const JobRef& job) { setVideo(TramoJobTypeHDRPrimaryVideoStereoscopic, job); }
+  JobRef stereoscopicPrimaryVideo() const {
+    return firstJobOf(TramoJobTypePrimaryVideoStereoscopic);
+  }
+  void setStereoscopicPrimaryVideo(const JobRef& job) {
+    setVideo(TramoJobTypePrimaryVideoStereoscopic, job);
+  }
+  JobRef stereoscopicHDRPrimaryVideo() const {
+    return firstJobOf(TramoJobTypeHDRPrimaryVideoStereoscopic);
+  }
+  void setStereoscopicHDRPrimaryVideo(const JobRef& job) {
+    setVideo(TramoJobTypeHDRPrimaryVideoStereoscopic, job);
+  }
 
   /// Only the SDR one.
   Jobs primaryVideos() const;
@@ -89,6 +101,7 @@ class TramoJobProduction : public TramoJobBatch {
   TramoJobProduction() = default;
 
   bool initialize(const EngineRef& engine) override;
+  void outputsDidChange() override;
 
  private:
   size_t firstIndexOf(JobType type) const;

@@ -287,6 +287,8 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   void _validate(Errors& list) override;
   /// The batch's own rules, which come before those of its action and its jobs.
   virtual void _validateBatch(Errors& list);
+  /// A target came or went, or its output URL was written.
+  virtual void outputsDidChange();
   virtual void targetEncoderSettingsDidChange(TramoJobTarget& target);
 
  private:

@@ -118,9 +118,7 @@ void TramoJobBatch::observeTargetsOf(const TramoJob& job) {
     for (const TargetRef& target : job.targets()) {
       if (entry->observes(*target)) continue;
       entry->targets.push_back(
-          {target,
-           target->observe("destinationURL",
-                           [this] { revalidate({batch_rule::kDuplicateOutputs}); }),
+          {target, target->observe("destinationURL", [this] { outputsDidChange(); }),
            target->observe("setting.encoderSettings", [this, changed = target.get()] {
              retain(this)->targetEncoderSettingsDidChange(*changed);
            })});
@@ -150,6 +148,13 @@ void TramoJobBatch::targetsDidChange(const Change& change) {
   setUniquePathsForTargets(inserted);
   observeTargetsOf(job);
   countChanges.clear();
+  outputsDidChange();
+}
+
+// Every edit of a setting comes here, and validating takes as long as the list of errors is.
+void TramoJobBatch::outputsDidChange() {
+  const Errors* known = validationResults().find(batch_rule::kDuplicateOutputs);
+  if (known && known->size() == outputs_->duplicateGroupCount()) return;
   revalidate({batch_rule::kDuplicateOutputs});
 }
 
