@@ -188,8 +188,8 @@ class GroupFolderWriter {
       return appendingPathComponent(folder, child.originalFileName());
     };
     SettingGroup::List children = group.groups();
-    std::ranges::stable_partition(
-        children, [&](const auto& child) { return child->isStoredAt(folderOf(*child)); });
+    std::stable_partition(children.begin(), children.end(),
+                          [&](const auto& child) { return child->isStoredAt(folderOf(*child)); });
 
     bool isWritten = true;
     SettingGroup::Names taken;
