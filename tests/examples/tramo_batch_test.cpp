@@ -29,6 +29,16 @@ TEST(TramoBatch, WritesABatchOnlyWithoutErrorsAndChecksIt) {
   EXPECT_THAT(tramoBatch("check batch"), AllOf(HasSubstr("error 1025: "), EndsWith("status 1\n")));
 }
 
+TEST(TramoBatch, ListsPresetsAndTakesThemByNameOrLibraryPath) {
+  EXPECT_THAT(tramoBatch("settings"), HasSubstr("Built-In/Audio/MP3.korvidsetting\n  MP3 (.mp3)"));
+  makeClip("clip.mov");
+  EXPECT_THAT(
+      tramoBatch(
+          "new batch --setting 'ProRes 4444' --setting Built-In/Audio/MP3.korvidsetting clip.mov"),
+      AllOf(HasSubstr("clip-ProRes 4444.mov\n"), HasSubstr("clip-MP3.mp3\n"),
+            EndsWith("status 0\n")));
+}
+
 TEST(TramoBatch, SaysInOneLineWhyItCannotRun) {
   scratchFile("junk", "junk");
   for (const char* arguments :
