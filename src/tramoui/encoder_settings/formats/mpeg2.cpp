@@ -300,9 +300,9 @@ void Stream::setAnamorphic(Aspect aspect) {
 
 std::string Stream::aspectRatioName() const {
   return read({}, [](const Video& video) {
-    return video.isAspectAutomatic
-               ? localizedString(video.isWideScreen() ? "sixteenByNine" : "fourByThree")
-               : "";
+    if (!video.isAspectAutomatic) return std::string();
+    const bool isWide = video.isWideScreen() || video.encodedSize().height >= 720;
+    return localizedString(isWide ? "sixteenByNine" : "fourByThree");
   });
 }
 

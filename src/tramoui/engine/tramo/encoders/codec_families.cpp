@@ -119,7 +119,10 @@ VideoCodecs makeMovieCodecs() {
                  videoFormats({
                      {{1920, 1080}, TopFirst, {k29_97, k25}, {"xd5b", "xd5c"}},
                      {{1920, 1080}, Progressive, {k23_98, k25, k29_97}, {"xd5d", "xd5e", "xd5f"}},
-                     {{1280, 720}, Progressive, {k50, k59_94}, {"xd5a", "xd59"}},
+                     {{1280, 720},
+                      Progressive,
+                      {k23_98, k25, k29_97, k50, k59_94},
+                      {"xd54", "xd55", "xd51", "xd5a", "xd59"}},
                  })),
   };
 }
@@ -200,9 +203,12 @@ VideoFormats ICodecFamilies::formats(std::string_view family, CTimeCode::CRate r
   return formats;
 }
 
-Strings ICodecFamilies::conformingFamilies(CTimeCode::CRate rate, FrameSize size, FieldOrder fieldOrder) const {
+Strings ICodecFamilies::conformingFamilies(CTimeCode::CRate rate, FrameSize size,
+                                           FieldOrder fieldOrder) const {
   Strings names = familyNames();
-  std::erase_if(names, [&](const std::string& name) { return !defaultCodec(name)->takes({size, rate, fieldOrder}); });
+  std::erase_if(names, [&](const std::string& name) {
+    return !defaultCodec(name)->takes({size, rate, fieldOrder});
+  });
   return names;
 }
 

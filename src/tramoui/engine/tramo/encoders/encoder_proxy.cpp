@@ -11,7 +11,7 @@ namespace media = ustrel::CVideoUtilities;
 media::CVideoFacts factsOf(const CVideoMediaEncoderSettings& video) {
   const auto picture = video.picture();
   media::CVideoFacts facts;
-  facts.codec = video.codecCode();
+  facts.codec = video.writtenCodecCode();
   facts.width = picture.size.width;
   facts.height = picture.size.height;
   facts.pixelAspectRatio = picture.pixelAspectRatio;

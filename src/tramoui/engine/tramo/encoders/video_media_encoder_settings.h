@@ -67,6 +67,10 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   virtual bool hasCodecCode() const { return false; }
   /// It may follow the size, the rate and the field order.
   virtual uint32_t codecCode() const;
+  /// That of the source when it is passed through.
+  uint32_t writtenCodecCode() const {
+    return passesThrough && source_ ? source_->codec : codecCode();
+  }
   virtual int32_t bitsPerComponent() const;
   Picture picture() const;
 

@@ -199,7 +199,8 @@ bool Video::allowsFieldOrder(FieldOrder order) const {
 void Video::conformToFormats() {
   if (videoCodec().formats.empty()) return;
   if (isExplicitSize() && !acceptsSize(size_)) setPercentOfSource(kBestFit);
-  if (!isRateAutomatic() && picture().format->rate != exactRate(rate_)) setFrameRate({});
+  if (!isRateAutomatic() && nearestFormat(wantedPicture()).rate != exactRate(rate_))
+    setFrameRate({});
   if (!isFieldOrderAutomatic && !allowsFieldOrder(fieldOrder_)) {
     fieldOrder_ = FieldOrder::Source;
     isFieldOrderAutomatic = true;

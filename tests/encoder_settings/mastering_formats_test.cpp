@@ -1,0 +1,142 @@
+#include <tramoui/encoder_settings/formats/imf.h>
+#include <tramoui/encoder_settings/formats/mxf.h>
+#include <tramoui/engine/tramo/encoders/formats/imf.h>
+#include <tramoui/engine/tramo/encoders/formats/mxf.h>
+
+#include "video_support.h"
+
+namespace tramoui::test {
+namespace {
+
+using ustrel::CTimeCode;
+
+struct MXF : ::testing::Test,
+             FormatFixture<tramo::CMXFEncoderSettings, KRMXFEncoderSettings,
+                           KRMXFVideoMediaEncoderSettings, KRMXFAudioMediaEncoderSettings> {};
+
+TEST_F(MXF, ACodecDropsWhatItCannotCarryInOneChange) {
+  video->setCodec("ProRes4444");
+  video->setColorSpace(KRColorSpace::ITUR2020PQColorSpace());
+  video->setVideoDimensions(exactly(3840, 2160));
+  Notices notices(*setting, {"encoderSettings"});
+  video->setCodec("ProRes4444");
+  video->setSelectedCodec(99);
+  EXPECT_THAT(notices.take(), IsEmpty());
+  EXPECT_EQ(video->selectedCodec(), std::nullopt);
+
+  video->setSelectedCodec(1);
+  EXPECT_EQ(notices.take().size(), 1u);
+  EXPECT_EQ(video->videoCodecName(), "AVC-Intra 100");
+  EXPECT_EQ(video->codecBitDepth(), 10);
+  EXPECT_TRUE(video->colorSpaceAutomatic());
+  EXPECT_EQ(video->videoDimensions(), nullptr);
+
+  video->setCodec("nonsense");
+  adaptTo(hdVideo());
+  EXPECT_EQ(video->videoCodecName(), "");
+  EXPECT_THAT(findings(), ElementsAre(Finding::UnsupportedVideoCodec));
+}
+
+TEST_F(MXF, ProposesWhatFitsTheSource) {
+  adaptTo(uhdPQVideo());
+  EXPECT_EQ(video->getBestFittingCodec(), "ProRes422HQ");
+  EXPECT_FALSE(container->videoPassThroughAllowed());
+  adaptTo(hdVideo());
+  EXPECT_EQ(video->getBestFittingCodec(), "ProRes422");
+  EXPECT_TRUE(container->videoPassThroughAllowed());
+
+  adaptTo(anamorphicNTSCVideo());
+  video->setCodec("D10_50");
+  EXPECT_EQ(video->supportedVideoDimensions().size(), 1u);
+  video->setFieldDominance(FieldOrder::Progressive);
+  video->setPixelAspectRatio(2);
+  video->setBestFittingVideoDimension();
+  video->setBestFittingFieldOrder();
+  video->setBestFittingPixelAspectRatio();
+  EXPECT_EQ(video->height(), 486);
+  EXPECT_EQ(video->codec4cc(), "mx5n");
+  EXPECT_EQ(video->movieAspectRatioSum(), "16:9");
+  EXPECT_THAT(findings(), IsEmpty());
+}
+
+TEST_F(MXF, TheSampleSizeGoesWithTheChannelCount) {
+  audio->setCodecForAudio("D10_50");
+  EXPECT_EQ(audio->packagingStr(), "Multitrack");
+  Notices notices(*audio, {"channelLayout"});
+  audio->setChannelLayout(KRAudioChannelLayout::layoutWithChannelCount(4));
+  EXPECT_THAT(notices.take(), IsEmpty());
+  EXPECT_EQ(audio->sampleSize(), 24);
+  audio->setChannelLayout(audio->supportedChannelLayouts().back());
+  EXPECT_EQ(audio->sampleSize(), 16);
+}
+
+TEST_F(MXF, DropFrameAppliesToAGivenStartAtNTSCRates) {
+  adaptTo(hdVideo(k29_97), *CTimeCode::fromString("01:00:00:15", k29_97));
+  EXPECT_EQ(video->isDropFrame(), "");
+  video->setSelectedStartTimeCode(2);
+  EXPECT_EQ(video->isDropFrame(), "NO");
+  video->setDropFrameNumber(2);
+  EXPECT_EQ(video->dropFrameNumber(), 0);
+  video->setDropFrameNumber(1);
+  EXPECT_EQ(video->isDropFrame(), "YES");
+
+  video->setFrameRate(at(k25));
+  EXPECT_EQ(video->isDropFrame(), "");
+  EXPECT_EQ(video->automaticStartTimeCode(), "01:00:00:12");
+  video->setStartTimeCode("00:00:00:27");
+  EXPECT_THAT(findings(), ElementsAre(Finding::InvalidStartTimeCode));
+}
+
+struct IMF : ::testing::Test,
+             FormatFixture<tramo::CIMFEncoderSettings, KRIMFEncoderSettings,
+                           KRIMFVideoMediaEncoderSettings, KRIMFAudioMediaEncoderSettings> {};
+
+TEST_F(IMF, TheStartTimeCodeCountsInFrames) {
+  adaptTo(hdVideo(k29_97), *CTimeCode::fromString("01:00:00;00", k29_97));
+  EXPECT_EQ(video->getAutovalueStartTimeCode(), "01:00:00;00");
+  EXPECT_EQ(video->mainJobStartTimecodeFrame(), 107892);
+  EXPECT_TRUE(video->mainJobTimeCodeIsDropFrame());
+
+  video->setStartTimeCodeStr("01:00:00:00");
+  video->setIsDropFrame("YES");
+  EXPECT_EQ(video->mainJobStartTimecodeFrame(), 108000);
+  video->setIsDropFrame(true);
+  EXPECT_EQ(video->mainJobStartTimecodeFrame(), 107892);
+  video->setStartTimeCodeStr("None");
+  EXPECT_EQ(video->mainJobStartTimecodeFrame(), 0);
+  EXPECT_FALSE(setting->isModified());
+
+  EXPECT_NEAR(static_cast<double>(video->bitsPerSecond()), 220e6, 1e6);
+  EXPECT_EQ(audio->bitsPerSecond(), 48000 * 24 * 2);
+}
+
+TEST_F(IMF, ReadingTheSelectedKindPutsItIntoTheCustomForm) {
+  Notices notices(*audio, {"mcaContentKind"});
+  const std::tuple<const char*, const char*, const char*> kinds[] = {{"DX", "DX", "DX"},
+                                                                     {"music", "x-", "x-musi"},
+                                                                     {"x-abcdef", "x-", "x-abcd"},
+                                                                     {"x-", "x-", ""}};
+  for (const auto& [typed, selected, stored] : kinds) {
+    audio->setMcaContentKindSelectedObject(typed);
+    EXPECT_EQ(notices.take().size(), 1u);
+    EXPECT_EQ(audio->mcaContentKindSelectedObject(), selected);
+    EXPECT_EQ(audio->mcaContentKind(), stored);
+  }
+  EXPECT_EQ(audio->supportedMCAContentKinds().size(), 20u);
+  EXPECT_EQ(lookUp(audio->supportedMCAElementKinds().front(), "title"), "Final Complete Mix");
+}
+
+TEST_F(IMF, ReferenceFields) {
+  container->setIsReference(true);
+  EXPECT_TRUE(container->useByReference());
+  container->setIsReference(false);
+  container->setUseByReference(true);
+  EXPECT_FALSE(container->isReference());
+  container->setCPLURL(URL::fileURL("/a b/CPL.xml"));
+  EXPECT_EQ(container->getCPLURL()->path(), "/a b/CPL.xml");
+  container->setCPLURL(std::nullopt);
+  EXPECT_EQ(container->getCPLURL(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tramoui::test

@@ -1,0 +1,187 @@
+#include <tramoui/encoder_settings/formats/device.h>
+#include <tramoui/encoder_settings/formats/h264_stream.h>
+#include <tramoui/encoder_settings/formats/mpeg2.h>
+#include <tramoui/encoder_settings/formats/mpeg4.h>
+#include <tramoui/engine/tramo/encoders/formats/device.h>
+#include <tramoui/engine/tramo/encoders/formats/h264_stream.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
+
+#include "video_support.h"
+
+namespace tramoui::test {
+namespace {
+
+Value validated(Object& object, std::string_view key, Value proposal) {
+  EXPECT_TRUE(object.validateValue(proposal, key));
+  return proposal;
+}
+
+struct H264Stream : ::testing::Test,
+                    FormatFixture<tramo::CH264StreamEncoderSettings, KRH264StreamEncoderSettings> {
+};
+
+TEST_F(H264Stream, RatesStayWithinTheUsage) {
+  container->setAverageBitRate(28);
+  EXPECT_EQ(container->maximumBitRate(), 28);
+  EXPECT_EQ(validated(*container, "averageBitRate", 1), 5);
+  EXPECT_EQ(validated(*container, "maximumBitRate", 10), 28);
+  EXPECT_EQ(validated(*container, "maximumBitRate", 99), 35);
+
+  container->setStreamUsage(H264StreamUsage::AVCHD);
+  EXPECT_EQ(std::pair(container->averageBitRate(), container->maximumBitRate()),
+            std::pair(15.0, 17.0));
+  adaptTo(anamorphicNTSCVideo());
+  container->setAutoBitRate(true);
+  EXPECT_EQ(container->averageBitRate(), 5);
+  EXPECT_THAT(findings(), IsEmpty());
+
+  Notices notices(*container, {"autoBitRate"});
+  container->setMaximumBitRate(40);
+  EXPECT_THAT(notices.take(), ElementsAre("autoBitRate"));
+  EXPECT_THAT(findings(), ElementsAre(Finding::VideoBitRateOutOfRange));
+}
+
+TEST_F(H264Stream, PassCountAndMultiPassAreOneValue) {
+  engine->video()->setPasses(3);
+  EXPECT_TRUE(container->multiPass() && video->multiPass());
+  video->setMultiPass(false);
+  container->setMultiPass(true);
+  EXPECT_EQ(engine->video()->passes(), 2);
+}
+
+struct Device : ::testing::Test,
+                FormatFixture<tramo::CH264_Phonx_EncoderSettings, KRH264VelnorDeviceEncoderSettings,
+                              KRH264VelnorDeviceVideoMediaEncoderSettings> {};
+
+TEST_F(Device, AnExplicitRateIsPulledUnderTheCeiling) {
+  const std::tuple<FrameSize, KRFrameRate::Rate, int64_t> ceilings[] = {
+      {{INT32_MAX, INT32_MAX}, k25, 50000}, {{3840, 2160}, k25, 50000},
+      {{1920, 1080}, k60, 25000},           {{1280, 720}, k60, 15000},
+      {{640, 480}, k59_94, 20000},          {{640, 480}, k30, 10000}};
+  for (const auto& [size, rate, ceiling] : ceilings) {
+    video->setFrameRate(at(rate));
+    video->setDataRateKbps(INT64_MAX);
+    video->setVideoDimensions(exactly(size.width, size.height));
+    EXPECT_EQ(video->dataRateKbps(), ceiling) << size.width;
+  }
+  EXPECT_EQ(validated(*video, "dataRateKbps", 100), 300);
+  EXPECT_EQ(validated(*video, "dataRateKbps", nullptr), 10000);
+}
+
+TEST_F(Device, TheAutomaticRateFollowsAProgressiveSquarePixelPicture) {
+  adaptTo(anamorphicNTSCVideo());
+  EXPECT_EQ(picture().size, (FrameSize{854, 480}));
+  EXPECT_EQ(video->fieldDominance(), FieldOrder::Progressive);
+  const int64_t forSD = video->dataRateKbps();
+  adaptTo(uhdPQVideo());
+  EXPECT_GT(video->dataRateKbps(), 5 * forSD);
+
+  setting->setPlaybackCompatibilityForMostDevices(true);
+  EXPECT_EQ(video->frameRate()->rate(), k29_97);
+  EXPECT_THAT(engine->playbackCompatibility(), ElementsAre("Most devices"));
+  video->setCodec4cc("hvc1");
+  EXPECT_EQ(video->compatibilityIndex(), 100);
+  EXPECT_THAT(findings(), ElementsAre(Finding::NotPlayableOnMostDevices));
+}
+
+TEST_F(Device, WithoutItsContainerTheStreamIsNeutral) {
+  video->setFrameSyncAutomatic(false);
+  EXPECT_EQ(video->frameSyncSeconds(), 5);
+  const auto alone =
+      KRH264VelnorDeviceVideoMediaEncoderSettings::initWithMediaEncoderSettingsRef(nullptr);
+  alone->setFrameSyncSeconds(2);
+  alone->setWidth(640);
+  EXPECT_TRUE(alone->frameSyncAutomatic());
+  EXPECT_EQ(alone->dataRateKbps(), 0);
+}
+
+TEST(MPEG4, SoundAloneMayBeAPodcast) {
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings,
+                KRMPEG4VideoMediaEncoderSettings, KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  EXPECT_TRUE(mpeg4.container->optimizeForNetworkUse());
+  EXPECT_FALSE(mpeg4.container->enhancedPodCastAllowed());
+  mpeg4.video->setVideoType(MPEG4VideoType::HEVC);
+  EXPECT_EQ(mpeg4.video->codec4cc(), "hvc1");
+
+  mpeg4.container->setMediaType(KRMediaTypeAudio);
+  EXPECT_TRUE(mpeg4.container->enhancedPodCastAllowed());
+  EXPECT_EQ(mpeg4.container->filenameExtension(), "m4a");
+  mpeg4.audio->setAudioCodec(mpeg4.audio->supportedCodecs().at("HE-AAC"));
+  EXPECT_EQ(mpeg4.audio->encodingBitRate(), 80'000);
+}
+
+struct MPEG2 : ::testing::Test,
+               FormatFixture<tramo::CM2VEncoderSettings, KRM2VEncoderSettings,
+                             KRM2VVideoMediaEncoderSettings> {
+  using FileType = KRM2VEncoderSettings::FileType;
+  using Mode = KRM2VVideoMediaEncoderSettings::EncodingMode;
+};
+
+TEST_F(MPEG2, TheFileTypeDecidesExtensionMediaAndUsage) {
+  container->setStreamUsage(MPEG2StreamUsage::DVD);
+  const std::tuple<FileType, const char*, const char*> types[] = {
+      {FileType::Transport, "m2t", "audio/video"},
+      {FileType::Program, "mpg", "audio/video"},
+      {FileType::Elementary, "m2v", "video"}};
+  for (const auto& [type, extension, media] : types) {
+    container->setMpegFileType(type);
+    container->setMpegFileType(static_cast<FileType>(7));
+    EXPECT_EQ(container->mpegFileType(), type);
+    EXPECT_EQ(container->filenameExtension(), extension);
+    EXPECT_EQ(container->mediaType(), media);
+  }
+  EXPECT_EQ(container->streamUsage(), MPEG2StreamUsage::General);
+}
+
+TEST_F(MPEG2, AConstantRateSurvivesTheOtherSetters) {
+  video->setEncodingMode(Mode::Constant);
+  video->setAverageMbps(30);
+  video->setPeakMbps(40);
+  video->setAutomaticBitRate(true);
+  video->setAutomaticBitRate(false);
+  container->setStreamUsage(MPEG2StreamUsage::DVD);
+  EXPECT_TRUE(video->isConstantBitRateMode());
+  EXPECT_EQ(video->averageMbps(), 9);
+
+  video->setEncodingMode(static_cast<Mode>(9));
+  EXPECT_EQ(video->encodingMode(), Mode::OnePass);
+  EXPECT_EQ(video->peakMbps(), 9);
+  video->setPeakMbps(6);
+  EXPECT_EQ(validated(*video, "averageMbps", 8), 6);
+  EXPECT_EQ(validated(*video, "peakMbps", 12), 9.8);
+  video->setPeakMbps(-1);
+  EXPECT_FALSE(video->isConstantBitRateMode());
+}
+
+TEST_F(MPEG2, SizesAndGroupsFollowTheUsage) {
+  adaptTo({.width = 320, .height = 180, .frameRate = k25});
+  EXPECT_EQ(picture().size, (FrameSize{640, 360}));
+  video->setUse422ColorSpace(true);
+  video->setGopSize(50);
+  container->setStreamUsage(MPEG2StreamUsage::DVD);
+  EXPECT_EQ(picture().size, (FrameSize{720, 576}));
+  EXPECT_EQ(video->aspectRatioName(), "16:9");
+  EXPECT_EQ(video->gopSize(), 15);
+  EXPECT_THAT(findings(), IsEmpty());
+
+  video->setOpenGop(true);
+  EXPECT_EQ(validated(*video, "gopSize", 14), 12);
+  video->setGopPattern(GOPPattern::IP);
+  EXPECT_FALSE(video->openGop());
+  video->setGopSize(16);
+  video->setAnamorphic(KRM2VVideoMediaEncoderSettings::Aspect::FourByThree);
+  EXPECT_THAT(findings(),
+              ElementsAre(Finding::PictureDistorted, Finding::UnsupportedGroupOfPictures));
+
+  const CapturedLog log;
+  container->setStreamUsage(MPEG2StreamUsage::HDDVD);
+  EXPECT_EQ(video->supportedVideoDimensions().size(), 11u);
+  EXPECT_THAT(log.lines(), ElementsAre("HD-DVD MPEG-2 settings are no longer supported"));
+  container->setStreamUsage(static_cast<MPEG2StreamUsage>(9));
+  EXPECT_THAT(video->supportedFrameRates(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace tramoui::test
