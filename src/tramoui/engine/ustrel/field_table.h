@@ -188,7 +188,7 @@ void readField(T& value, std::string_view name, const XMLElement& owner) {
   } else if constexpr (kIsA<T, std::optional>) {
     value.reset();
     const bool isThere = kIsAttribute<T> ? !!owner.attribute(name) : !!owner.child(name);
-    if (isThere) readField(value.emplace(), name, owner);
+    if (isThere) readField(value.emplace(typename T::value_type()), name, owner);
   } else if constexpr (kIsA<T, std::vector>) {
     value.clear();
     for (const XMLElement* child : owner.childrenNamed(name)) {
