@@ -105,6 +105,14 @@ TEST(DestinationGroup, MirrorsItsFolder) {
             "b-1");
 }
 
+TEST(DestinationGroup, SparesAFileThatItCouldNotRead) {
+  scratchFile("templates/Drive.destinationTemplate", "<destinationTemplate cut");
+  DestinationGroup::initWithDirectory(scratch("templates"))
+      ->addDestination(DestinationTemplate::initWithName("Drive", "file:///mnt/", "%B", true));
+  EXPECT_THAT(*directoryContents(scratch("templates")),
+              ElementsAre("Drive.destinationTemplate", HasSubstr(".damaged")));
+}
+
 TEST(DestinationMgr, ChecksNamesAgainstTheUsersTemplatesOnly) {
   templateFile("Taken");
   const auto manager = startManager();

@@ -198,6 +198,10 @@ bool moveItem(const std::string& from, const std::string& to, Error* error) {
   return failure == 0 || failWith(error, failure, formatString("moved to “%@”", to), from);
 }
 
+bool setAsideAsDamaged(const std::string& path, Error* error) {
+  return moveItem(path, path + ".damaged-" + makeUUID(), error);
+}
+
 bool removeItem(const std::string& path, Error* error) {
   std::error_code failure;
   const bool wasThere = fs::remove_all(entryAt(path), failure) > 0;

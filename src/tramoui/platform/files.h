@@ -54,6 +54,8 @@ bool writeSymbolicLink(const std::string& path, const std::string& destination,
 bool createDirectory(const std::string& path, Error* error = nullptr);
 /// Fails with EEXIST rather than replace anything.
 bool moveItem(const std::string& from, const std::string& to, Error* error = nullptr);
+/// Frees `path` by adding ".damaged-" and an identifier to the name of what is there.
+bool setAsideAsDamaged(const std::string& path, Error* error = nullptr);
 /// A file, a link, or a folder with all that it holds. Links are never followed.
 bool removeItem(const std::string& path, Error* error = nullptr);
 

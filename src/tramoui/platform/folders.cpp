@@ -35,6 +35,7 @@ std::string userDirectory(const std::string& variable, std::string_view fallback
 }
 
 std::string findResources() {
+  if (auto named = folderFromEnvironment("TRAMO_RESOURCES")) return *named;
   const std::string programs = deletingLastPathComponent(resolvedPath("/proc/self/exe"));
   const std::string besideProgram = deletingLastPathComponent(programs) + "/share/tramoui";
   if (isDirectory(besideProgram)) return besideProgram;

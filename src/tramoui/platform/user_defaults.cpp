@@ -85,7 +85,7 @@ bool UserDefaults::synchronize(Error* error) {
   const auto lock = lockDefaults();
   const bool isReadable = reload();
   if (unsaved_.empty()) return true;
-  if (!isReadable && !moveItem(path_, path_ + ".damaged-" + makeUUID(), error)) return false;
+  if (!isReadable && !setAsideAsDamaged(path_, error)) return false;
   if (!createDirectory(deletingLastPathComponent(path_), error)) return false;
   if (!writePropertyList(path_, values_, error)) return false;
   unsaved_.clear();

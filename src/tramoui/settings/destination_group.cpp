@@ -59,7 +59,11 @@ void DestinationGroup::addDestination(const std::shared_ptr<DestinationTemplate>
   }
   if (!directory_) return;
   createDirectory(*directory_);
-  destination->writeXMLToFile(appendingPathComponent(*directory_, destination->fileName()));
+  const std::string path = appendingPathComponent(*directory_, destination->fileName());
+  // A file that could not be read was never shown, so the user cannot have meant to replace it.
+  if (isRegularFile(path) && !DestinationTemplate::initWithXMLFileContents(path))
+    setAsideAsDamaged(path);
+  destination->writeXMLToFile(path);
   followFileName(*destination);
 }
 

@@ -24,8 +24,11 @@ uint64_t CAudioMediaEncoderSettings::bitsPerSecond() const {
 std::string CAudioMediaEncoderSettings::summary(uint32_t level) const {
   Strings parts{codecType(), sampleInfo_.channelLayoutString().value_or(""),
                 platform::localizedFormat("SampleRateSummaryFormat", sampleInfo_.rate / 1000)};
-  if (level > 0 && hasSampleSize()) {
-    parts.push_back(platform::localizedFormat("SampleSizeSummaryFormat", sampleInfo_.sampleSize));
+  if (level > 0) {
+    parts.push_back(
+        hasSampleSize()
+            ? platform::localizedFormat("SampleSizeSummaryFormat", sampleInfo_.sampleSize)
+            : platform::localizedFormat("BitRateSummaryFormat", bitsPerSecond() / 1000));
   }
   std::erase(parts, "");
   return platform::join(parts, ", ");

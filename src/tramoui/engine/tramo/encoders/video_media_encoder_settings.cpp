@@ -125,10 +125,10 @@ std::vector<Video::Purpose> Video::purposes() const {
 
 bool Video::sourceHasEye(Purpose eye) const {
   return source_ && std::ranges::any_of(source_->trackPurposes, [&](uint32_t code) {
-    const auto purpose = static_cast<Purpose>(code);
-    return purpose == eye || purpose == Purpose::MultiView ||
-           purpose == Purpose::LeftRightVertical || purpose == Purpose::LeftRightHorizontal;
-  });
+           const auto purpose = static_cast<Purpose>(code);
+           return purpose == eye || purpose == Purpose::MultiView ||
+                  purpose == Purpose::LeftRightVertical || purpose == Purpose::LeftRightHorizontal;
+         });
 }
 
 bool Video::isBitRateAutomatic() const {
@@ -192,10 +192,12 @@ std::string Video::summary(uint32_t level) const {
   using platform::localizedFormat;
   using platform::localizedString;
   const Picture output = picture();
+  const char* sizeFormat =
+      isUpToSize() && !source_ ? "UpToSizeSummaryFormat" : "FrameSizeSummaryFormat";
   Strings parts{codecType(),
-                output.size.isValid() ? localizedFormat("FrameSizeSummaryFormat", output.size.width,
-                                                        output.size.height)
-                                      : localizedString("AutomaticFrameSizeSummary"),
+                output.size.isValid()
+                    ? localizedFormat(sizeFormat, output.size.width, output.size.height)
+                    : localizedString("AutomaticFrameSizeSummary"),
                 frameRateString()};
   if (level > 0) {
     if (output.fieldOrder != FieldOrder::Progressive)

@@ -218,11 +218,7 @@ uint64_t Audio::bitsPerSecond() const {
 }
 
 std::string Audio::summary(uint32_t level) const {
-  if (passesThrough) return codecType();
-  Strings parts{CAudioMediaEncoderSettings::summary(level)};
-  if (level > 0 && takesBitRate())
-    parts.push_back(platform::localizedFormat("BitRateSummaryFormat", encodingBitRate / 1000));
-  return platform::join(parts, ", ");
+  return passesThrough ? codecType() : CAudioMediaEncoderSettings::summary(level);
 }
 
 void Audio::validate(const CSourceDescription& source, Errors& findings) const {
