@@ -1,0 +1,116 @@
+#include <pugixml.hpp>
+#include <sys/resource.h>
+
+#include <tramoui/encoder_settings/encoder_settings.h>
+#include <tramoui/encoder_settings/video_media_encoder_settings.h>
+#include <tramoui/jobs/job_batch.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/platform/files.h>
+
+#include "fixtures.h"
+#include "workloads.h"
+
+namespace tramoui::bench {
+namespace {
+
+void checkClean(TramoJobBatch& batch, int64_t jobCount) {
+  check(std::cmp_equal(batch.jobCount(), jobCount), "the batch lacks jobs");
+  for (const Error& error : batch.validationErrors()) check(false, error.description());
+}
+
+TramoJobBatch::Ref validatedBatch(const TramoJob::List& jobs) {
+  auto batch = TramoJobBatch::init();
+  batch->addJobs(jobs);
+  batch->validationErrors();
+  return batch;
+}
+
+std::string batchFile(int64_t jobCount) {
+  const std::string path = absolutePath(formatString("%d jobs.korvidJobBatch", jobCount));
+  check(fileExists(path) || validatedBatch(makeJobs(jobCount))->writeToFile(path),
+        "cannot write " + path);
+  return path;
+}
+
+std::shared_ptr<KRVideoMediaEncoderSettings> firstVideoEncoder(const TramoJob& job) {
+  return job.targetAtIndex(0)->encoderSettings()->videoMediaEncoderSettings();
+}
+
+// Padding on one side distorts the picture, which earns one warning.
+void setDistorted(KRVideoMediaEncoderSettings& video, bool isDistorted) {
+  video.setPaddingLeft(isDistorted ? 400 : 0);
+}
+
+}  // namespace
+
+void insertJobsAtOnce(State& state) {
+  const TramoJob::List jobs = makeJobs(state.range());
+  TramoJobBatch::Ref batch;
+  for (auto _ : state) batch = validatedBatch(jobs);
+  checkClean(*batch, state.range());
+}
+
+// Every job brings a warning, so that the observed list changes, and grows, with each.
+void addJobsOneByOne(State& state) {
+  const TramoJob::List jobs = makeJobs(state.range());
+  for (const auto& job : jobs) setDistorted(*firstVideoEncoder(*job), true);
+  const auto batch = validatedBatch({});
+  size_t notices = 0;
+  const Observation observation = batch->observe("validationErrors", [&] { ++notices; });
+  for (auto _ : state) {
+    for (const auto& job : jobs) batch->addJob(job);
+  }
+  check(notices >= jobs.size() && batch->validationErrors().size() == jobs.size(),
+        "the warnings were not announced");
+}
+
+void insertCollidingJobs(State& state) {
+  const TramoJob::List jobs = makeJobs(state.range());
+  for (const auto& job : jobs) {
+    for (const auto& target : job->targets()) target->setDestinationFileName("Output.mov");
+  }
+  TramoJobBatch::Ref batch;
+  for (auto _ : state) batch = validatedBatch(jobs);
+  checkClean(*batch, state.range());
+}
+
+// The edits bring a warning and take it away in turn.
+void editOneEncoder(State& state) {
+  const auto batch = validatedBatch(makeJobs(state.range()));
+  const auto video = firstVideoEncoder(*batch->jobAtIndex(batch->jobCount() / 2));
+  bool isDistorted = false;
+  bool wereCurrent = true;
+  for (auto _ : state) {
+    isDistorted = !isDistorted;
+    setDistorted(*video, isDistorted);
+    wereCurrent &= batch->validationErrors().empty() != isDistorted;
+  }
+  check(wereCurrent, "the errors did not follow the edit");
+}
+
+void openBatchFile(State& state) {
+  const std::string path = batchFile(state.range());
+  TramoJobBatch::Ref batch;
+  for (auto _ : state) batch = TramoJobBatch::batchWithContentsOfFile(path);
+  check(batch != nullptr, "cannot open " + path);
+  checkClean(*batch, state.range());
+}
+
+void parseBatchXML(State& state) {
+  const std::string xml =
+      TramoJobBatch::batchXMLWithContentsOfFile(batchFile(state.range()), nullptr, nullptr, nullptr)
+          .value_or("");
+  pugi::xml_document document;
+  bool isParsed = false;
+  for (auto _ : state) isParsed = document.load_buffer(xml.data(), xml.size());
+  check(isParsed, "pugixml cannot parse the batch");
+}
+
+double peakMegabytesWithJobs(int64_t count) {
+  checkClean(*validatedBatch(makeJobs(count)), count);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+}
+
+}  // namespace tramoui::bench

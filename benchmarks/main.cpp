@@ -1,0 +1,141 @@
+// Each figure but the memory is the ratio of two medians of the CPU time of the whole process, so
+// that it says much the same on any machine, however busy. The repetitions of the two sides
+// alternate.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "fixtures.h"
+#include "workloads.h"
+
+namespace tramoui::bench {
+namespace {
+
+struct Side {
+  void (*workload)(State&);
+  int64_t size = 1;
+};
+
+struct Row {
+  const char* name;
+  double goal;
+  Side measured;
+  Side baseline;
+  int repetitions = 11;
+  int iterations = 1;
+};
+
+constexpr Row kRows[] = {
+    {"probe", 0.25, {makeJobFromNewMovie}, {probeWithFFmpeg}, 21},
+    {"bulk", 12, {insertJobsAtOnce, 10'000}, {insertJobsAtOnce, 1'000}, 7},
+    {"single", 15, {addJobsOneByOne, 2'000}, {addJobsOneByOne, 200}},
+    {"collide", 15, {insertCollidingJobs, 2'000}, {insertCollidingJobs, 200}},
+    {"edit", 3, {editOneEncoder, 1'000}, {editOneEncoder, 1}, 7, 200},
+    {"open", 50, {openBatchFile, 1'000}, {parseBatchXML, 1'000}},
+};
+
+constexpr char kMemoryRow[] = "memory";
+constexpr int64_t kMemoryJobs = 10'000;
+constexpr double kMemoryGoal = 400;
+
+struct Options {
+  bool includes(std::string_view row) const {
+    return rows.empty() || std::ranges::count(rows, row);
+  }
+  int64_t scaled(int64_t size) const { return isQuick ? std::max<int64_t>(size / 100, 1) : size; }
+
+  bool isQuick = false;
+  Strings rows;
+};
+
+Options parseOptions(const Strings& arguments) {
+  Options options;
+  for (const std::string& word : arguments) {
+    if (word == "--quick") {
+      options.isQuick = true;
+      continue;
+    }
+    check(word == kMemoryRow || std::ranges::count(kRows, word, &Row::name) > 0,
+          "there is no row " + word);
+    options.rows.push_back(word);
+  }
+  return options;
+}
+
+/// Runs one side of a row, time after time.
+class Sampler : benchmark::BenchmarkReporter {
+ public:
+  Sampler(const Side& side, int iterations) : side_(side), iterations_(iterations) {}
+
+  void sample() {
+    benchmark::RegisterBenchmark("side", side_.workload)
+        ->Arg(side_.size)
+        ->Iterations(iterations_)
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(this);
+    benchmark::ClearRegisteredBenchmarks();
+  }
+
+  double medianMilliseconds() {
+    std::ranges::sort(samples_);
+    return samples_[samples_.size() / 2];
+  }
+
+ private:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    samples_.push_back(runs.front().GetAdjustedCPUTime());
+  }
+
+  Side side_;
+  int iterations_;
+  std::vector<double> samples_;
+};
+
+void report(const char* name, double figure, double goal, const std::string& remark,
+            const Options& options) {
+  // The goals are not meant for the small sizes.
+  const char* verdict = options.isQuick ? "ran" : figure <= goal ? "met" : "MISSED";
+  std::printf("%-10s %8.3g   at most %-5g %-7s %s\n", name, figure, goal, verdict, remark.c_str());
+  std::fflush(stdout);
+}
+
+void measure(const Row& row, const Options& options) {
+  Sampler measured({row.measured.workload, options.scaled(row.measured.size)}, row.iterations);
+  Sampler baseline({row.baseline.workload, options.scaled(row.baseline.size)}, row.iterations);
+  for (int round = 0; round < (options.isQuick ? 1 : row.repetitions); ++round) {
+    measured.sample();
+    baseline.sample();
+  }
+  const double ours = measured.medianMilliseconds();
+  const double theirs = baseline.medianMilliseconds();
+  report(row.name, ours / theirs, row.goal, formatString("%.4g ms against %.4g ms", ours, theirs),
+         options);
+}
+
+void run(const Options& options) {
+  const TemporaryHome home;
+  // A peak stays, so it is taken before anything else has run.
+  if (options.includes(kMemoryRow)) {
+    const int64_t jobs = options.scaled(kMemoryJobs);
+    report(kMemoryRow, peakMegabytesWithJobs(jobs), kMemoryGoal,
+           formatString("MB with %d jobs", jobs), options);
+  }
+  for (const Row& row : kRows) {
+    if (options.includes(row.name)) measure(row, options);
+  }
+}
+
+}  // namespace
+}  // namespace tramoui::bench
+
+int main(int argc, char** argv) {
+  try {
+    tramoui::bench::run(tramoui::bench::parseOptions({argv + 1, argv + argc}));
+    return 0;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "bench: %s\n", failure.what());
+    return 1;
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+/// What is timed. Each function prepares, times one piece of work on `state.range()` jobs or
+/// captions, and then throws unless that work had the right result.
+namespace tramoui::bench {
+
+using benchmark::State;
+
+void makeJobFromNewMovie(State& state);
+void probeWithFFmpeg(State& state);
+
+void insertJobsAtOnce(State& state);
+void addJobsOneByOne(State& state);
+void insertCollidingJobs(State& state);
+void editOneEncoder(State& state);
+void openBatchFile(State& state);
+void parseBatchXML(State& state);
+
+/// Of the whole process so far, once it holds a validated batch of that many jobs.
+double peakMegabytesWithJobs(int64_t count);
+
+}  // namespace tramoui::bench
