@@ -1,0 +1,237 @@
+#include "readers.h"
+
+#include <tramoui/encoder_settings/surround_sound_info.h>
+#include <tramoui/engine/dulvar/network/advertisement.h>
+#include <tramoui/engine/ustrel/look_up_table.h>
+#include <tramoui/engine/ustrel/media/media.h>
+#include <tramoui/job_actions/job_action.h>
+#include <tramoui/job_actions/job_action_batch.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/platform/property_list.h>
+#include <tramoui/platform/run_loop.h>
+#include <tramoui/settings/setting_group.h>
+
+#include "seeds.h"
+#include "support/batches.h"
+
+namespace tramoui::test {
+namespace {
+
+using ustrel::CTimeCode;
+using ustrel::CVideoUtilities::kMutableTrackQTMovieURL;
+
+void readProperties(const Value& value, int depth, std::set<ObjectRef>& seen) {
+  if (value.array()) {
+    for (const Value& item : *value.array()) readProperties(item, depth, seen);
+  }
+  const ObjectRef object = value.object();
+  // Some getters answer a new object every time.
+  if (!object || depth == 0 || !seen.insert(object).second) return;
+  for (const Property* property : object->objectClass().properties()) {
+    try {
+      readProperties(property->get(*object), depth - 1, seen);
+    } catch (const ustrel::CException&) {
+      // A few getters let a failure of the engine through.
+    }
+  }
+}
+
+// Reads every property of the object and of all that it leads to, as a host's windows would.
+bool show(const ObjectRef& object) {
+  std::set<ObjectRef> seen;
+  readProperties(object, 7, seen);
+  return object != nullptr;
+}
+
+TramoJob::Ref jobWith(const Setting::List& settings) {
+  return jobFor(scratch("clip.mov"), settings);
+}
+
+bool showSource(const URL& url) {
+  const auto job = TramoJob::initWithURL(url.string());
+  if (job) job->createTargetForSetting(movieSetting());
+  return show(job) && job->sourceOpens();
+}
+
+// Two inputs of one length may well be written within one tick of the file system's clock.
+URL unprobed(const URL& url) {
+  ustrel::CVideoUtilities::CMedia::forget(url);
+  return url;
+}
+
+bool readBatch(const std::string& input) {
+  const auto batch = TramoJobBatch::batchWithContentsOfFile(scratchFile("input", input));
+  if (!show(batch)) return false;
+  EXPECT_TRUE(TramoJobBatch::initWithXML(batch->asXML().value_or("")));
+  batch->removeJobsAtIndexes(IndexSet::range(0, batch->jobCount()));
+  return true;
+}
+
+bool readJob(const std::string& input) {
+  const auto job = TramoJob::initWithContentsOfFile(scratchFile("input", input));
+  if (!show(job)) return false;
+  EXPECT_TRUE(job->copy());
+  job->setSourceFileName(scratch("mix-R.wav"));
+  return true;
+}
+
+bool readSetting(const std::string& input) {
+  const auto setting = Setting::initWithContentsOfFile(scratchFile("input.korvidsetting", input));
+  if (!show(setting)) return false;
+  const auto again = Setting::initWithXML(setting->xmlData());
+  EXPECT_EQ(again ? again->xmlData() : std::nullopt, setting->xmlData());
+  EXPECT_TRUE(isSinglePathComponent(setting->fileName())) << setting->fileName();
+  const auto job = jobWith({setting});
+  job->validationErrors();
+  job->targetAtIndex(0)->proxyURL();
+  show(job->targetAtIndex(0)->encoderSettings()->copy());
+  job->targetAtIndex(0)->setting()->summary();
+  return true;
+}
+
+bool readTemplate(const std::string& input) {
+  const auto place = DestinationTemplate::initWithXMLFileContents(scratchFile("input", input));
+  if (!show(place)) return false;
+  EXPECT_TRUE(isSinglePathComponent(place->fileName())) << place->fileName();
+  const auto job = jobWith({soundSetting(), soundSetting()});
+  for (const auto& target : job->targets()) target->setDestinationTemplate(place);
+  batchOf({job})->validationErrors();
+  return true;
+}
+
+bool readAction(const std::string& input) {
+  const auto action = JobAction::jobActionWithXML(input);
+  const auto batchAction = JobActionBatch::jobActionBatchWithXML(input);
+  if (!show(action) && !show(batchAction)) return false;
+  const auto batch = batchOf({jobWith({movieSetting()})});
+  batch->jobAtIndex(0)->setJobAction(action);
+  batch->setJobActionBatch(batchAction);
+  batch->validationErrors();
+  return true;
+}
+
+bool readPropertyList(const std::string& input) {
+  const auto value = parsePropertyList(decodeText(input).value_or(input));
+  if (!value) return false;
+  value->description();
+  const auto written = serializePropertyList(*value);
+  EXPECT_EQ(serializePropertyList(parsePropertyList(written.value_or("")).value_or(Value())),
+            written);
+  return true;
+}
+
+bool readArchive(const std::string& input) {
+  return show(Unarchiver::unarchive(
+      Data(input.begin(), input.end()),
+      {&TramoJobBatch::classInfo(), &TramoJob::classInfo(), &TramoJobTarget::classInfo(),
+       &Setting::classInfo(), &SettingGroup::classInfo(), &DestinationTemplate::classInfo(),
+       &JobAction::classInfo(), &JobActionBatch::classInfo()}));
+}
+
+bool readSurroundMetafile(const std::string& input) {
+  const std::string path = scratchFile("input.plist", input);
+  const auto group = KRSurroundSoundInfo::initWithContentsOfFile(path);
+  if (show(group)) group->validate();
+  return showSource(unprobed(URL::withPath(KRKorvidMetafileScheme, path)));
+}
+
+bool readTrackMovie(const std::string& input) {
+  return showSource(unprobed(URL::withPath(kMutableTrackQTMovieURL, scratchFile("input", input))));
+}
+
+bool readMarkers(const std::string& input) {
+  const auto job = jobWith({});
+  const bool isRead = job->addMarkersFrom(scratchFile("input.txt", input)) ||
+                      job->addMarkersFrom(scratchFile("input.xml", input));
+  EXPECT_EQ(job->markers().empty(), !isRead);
+  return isRead && show(job);
+}
+
+bool readLookUpTable(const std::string& input) {
+  return ustrel::isCubeTable(input) || ustrel::isIndexedTable(input);
+}
+
+bool readURL(const std::string& input) {
+  const auto url = URL::parse(input);
+  if (!url) return false;
+  EXPECT_EQ(URL::parse(url->string()), url);
+  url->description();
+  url->port();
+  URL changed = *url;
+  changed.setQueryValue("key", input);
+  EXPECT_EQ(changed.queryValue("key"), input);
+  ustrel::CURL::urlWithUnescapedString(input).getFileSystemPath();
+  show(DestinationTemplate::initWithName("Out", input, "%B", true));
+  showSource(*url);
+  return true;
+}
+
+bool readTimeCode(const std::string& input) {
+  auto time = CTimeCode::fromArchiveString(input);
+  if (!time) time = CTimeCode::fromString(input, CTimeCode::k_rate_NTSC);
+  if (!time) return false;
+  EXPECT_EQ(CTimeCode::fromArchiveString(time->toArchiveString()), time);
+  if (const auto shown = tramo::ProTimeCode_FromCTimeCode(*time)) {
+    tramo::ProTimeCodeToString(shown);
+    tramo::ProTimeCodeToCTimeCode(shown->atTime(time->getCMTime() + time->getCMTime()));
+  }
+  time->setFromTime(time->seconds());
+  return true;
+}
+
+bool readDatagram(const std::string& input) {
+  const auto datagram = dulvar::Datagram::parse(input);
+  if (!datagram) return false;
+  const auto again = dulvar::Datagram::parse(datagram->serialize().value_or(""));
+  EXPECT_TRUE(again && again->service == datagram->service);
+  dulvar::IAdvertisement(datagram->service).isValid();
+  dulvar::CDOHostService::parseHostServiceInfo(datagram->service.hostServiceInfo.value_or(""));
+  return true;
+}
+
+constexpr Reader kReaders[] = {
+    {"batch", readBatch, seeds::batches},
+    {"job", readJob, seeds::jobs},
+    {"setting", readSetting, seeds::settings},
+    {"template", readTemplate, seeds::templates},
+    {"action", readAction, seeds::actions},
+    {"plist", readPropertyList, seeds::propertyLists},
+    {"archive", readArchive, seeds::archives},
+    {"surround", readSurroundMetafile, seeds::surroundMetafiles},
+    {"tracks", readTrackMovie, seeds::trackMovies},
+    {"markers", readMarkers, seeds::markerFiles},
+    {"lut", readLookUpTable, seeds::lookUpTables},
+    {"url", readURL, seeds::urls},
+    {"timecode", readTimeCode, seeds::timeCodes},
+    {"datagram", readDatagram, seeds::datagrams},
+};
+
+}  // namespace
+
+std::span<const Reader> readers() {
+  return kReaders;
+}
+
+void makeInputMedia() {
+  makeClip("clip.mov", {.video = "-c:v prores_ks -profile:v 0 -timecode 01:00:00:00"});
+  makeSound("mix-L.wav", 1, 1);
+  makeSound("mix-R.wav", 1, 1);
+  const std::string still =
+      *readFile(makeMedia("still.png", "-f lavfi -i color=s=16x16 -frames 1"));
+  for (const char* name : {"stills/1.png", "stills/2.png"}) scratchFile(name, still);
+}
+
+bool feed(const Reader& reader, std::string_view input) {
+  const CapturedLog log;
+  const bool isTaken = reader.read(replaceAll(input, kInputFolder, scratch()));
+  RunLoop::main().runPending();
+  return isTaken;
+}
+
+Strings seedsOf(const Reader& reader) {
+  Strings seeds = reader.seeds();
+  for (std::string& seed : seeds) seed = replaceAll(seed, scratch(), kInputFolder);
+  return seeds;
+}
+
+}  // namespace tramoui::test

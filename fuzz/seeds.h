@@ -1,0 +1,25 @@
+#pragma once
+
+#include <tramoui/platform/text.h>
+
+/// Sound inputs for each reader, written by the library itself wherever it can write the format.
+namespace tramoui::test::seeds {
+
+using platform::Strings;
+
+Strings batches();
+Strings jobs();
+Strings settings();
+Strings templates();
+Strings actions();
+Strings propertyLists();
+Strings archives();
+Strings surroundMetafiles();
+Strings trackMovies();
+Strings markerFiles();
+Strings lookUpTables();
+Strings urls();
+Strings timeCodes();
+Strings datagrams();
+
+}  // namespace tramoui::test::seeds
