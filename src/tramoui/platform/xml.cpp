@@ -191,6 +191,10 @@ void XMLElement::write(std::string& out, int indentation) const {
   ((out += "</") += name_) += '>';
 }
 
-bool XMLElement::operator==(const XMLElement&) const = default;
+// Written out, since clang 14 crashes on a defaulted comparison that is recursive.
+bool XMLElement::operator==(const XMLElement& other) const {
+  return name_ == other.name_ && text_ == other.text_ && attributes_ == other.attributes_ &&
+         children_ == other.children_;
+}
 
 }  // namespace tramoui::platform

@@ -166,16 +166,19 @@ class GroupFolderWriter {
 
   bool writeSetting(Setting& setting, const std::string& folder, const std::string& name) {
     const std::string path = appendingPathComponent(folder, name);
-    // Another preset's file, as when two swap their names, stays readable until all is written.
+    // Another preset's file, as when two swap their names, stays readable until all is written. It
+    // is copied rather than moved, so that its name is never without a file.
     const std::string aside =
         appendingPathComponent(folder, makeUUID() + "." + Setting::extension3());
     const bool isTaken = isRegularFile(path) && !setting.isStoredAt(path);
     Error error;
-    if (isTaken && !moveItem(path, aside, &error))
+    const auto occupant = isTaken ? readFile(path, &error) : std::nullopt;
+    if (isTaken && !(occupant && writeFile(aside, *occupant, &error))) {
       return failWith("-[%@ %@] returned an error: %@", error);
+    }
 
     if (!setting.writeToFileTidy(path)) {
-      if (isTaken) moveItem(aside, path);
+      if (isTaken) removeItem(aside);
       return false;
     }
     setting.setOriginalFileName(name);
