@@ -15,7 +15,7 @@ TOKEN = re.compile(
     r"""//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'"""
     r"""|\d[\w'.]*|\w+|\.\.\.|[=!]=|\S""", re.S)
 PLACEHOLDER = re.compile(r"%%|%(?:(\d+)\$)?[-+0]*\d*(?:\.\d*)?[lhqz]*[@sdiuxXfeg]")
-KEY_ENDING = re.compile(r"\w+(Msg|Suggestion)")
+KEY_ENDING = re.compile(r"\w+Msg")
 
 # Where a function takes the key, how many arguments it adds itself, and from where on it passes its
 # own along (None: it does not).

@@ -64,7 +64,8 @@ CTimeCode lastFrame(const CTimeCode& duration) {
 
 void takeMarkers(CJob& job, const CMedia& media) {
   tramo::CMarkerList markers;
-  for (const uint32_t selection : {MarkerListImport::kEditingMarkers, MarkerListImport::kChapters}) {
+  for (const uint32_t selection :
+       {MarkerListImport::kEditingMarkers, MarkerListImport::kChapters}) {
     if (markers.empty())
       MarkerListImport::MarkersFromMediaRef(media, media.startTimeCode(), markers, selection);
   }
@@ -193,6 +194,8 @@ void TramoJob::setSource(const Value& source) {
   if (target) {
     setSourceWithURL(target->proxyURL().value_or(""));
     setSourceTarget(target);
+    // Only now that the job is chained do its settings adapt to a source that is no file yet.
+    sourcePropertyDidChange();
   } else if (source.isNull() || source.string()) {
     setSourceTarget(nullptr);
     setSourceWithURL(source.as<std::string>());
@@ -203,7 +206,8 @@ void TramoJob::setSourceFileName(const std::optional<std::string>& path) {
   setSource(path ? EscapedForXMLAbsolutePathForURL(*path) : std::nullopt);
 }
 
-// Setting the URL as a new source would leave a chained job reading a file that nothing makes first.
+// Setting the URL as a new source would leave a chained job reading a file that nothing makes
+// first.
 void TramoJob::setVariantOfSource(const CURL& url) {
   if (sourceTarget_) return setSourceWithURL(url.string());
   setSource(url.string());
@@ -213,11 +217,11 @@ void TramoJob::setSourceWithURL(const std::string& text) {
   const auto self = retain(this);
   try {
     const EngineRef job = jobRef();
-    SourceChange change{
-        .before = SourceChange::Side(job->sourceURL),
-        .after = SourceChange::Side(text.empty() ? CVideoUtilities::CreateEmptyMediaURL() : CURL(text)),
-        .in = job->inPoint(),
-        .out = job->outPoint()};
+    SourceChange change{.before = SourceChange::Side(job->sourceURL),
+                        .after = SourceChange::Side(
+                            text.empty() ? CVideoUtilities::CreateEmptyMediaURL() : CURL(text)),
+                        .in = job->inPoint(),
+                        .out = job->outPoint()};
     if (change.refitsRange()) change.duration = duration();
     if (change.needsOpening()) replaceSource(change);
   } catch (const CException&) {

@@ -27,20 +27,58 @@ constexpr int32_t kLargestPalette = 256;
 
 VideoCodec still(std::string_view name, Gamut gamut, bool hasAlpha) {
   const uint32_t features = VideoCodec::kOddSizes | VideoCodec::kNonSquarePixels;
-  return {.name = name, .gamut = gamut, .features = hasAlpha ? features | VideoCodec::kAlpha : features, .maxSize = {65535, 65535}};
+  return {.name = name,
+          .gamut = gamut,
+          .features = hasAlpha ? features | VideoCodec::kAlpha : features,
+          .maxSize = {65535, 65535}};
 }
 
 const std::vector<ImageFormat>& imageFormats() {
   using enum ImageCompression;
   using enum ImageFormat::Ability;
   static const std::vector<ImageFormat> formats{
-      {ImageType::TIFF, still("TIFF", Gamut::HDR, true), "tiff", {8, 16}, {None, RunLength, LZW, Deflate}, kDirectColor},
-      {ImageType::PNG, still("PNG", Gamut::Wide, true), "png", {8, 16}, {Deflate}, kDirectColor | kPalette | kAnimation | kCatalog},
-      {ImageType::JPEG, still("JPEG", Gamut::Wide, false), "jpg", {8}, {Lossy}, kDirectColor | kCatalog},
-      {ImageType::GIF, still("GIF", Gamut::Standard, false), "gif", {8}, {LZW}, kPalette | kAnimation},
-      {ImageType::DPX, still("DPX", Gamut::HDR, true), "dpx", {8, 10, 12, 16}, {None}, kDirectColor},
-      {ImageType::OpenEXR, still("OpenEXR", Gamut::HDR, true), "exr", {16, 32}, {Deflate, None, RunLength, Wavelet}, kDirectColor},
-      {ImageType::TGA, still("TGA", Gamut::Standard, true), "tga", {8}, {None, RunLength}, kDirectColor},
+      {ImageType::TIFF,
+       still("TIFF", Gamut::HDR, true),
+       "tiff",
+       {8, 16},
+       {None, RunLength, LZW, Deflate},
+       kDirectColor},
+      {ImageType::PNG,
+       still("PNG", Gamut::Wide, true),
+       "png",
+       {8, 16},
+       {Deflate},
+       kDirectColor | kPalette | kAnimation | kCatalog},
+      {ImageType::JPEG,
+       still("JPEG", Gamut::Wide, false),
+       "jpg",
+       {8},
+       {Lossy},
+       kDirectColor | kCatalog},
+      {ImageType::GIF,
+       still("GIF", Gamut::Standard, false),
+       "gif",
+       {8},
+       {LZW},
+       kPalette | kAnimation},
+      {ImageType::DPX,
+       still("DPX", Gamut::HDR, true),
+       "dpx",
+       {8, 10, 12, 16},
+       {None},
+       kDirectColor},
+      {ImageType::OpenEXR,
+       still("OpenEXR", Gamut::HDR, true),
+       "exr",
+       {16, 32},
+       {Deflate, None, RunLength, Wavelet},
+       kDirectColor},
+      {ImageType::TGA,
+       still("TGA", Gamut::Standard, true),
+       "tga",
+       {8},
+       {None, RunLength},
+       kDirectColor},
   };
   return formats;
 }
@@ -69,17 +107,17 @@ double compressionRatio(ImageCompression compression) {
 
 const CFieldTable& Video::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>()
-      .field("imageType", &Self::type_)
-      .field("pixelDepth", &Self::pixelDepth)
-      .field("compression", &Self::compression)
-      .field("createDirectory", &Self::createsDirectory)
-      .field("leadingZeros", &Self::addsLeadingZeros)
-      .field("catalogImageSet", &Self::wantsCatalogImageSet)
-      .field("animated", &Self::isAnimated)
-      .field("loopCount", &Self::loopCount)
-      .field("paletteSize", &Self::paletteSize)
-      .field("paletteType", &Self::paletteType)
-      .field("ditheringType", &Self::ditheringType);
+                                       .field("imageType", &Self::type_)
+                                       .field("pixelDepth", &Self::pixelDepth)
+                                       .field("compression", &Self::compression)
+                                       .field("createDirectory", &Self::createsDirectory)
+                                       .field("leadingZeros", &Self::addsLeadingZeros)
+                                       .field("catalogImageSet", &Self::wantsCatalogImageSet)
+                                       .field("animated", &Self::isAnimated)
+                                       .field("loopCount", &Self::loopCount)
+                                       .field("paletteSize", &Self::paletteSize)
+                                       .field("paletteType", &Self::paletteType)
+                                       .field("ditheringType", &Self::ditheringType);
   return table;
 }
 
@@ -107,7 +145,8 @@ void Video::setImageType(ImageType type) {
   if (!supportsAnimation()) isAnimated = false;
   if (!supportsCatalogImageSet()) wantsCatalogImageSet = false;
   if (!supportsIndexedColor()) paletteSize = 0;
-  if (supportsIndexedColor() && !supportsNonIndexedColor() && paletteSize <= 0) paletteSize = kLargestPalette;
+  if (supportsIndexedColor() && !supportsNonIndexedColor() && paletteSize <= 0)
+    paletteSize = kLargestPalette;
   if (!allows(pixelDepths(), pixelDepth)) pixelDepth = 0;
   if (!allows(format().compressions, compression)) compression = format().compressions.front();
 }
@@ -148,7 +187,8 @@ bool Video::supportsCatalogImageSet() const {
 uint64_t Video::naturalBitRate() const {
   const Picture likely = likelyPicture();
   const double bitsPerPixel = (paletteSize > 0 ? 1.0 : 3.0) * bitsPerComponent();
-  return saturate<uint64_t>(bitsPerPixel * compressionRatio(compression) * static_cast<double>(likely.size.pixels()) * likely.rate.toDouble());
+  return saturate<uint64_t>(bitsPerPixel * compressionRatio(compression) *
+                            static_cast<double>(likely.size.pixels()) * likely.rate.toDouble());
 }
 
 void Video::validate(const CSourceDescription& source, Errors& findings) const {
@@ -158,12 +198,16 @@ void Video::validate(const CSourceDescription& source, Errors& findings) const {
     return;
   }
   CVideoMediaEncoderSettings::validate(source, findings);
-  const auto require = [&](bool holds, std::string_view messageKey, int32_t value = 0) {
-    if (!holds) findings.push_back(finding(Finding::UnsupportedImageOption, messageKey, codecType(), value));
+  const auto require = [&](bool holds, std::string_view messageKey, auto... values) {
+    if (!holds)
+      findings.push_back(
+          finding(Finding::UnsupportedImageOption, messageKey, codecType(), values...));
   };
   require(allows(pixelDepths(), bitsPerComponent()), "UnsupportedImageDepthMsg", pixelDepth);
   require(allows(format().compressions, compression), "UnsupportedImageCompressionMsg");
-  require(paletteSize == 0 ? supportsNonIndexedColor() : supportsIndexedColor() && paletteSize >= 2 && paletteSize <= kLargestPalette,
+  require(paletteSize == 0
+              ? supportsNonIndexedColor()
+              : supportsIndexedColor() && paletteSize >= 2 && paletteSize <= kLargestPalette,
           "UnsupportedImagePaletteMsg", paletteSize);
   require(!isAnimated || supportsAnimation(), "UnsupportedImageAnimationMsg");
 }
@@ -186,7 +230,8 @@ Strings CTIFFEncoderSettings::outputFilesFor(const std::string& path) const {
   if (images.isAnimated) return {path};
   const std::string stem = platform::deletingPathExtension(path);
   if (images.createsDirectory) return {stem};
-  return {platform::appendingPathExtension(stem + (images.addsLeadingZeros ? "-000000" : "-0"), platform::pathExtension(path))};
+  return {platform::appendingPathExtension(stem + (images.addsLeadingZeros ? "-000000" : "-0"),
+                                           platform::pathExtension(path))};
 }
 
 }  // namespace tramo
