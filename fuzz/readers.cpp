@@ -159,7 +159,8 @@ bool readURL(const std::string& input) {
   url->port();
   URL changed = *url;
   changed.setQueryValue("key", input);
-  EXPECT_EQ(changed.queryValue("key"), input);
+  // A zero byte stays escaped, since it would cut a path short.
+  EXPECT_EQ(changed.queryValue("key"), replaceAll(input, {"", 1}, "%00"));
   ustrel::CURL::urlWithUnescapedString(input).getFileSystemPath();
   show(DestinationTemplate::initWithName("Out", input, "%B", true));
   showSource(*url);
