@@ -16,20 +16,20 @@ const Class& ActionWrapper::classInfo() {
   return info;
 }
 
-void ActionWrapper::initialize(const ActionRef& engine) {
+bool ActionWrapper::initialize(const ActionRef& engine) {
+  if (!canWrap(engine)) return false;
   setEngineRef(engine);
   didInitialize();
+  return true;
 }
 
 bool ActionWrapper::initializeWithXML(const std::optional<std::string>& xml) {
-  if (xml) initialize(guarded({this, "initWithXML"}, {}, [&] { return engineFromXML(*xml); }));
-  return xml.has_value();
+  return xml && initialize(guarded({this, "initWithXML"}, {}, [&] { return engineFromXML(*xml); }));
 }
 
 ObjectRef ActionWrapper::make(const Class& wrapperClass, const ActionRef& engine) {
   const auto wrapper = wrapperClass.construct<ActionWrapper>();
-  wrapper->initialize(engine);
-  return wrapper;
+  return wrapper->initialize(engine) ? wrapper : nullptr;
 }
 
 ObjectRef ActionWrapper::makeWithXML(const Class& wrapperClass,

@@ -85,8 +85,10 @@ class ActionWrapper : public EngineWrapper,
   virtual std::string_view archiveKey() const = 0;
   virtual ActionRef engineFromXML(std::string_view xml) const = 0;
   virtual const Class& classOfKind() const = 0;
+  /// A class that refuses an engine action is not made for it.
+  virtual bool canWrap(const ActionRef& /*engine*/) const { return true; }
 
-  void initialize(const ActionRef& engine);
+  bool initialize(const ActionRef& engine);
   bool initializeWithXML(const std::optional<std::string>& xml);
 };
 

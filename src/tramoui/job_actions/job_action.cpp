@@ -80,6 +80,10 @@ void JobAction::setJobCount(int32_t count) {
   edit("jobCount", [&](IJobAction& action) { action.jobCount = count; });
 }
 
+JobAction::Text JobAction::shownTitle(const Text& title) const {
+  return jobCount() > 1 ? localizedString("titleWillBeAuto") : title;
+}
+
 bool JobAction::doesWriteStatusToPlistFile() const {
   return read(false, [](const IJobAction& action) {
     return (action.options & IJobAction::kWritesStatusFile) != 0;

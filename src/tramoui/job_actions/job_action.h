@@ -35,11 +35,21 @@
 
 namespace tramoui {
 
+class BlurayJobAction;
 class ChainlyJobAction;
+class CNNiReportJobAction;
+class DVDJobAction;
 class eMailJobAction;
+class FacebookJobAction;
 class OpenJobAction;
+class SinaWeiboJobAction;
+class SonvexJobAction;
 class TramoJob;
+class TudouJobAction;
+class VimeoJobAction;
 class VODJobAction;
+class YoukuJobAction;
+class YouTubeJobAction;
 
 /// Values that only some actions have. The others answer nothing and ignore what is set.
 class JAOptional {
@@ -54,8 +64,9 @@ class JAOptional {
   virtual void setKeywords(const Text&) {}
   virtual Text tags() const { return {}; }
   virtual void setTags(const Text&) {}
-  virtual Text category() const { return {}; }
-  virtual void setCategory(const Text&) {}
+  /// An action whose categories are numbers hides these two.
+  Text category() const { return categoryKey(); }
+  void setCategory(const Text& key) { setCategoryKey(key); }
   virtual Text username() const { return {}; }
   virtual void setUsername(const Text&) {}
   virtual Text password() const { return {}; }
@@ -66,6 +77,10 @@ class JAOptional {
 
  protected:
   ~JAOptional() = default;
+
+ private:
+  virtual Text categoryKey() const { return {}; }
+  virtual void setCategoryKey(const Text&) {}
 };
 
 /// What happens to a job's outputs after the encode. Wrappers over one engine action share its
@@ -86,11 +101,22 @@ class JobAction : public ActionWrapper, public JAOptional {
   static std::shared_ptr<JobAction> jobActionWithJobActionRef(const EngineRef& engine);
 
   // Within this class and its subclasses, the classes of these names need their namespace.
+  static std::shared_ptr<tramoui::BlurayJobAction> BDJobAction();
   static std::shared_ptr<tramoui::ChainlyJobAction> ChainlyJobAction();
+  static std::shared_ptr<tramoui::CNNiReportJobAction> CNNiReportJobAction();
+  static std::shared_ptr<tramoui::DVDJobAction> DVDJobAction();
   static std::shared_ptr<tramoui::eMailJobAction> eMailJobAction();
+  static std::shared_ptr<tramoui::FacebookJobAction> FacebookJobAction();
+  static std::shared_ptr<tramoui::SonvexJobAction> MediaBrowserJobAction();
   static std::shared_ptr<JobAction> MuxingJobAction();
   static std::shared_ptr<tramoui::OpenJobAction> OpenJobAction();
+  static std::shared_ptr<tramoui::SinaWeiboJobAction> SinaWeiboJobAction();
+  static std::shared_ptr<tramoui::SonvexJobAction> SonvexJobAction();
+  static std::shared_ptr<tramoui::TudouJobAction> TudouJobAction();
+  static std::shared_ptr<tramoui::VimeoJobAction> VimeoJobAction();
   static std::shared_ptr<tramoui::VODJobAction> VODJobAction();
+  static std::shared_ptr<tramoui::YoukuJobAction> YoukuJobAction();
+  static std::shared_ptr<tramoui::YouTubeJobAction> YouTubeJobAction();
 
   static bool isActionTypeAvailable(std::string_view kind);
   /// The `name` of every action of the class; `className` is taken.
@@ -104,9 +130,6 @@ class JobAction : public ActionWrapper, public JAOptional {
   /// Whether the outputs are passed on as they are.
   bool isMinimalProcessingAction() const;
   virtual bool jobActionPrefersSizePrunedSettings() const { return false; }
-  /// The job follows the list of recorders for such an action, and checks its menu's background.
-  virtual bool burnsDisc() const { return false; }
-  virtual std::optional<URL> backgroundVideoURL() const { return std::nullopt; }
 
   int32_t jobCount() const;
   void setJobCount(int32_t count);
@@ -124,6 +147,9 @@ class JobAction : public ActionWrapper, public JAOptional {
   static std::string engineName() {
     return Engine::Name();
   }
+
+  /// `title`, unless the action covers several jobs, each of which gets a title of its own.
+  Text shownTitle(const Text& title) const;
 
  private:
   std::string_view archiveKey() const final { return "jobAction"; }

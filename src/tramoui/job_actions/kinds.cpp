@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <span>
 
+#include <tramoui/job_actions/disc_action.h>
 #include <tramoui/job_actions/simple_actions.h>
+#include <tramoui/job_actions/site_actions.h>
+#include <tramoui/job_actions/sonvex_action.h>
+#include <tramoui/job_actions/youtube_action.h>
 
 // Which class wraps which kind of engine action.
 namespace tramoui {
@@ -17,9 +21,19 @@ struct Kind {
 
 constexpr Kind kJobKinds[] = {
     {dulvar::CChainlyJobAction::Kind(), &ChainlyJobAction::classInfo},
+    {dulvar::CBDJobAction::Kind(), &BlurayJobAction::classInfo},
+    {dulvar::CCNNiReportJobAction::Kind(), &CNNiReportJobAction::classInfo},
+    {dulvar::CDVDJobAction::Kind(), &DVDJobAction::classInfo},
     {dulvar::CEmailJobAction::Kind(), &eMailJobAction::classInfo, Processing::Minimal},
+    {dulvar::CFacebookJobAction::Kind(), &FacebookJobAction::classInfo},
+    {dulvar::CSonvexJobAction::Kind(), &SonvexJobAction::classInfo, Processing::Minimal},
     {dulvar::COpenJobAction::Kind(), &OpenJobAction::classInfo, Processing::Minimal},
+    {dulvar::CVimeoJobAction::Kind(), &VimeoJobAction::classInfo},
     {dulvar::CVODJobAction::Kind(), &VODJobAction::classInfo},
+    {dulvar::CYouTubeJobAction::Kind(), &YouTubeJobAction::classInfo},
+    {dulvar::CSinaWeiboJobAction::Kind(), &SinaWeiboJobAction::classInfo},
+    {dulvar::CYoukuJobAction::Kind(), &YoukuJobAction::classInfo},
+    {dulvar::CTudouJobAction::Kind(), &TudouJobAction::classInfo},
 };
 
 constexpr Kind kBatchKinds[] = {
@@ -52,24 +66,68 @@ bool JobActionBatch::isMinimalProcessingAction() const {
   return find<JobActionBatch>(kBatchKinds, actionType()).processing == Processing::Minimal;
 }
 
+std::shared_ptr<BlurayJobAction> JobAction::BDJobAction() {
+  return tramoui::BlurayJobAction::init();
+}
+
 std::shared_ptr<ChainlyJobAction> JobAction::ChainlyJobAction() {
   return tramoui::ChainlyJobAction::init();
+}
+
+std::shared_ptr<CNNiReportJobAction> JobAction::CNNiReportJobAction() {
+  return tramoui::CNNiReportJobAction::init();
+}
+
+std::shared_ptr<DVDJobAction> JobAction::DVDJobAction() {
+  return tramoui::DVDJobAction::init();
 }
 
 std::shared_ptr<eMailJobAction> JobAction::eMailJobAction() {
   return tramoui::eMailJobAction::init();
 }
 
-std::shared_ptr<JobAction> JobAction::MuxingJobAction() {
-  return jobActionWithType(dulvar::CMuxingJobAction::Kind());
+std::shared_ptr<FacebookJobAction> JobAction::FacebookJobAction() {
+  return tramoui::FacebookJobAction::init();
+}
+
+std::shared_ptr<SonvexJobAction> JobAction::MediaBrowserJobAction() {
+  return tramoui::SonvexJobAction::init();
 }
 
 std::shared_ptr<OpenJobAction> JobAction::OpenJobAction() {
   return tramoui::OpenJobAction::init();
 }
 
+std::shared_ptr<SinaWeiboJobAction> JobAction::SinaWeiboJobAction() {
+  return tramoui::SinaWeiboJobAction::init();
+}
+
+std::shared_ptr<SonvexJobAction> JobAction::SonvexJobAction() {
+  return tramoui::SonvexJobAction::init();
+}
+
+std::shared_ptr<TudouJobAction> JobAction::TudouJobAction() {
+  return tramoui::TudouJobAction::init();
+}
+
+std::shared_ptr<VimeoJobAction> JobAction::VimeoJobAction() {
+  return tramoui::VimeoJobAction::init();
+}
+
 std::shared_ptr<VODJobAction> JobAction::VODJobAction() {
   return tramoui::VODJobAction::init();
+}
+
+std::shared_ptr<YoukuJobAction> JobAction::YoukuJobAction() {
+  return tramoui::YoukuJobAction::init();
+}
+
+std::shared_ptr<YouTubeJobAction> JobAction::YouTubeJobAction() {
+  return tramoui::YouTubeJobAction::init();
+}
+
+std::shared_ptr<JobAction> JobAction::MuxingJobAction() {
+  return jobActionWithType(dulvar::CMuxingJobAction::Kind());
 }
 
 std::shared_ptr<ChainlyJobActionBatch> JobActionBatch::ChainlyJobActionBatch() {

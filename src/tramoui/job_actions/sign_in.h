@@ -5,11 +5,7 @@
 
 namespace tramoui {
 
-/// A window of the host, on which sheets are shown. The library only hands it back.
-class Window {
- public:
-  virtual ~Window() = default;
-};
+class Window;
 
 /// How a sign-in sheet was closed.
 enum class SignInCloseCode { Cancelled = 0, SignedIn = 1, WebLoginRequired = 2 };

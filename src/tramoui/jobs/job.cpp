@@ -149,6 +149,7 @@ bool TramoJob::initialize(const EngineRef& engine) {
   startObservingTargets(targets());
   deviceListObservation_ = NotificationCenter::defaultCenter().addObserver(
       dulvar::DRDeviceManagerDidChangeDeviceList,
+      dulvar::DiscRecordingDeviceManager::sharedRecordingDeviceManager(),
       [this](const Notification&) { didChangeDeviceList(); });
   return true;
 }

@@ -5,8 +5,9 @@
 #include <tramoui/encoder_settings/formats/quicktime_video.h>
 #include <tramoui/encoder_settings/frame_rate.h>
 #include <tramoui/engine/dulvar/file_support.h>
-#include <tramoui/engine/tramo/media_extended.h>
-#include <tramoui/job_actions/job_action.h>
+#include <tramoui/engine/ustrel/media/picture_metadata.h>
+#include <tramoui/engine/ustrel/media/pictures.h>
+#include <tramoui/job_actions/disc_action.h>
 #include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/settings/setting.h>
@@ -63,14 +64,6 @@ int64_t aspect(double width, double height) {
   return saturate<int64_t>(std::round(width / height * 10000));
 }
 
-std::optional<Size> pictureSize(const TramoJob& job, const URL& url) {
-  const Size size = guarded(&job, {}, [&] {
-    const auto picture = tramo::CMediaExtended::New(url);
-    return Size{static_cast<double>(picture->width()), static_cast<double>(picture->height())};
-  });
-  return size.width > 0 && size.height > 0 ? std::optional(size) : std::nullopt;
-}
-
 std::shared_ptr<Video> firstVideoWritten(const TramoJob& job) {
   for (const auto& target : job.targets()) {
     const auto setting = target->setting();
@@ -102,9 +95,9 @@ RuleResult unacceptedVideoCodec(TramoJob& job) {
 }
 
 RuleResult scaledBackgroundImage(TramoJob& job) {
-  const auto action = job.jobAction();
-  const auto url = action && action->burnsDisc() ? action->backgroundVideoURL() : std::nullopt;
-  const auto image = url ? pictureSize(job, *url) : std::nullopt;
+  const auto action = std::dynamic_pointer_cast<CreateDiscJobAction>(job.jobAction());
+  const auto url = action ? action->backgroundVideoURL() : std::nullopt;
+  const auto image = url ? ustrel::pictureSize(*url) : std::nullopt;
   const auto video = image ? firstVideoWritten(job) : nullptr;
   if (!video || video->width() < 1 || video->height() < 1) return {};
 
@@ -165,7 +158,8 @@ RuleResult clippedColors(TramoJob& job) {
     };
     if (!output.writesVideo()) return Error();
     const auto color = output.video->actualColorSpace();
-    if (color && !color->isEqual(*KRColorSpace::unknownColorSpace()) && !color->isWideColorGamut()) {
+    if (color && !color->isEqual(*KRColorSpace::unknownColorSpace()) &&
+        !color->isWideColorGamut()) {
       return warning("WideSourceColorSpaceClippedErrorMsg");
     }
     if (output.video->codecBitDepth() >= kFewestBitsForWideColor) return Error();

@@ -2,7 +2,7 @@
 #include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
-#include <tramoui/job_actions/job_action.h>
+#include <tramoui/job_actions/disc_action.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_rule_keys.h>
 #include <tramoui/jobs/job_target.h>
@@ -106,7 +106,9 @@ void TramoJob::updateSettingsForJobAction(const std::shared_ptr<JobAction>& acti
 
 void TramoJob::didChangeDeviceList() {
   const auto self = retain(this);
-  if (const auto action = jobAction(); action && action->burnsDisc()) refitWithoutUndo(*this, action);
+  if (const auto action = std::dynamic_pointer_cast<CreateDiscJobAction>(jobAction())) {
+    refitWithoutUndo(*this, action);
+  }
 }
 
 Errors TramoJob::jobActionErrors() {

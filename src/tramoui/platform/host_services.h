@@ -66,6 +66,8 @@ class Workspace : public HostService {
   virtual std::optional<std::string> defaultApplicationName(const std::string& /*extension*/) {
     return std::nullopt;
   }
+  /// Shows a page in the user's web browser, and answers whether it could.
+  virtual bool openURL(const std::string& /*url*/) { return false; }
 
   /// The running copy, else the installed one.
   std::optional<std::string> pathOfApplication(const std::string& identifier);

@@ -20,6 +20,8 @@ class IJobAction : public CAction {
   virtual bool requiresAudio() const { return false; }
   virtual bool requiresCaptionsSidecarFile() const { return false; }
 
+  /// Called for an action that is made by name, which starts from what the user chose last.
+  virtual void takeDefaults() {}
   /// Called when a stored job comes into use: the action finds again what its XML does not hold.
   virtual void prepare() {}
   /// What is wrong with the job's outputs for this action.

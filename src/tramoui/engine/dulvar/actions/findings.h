@@ -22,6 +22,19 @@ enum class Finding {
   ApplicationNotFound = -20,
   NoWorkflow = 24,
   WorkflowMissing = 25,
+  NoMediaOutput = 26,
+
+  // Discs: 40 to 59.
+  NoDiscRecorder = 40,
+  UnknownBuildType = 41,
+  UnknownDiscTemplate = 42,
+  MenuFileMissing = 43,
+  MenuFileUnused = -40,
+
+  // Publishing: 60 to 79.
+  UnknownPrivacy = 60,
+  NoPrivacyPassword = 61,
+  NoAccount = -60,
 };
 
 template <class... Arguments>

@@ -1,3 +1,5 @@
+#include <tramoui/engine/dulvar/actions/disc_actions.h>
+#include <tramoui/engine/dulvar/actions/publishing_actions.h>
 #include <tramoui/engine/dulvar/actions/simple_actions.h>
 
 // The kinds of action that this version can make, by name and from XML.
@@ -18,11 +20,19 @@ CSharedObjectRef<Interface> filled(CSharedObjectRef<Interface> action,
   return action;
 }
 
+CSharedObjectRef<IJobAction> newJobAction(std::string_view kind) {
+  return newOfKind<IJobAction, CBDJobAction, CChainlyJobAction, CCNNiReportJobAction, CDVDJobAction,
+                   CEmailJobAction, CFacebookJobAction, CMuxingJobAction, COpenJobAction,
+                   CSinaWeiboJobAction, CSonvexJobAction, CTudouJobAction, CVimeoJobAction,
+                   CVODJobAction, CYoukuJobAction, CYouTubeJobAction>(kind);
+}
+
 }  // namespace
 
 CSharedObjectRef<IJobAction> IJobAction::New(std::string_view kind) {
-  return newOfKind<IJobAction, CChainlyJobAction, CEmailJobAction, CMuxingJobAction, COpenJobAction,
-                   CVODJobAction>(kind);
+  auto action = newJobAction(kind);
+  if (action) action->takeDefaults();
+  return action;
 }
 
 CSharedObjectRef<IJobActionBatch> IJobActionBatch::New(std::string_view kind) {
@@ -30,7 +40,7 @@ CSharedObjectRef<IJobActionBatch> IJobActionBatch::New(std::string_view kind) {
 }
 
 CSharedObjectRef<IJobAction> IJobAction::NewFromXML(const ustrel::XMLElement& element) {
-  return filled(New(kindOf(element)), element);
+  return filled(newJobAction(kindOf(element)), element);
 }
 
 CSharedObjectRef<IJobActionBatch> IJobActionBatch::NewFromXML(const ustrel::XMLElement& element) {

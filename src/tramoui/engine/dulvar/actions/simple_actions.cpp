@@ -159,6 +159,24 @@ void CChainlyJobAction::check(const IJobRequest&, Errors& findings) {
   checkWorkflow(fileURL_, findings);
 }
 
+const CFieldTable& CSonvexJobAction::fields() {
+  static const CFieldTable table = fieldsOf<Self, CJobAction>()
+                                       .field("title", &Self::title)
+                                       .field("playlistName", &Self::playlistName);
+  return table;
+}
+
+void CSonvexJobAction::check(const IJobRequest& job, Errors& findings) {
+  const auto targets = job.requestTargets();
+  for (const auto& target : targets) {
+    if (target->writesVideo() || target->writesAudio()) return;
+  }
+  // A job without any target reports that itself.
+  if (!targets.empty()) {
+    findings.push_back(finding(Finding::NoMediaOutput, "ActionNeedsMediaMsg", name()));
+  }
+}
+
 const CFieldTable& CMuxingJobAction::fields() {
   static const CFieldTable table = fieldsOf<Self, CJobAction>();
   return table;

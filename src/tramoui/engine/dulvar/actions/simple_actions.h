@@ -79,6 +79,19 @@ class CChainlyJobAction : public CJobAction {
   bool isWorkflow_ = false;
 };
 
+/// Adds the outputs to the library of the media-store application.
+class CSonvexJobAction : public CJobAction {
+  TRAMO_ACTION_KIND(CSonvexJobAction, "sonvex", "SonvexJobActionName")
+
+ public:
+  CStringRef title;
+  /// Without one, the outputs are in no playlist.
+  CStringRef playlistName;
+
+ private:
+  void check(const IJobRequest& job, Errors& findings) override;
+};
+
 /// Joins a job's video output and its audio output in one file.
 class CMuxingJobAction : public CJobAction {
   TRAMO_ACTION_KIND(CMuxingJobAction, "muxing", "MuxingJobActionName")

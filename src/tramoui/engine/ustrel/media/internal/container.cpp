@@ -15,6 +15,7 @@ constexpr char kFormats[] =
     "sgi_pipe,tiff_pipe,webp_pipe";
 
 constexpr int kMaxPacketsBeforeFirstFrame = 500;
+constexpr int64_t kRunUpSeconds = 2;
 constexpr int64_t kTailSize = 4 << 20;
 
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
@@ -68,24 +69,44 @@ void Container::examineStreams() {
   if (status < 0) refuse(errorText(status), status);
 }
 
-Frame Container::decodeFirstFrame(const AVStream& stream) {
+Frame Container::decodeFrameAt(const AVStream& stream, int64_t offset) {
+  const int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+  // A stream without an index is entered between two key frames, and so needs a run-up.
+  const int64_t runUp = isMovie() ? 0 : av_rescale_q(kRunUpSeconds, {1, 1}, stream.time_base);
+  if (offset > runUp) {
+    av_seek_frame(context_.get(), stream.index, av_sat_add64(start, offset - runUp),
+                  AVSEEK_FLAG_BACKWARD);
+  }
+  return decodeUpTo(stream, av_sat_add64(start, offset));
+}
+
+Frame Container::decodeUpTo(const AVStream& stream, int64_t time) {
   const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
   const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
   const Packet packet(av_packet_alloc());
-  Frame frame(av_frame_alloc());
-  if (!codec || !decoder || !packet || !frame) return nullptr;
+  if (!codec || !decoder || !packet) return nullptr;
   if (avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) return nullptr;
   if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
 
-  for (int count = 0; count < kMaxPacketsBeforeFirstFrame; ++count) {
+  Frame shown;
+  const auto reachesTime = [&] {
+    while (true) {
+      Frame frame(av_frame_alloc());
+      if (!frame || avcodec_receive_frame(decoder.get(), frame.get()) != 0) return false;
+      const int64_t start = frame->best_effort_timestamp;
+      if (!shown || start <= time) shown = std::move(frame);
+      if (start >= time || start == AV_NOPTS_VALUE) return true;
+    }
+  };
+  for (int64_t count = 0; shown || count < kMaxPacketsBeforeFirstFrame; ++count) {
     if (av_read_frame(context_.get(), packet.get()) < 0) break;
     if (packet->stream_index == stream.index) avcodec_send_packet(decoder.get(), packet.get());
     av_packet_unref(packet.get());
-    if (avcodec_receive_frame(decoder.get(), frame.get()) == 0) return frame;
+    if (reachesTime()) return shown;
   }
   avcodec_send_packet(decoder.get(), nullptr);
-  if (avcodec_receive_frame(decoder.get(), frame.get()) != 0) frame.reset();
-  return frame;
+  reachesTime();
+  return shown;
 }
 
 Container::Extent Container::measure(const AVStream& stream) const {

@@ -42,7 +42,9 @@ class Container {
   /// Decodes a little of every stream to learn what the header leaves out. This is the costly step.
   void examineStreams();
   /// Null when there is no decoder, or when it gives no picture.
-  Frame decodeFirstFrame(const AVStream& stream);
+  Frame decodeFirstFrame(const AVStream& stream) { return decodeUpTo(stream, INT64_MIN); }
+  /// The frame that shows `offset` after the stream's start, in its time base.
+  Frame decodeFrameAt(const AVStream& stream, int64_t offset);
 
   struct Extent {
     int64_t packets = 0;
@@ -59,6 +61,9 @@ class Container {
   [[noreturn]] void refuse(std::string_view reason, int32_t error = AVERROR_INVALIDDATA) const;
 
  private:
+  /// The last frame from here on that starts no later than `time`, else the first.
+  Frame decodeUpTo(const AVStream& stream, int64_t time);
+
   std::string path_;
   Owned<AVFormatContext, avformat_close_input> context_;
   int64_t size_ = 0;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <tramoui/engine/ustrel/url.h>
+#include <tramoui/platform/image.h>
+#include <tramoui/platform/media_time.h>
+
+/// Pictures from local files. Each function answers nothing for a file that is missing, damaged or
+/// of another sort.
+namespace ustrel {
+
+/// Of a still picture, from its header.
+std::optional<platform::Size> pictureSize(const CURL& file);
+std::shared_ptr<platform::Image> readPicture(const CURL& file);
+/// The frame that a player shows at `time`: upright, and in square pixels.
+std::shared_ptr<platform::Image> stillOfMovie(const CURL& file, platform::MediaTime time);
+
+}  // namespace ustrel
