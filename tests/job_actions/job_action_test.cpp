@@ -1,5 +1,11 @@
+#include <tramoui/job_actions/disc_action.h>
 #include <tramoui/job_actions/simple_actions.h>
+#include <tramoui/job_actions/site_actions.h>
+#include <tramoui/job_actions/sonvex_action.h>
+#include <tramoui/job_actions/youtube_action.h>
+#include <tramoui/jobs/job.h>
 
+#include "support/memory_keychain.h"
 #include "support/support.h"
 
 namespace tramoui::test {
@@ -13,6 +19,7 @@ std::shared_ptr<Base> throughArchive(const std::shared_ptr<Base>& action) {
 // Gives every editable key a value that a new action does not have.
 void editEverything(ActionWrapper& action) {
   for (const std::string& key : action.mutableProperties()) {
+    if (key == "outputDevice" || key == "playlist") continue;  // Objects, with tests of their own.
     const Value old = action.valueForKey(key);
     const Value value = key.ends_with("URL")              ? Value::from(URL::fileURL("/a b/é"))
                         : old.type() == Value::Type::Bool ? Value(!old.as<bool>())
@@ -37,12 +44,23 @@ void expectTwins(ActionWrapper& twin, ActionWrapper& action) {
 }
 
 TEST(JobAction, EveryKindSurvivesXMLArchivesAndCopiesAsItsOwnClass) {
+  MemoryKeychain::install();
   const std::tuple<std::shared_ptr<JobAction>, const char*, bool> kinds[] = {
       {JobAction::ChainlyJobAction(), "ChainlyJobAction", false},
       {JobAction::eMailJobAction(), "eMailJobAction", true},
       {JobAction::MuxingJobAction(), "JobAction", false},
       {JobAction::OpenJobAction(), "OpenJobAction", true},
       {JobAction::VODJobAction(), "VODJobAction", false},
+      {JobAction::BDJobAction(), "BlurayJobAction", false},
+      {JobAction::SonvexJobAction(), "SonvexJobAction", true},
+      {JobAction::DVDJobAction(), "DVDJobAction", false},
+      {JobAction::CNNiReportJobAction(), "CNNiReportJobAction", false},
+      {JobAction::FacebookJobAction(), "FacebookJobAction", false},
+      {JobAction::SinaWeiboJobAction(), "SinaWeiboJobAction", false},
+      {JobAction::TudouJobAction(), "TudouJobAction", false},
+      {JobAction::VimeoJobAction(), "VimeoJobAction", false},
+      {JobAction::YoukuJobAction(), "YoukuJobAction", false},
+      {JobAction::YouTubeJobAction(), "YouTubeJobAction", false},
   };
   for (const auto& [action, className, isMinimal] : kinds) {
     SCOPED_TRACE(className);
@@ -54,6 +72,10 @@ TEST(JobAction, EveryKindSurvivesXMLArchivesAndCopiesAsItsOwnClass) {
     expectTwins(*JobAction::jobActionWithXML(action->xmlData().value()), *action);
     expectTwins(*throughArchive(action), *action);
     expectTwins(*action->copy(), *action);
+    const auto job = TramoJob::init();
+    job->setJobAction(action);
+    ASSERT_TRUE(job->writeToFile(scratch("job")));
+    expectTwins(*TramoJob::initWithContentsOfFile(scratch("job"))->jobAction(), *action);
   }
 }
 

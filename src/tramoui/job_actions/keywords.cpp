@@ -19,7 +19,7 @@ bool KeywordsFilter::isPartialStringValid(std::string_view proposed,
                                           TextRange proposedSelectedRange, std::string_view,
                                           TextRange originalSelectedRange,
                                           std::optional<std::string>* errorDescription) const {
-  const size_t end = std::min(proposedSelectedRange.location, utf16Length(proposed));
+  const size_t end = proposedSelectedRange.location;
   const size_t start = std::min(originalSelectedRange.location, end);
   const auto isAllowed = [](char32_t c) { return c == ',' || c == ' ' || isAlphanumeric(c); };
   if (std::ranges::all_of(codePoints(utf16Substring(proposed, {start, end - start})), isAllowed)) {

@@ -90,6 +90,11 @@ void CCreateDiskJobAction::setOutputDevice(const DiscRecordingDevice* device) {
   devicePath_ = device ? CStringRef(device->ioRegPath()) : std::nullopt;
 }
 
+void CCreateDiskJobAction::prepare() {
+  const auto& manager = DiscRecordingDeviceManager::sharedRecordingDeviceManager();
+  if (!outputDevice() && !manager->updatingDeviceList()) devicePath_.reset();
+}
+
 void CCreateDiskJobAction::check(const IJobRequest&, Errors& findings) {
   checkDestination(findings);
   checkMenu(findings);

@@ -41,6 +41,9 @@ class CCreateDiskJobAction : public CJobAction {
   bool requiresVideo() const override { return true; }
   bool requiresAudio() const override { return true; }
 
+  /// Forgets a device that has gone since the job was stored.
+  void prepare() override;
+
   /// Nothing when no template has the chosen name.
   std::optional<CDiscTemplate> discTemplate() const;
   /// Null when none is chosen, or when that device is no longer there.

@@ -3,6 +3,7 @@
 #include <tramoui/engine/dulvar/job_action.h>
 #include <tramoui/engine/dulvar/job_action_batch.h>
 #include <tramoui/engine/tramo/encoders/audio_media_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/disc_fit.h>
 #include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/fake_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
@@ -223,6 +224,7 @@ bool CEncoderSettings::adaptTo(const CSourceDescription& source) {
 
 void CEncoderSettings::adaptTo(const dulvar::IJobAction* action) {
   if (action && action->requiresCaptionsSidecarFile()) embeddedCaptionFormat = kNoCaptionFormat;
+  fitToDisc(*this, action);
 }
 
 void CEncoderSettings::adaptTo(const dulvar::IJobActionBatch& action) {
