@@ -38,6 +38,12 @@ URL picture(const std::string& name, const std::string& size) {
   return URL::fileURL(makeMedia(name, "-f lavfi -i color=red:s=" + size + " -frames:v 1"));
 }
 
+template <class Encoder>
+std::shared_ptr<Setting> settingOf() {
+  return Setting::initWithSettingsRef(
+      ustrel::makeRef<tramo::CCoreSettings>(ustrel::makeRef<Encoder>()));
+}
+
 std::vector<int64_t> actionCodes(TramoJob& job, const std::shared_ptr<JobAction>& action) {
   job.setJobAction(action);
   job.validationErrors();
@@ -175,13 +181,29 @@ TEST(DiscAction, TheJobReportsWhatIsWrongWithItsDiscUntilItIsMended) {
   EXPECT_THAT(actionCodes(*job, nullptr), IsEmpty());
 }
 
+TEST(DiscAction, TheBackgroundIsComparedWithTheShapeThatADVDShows) {
+  const URL standard = picture("standard.png", "64x48");
+  const URL wide = picture("wide.png", "64x36");
+  for (const auto& [size, fitting, stretched] :
+       {std::tuple("320x240", standard, wide), std::tuple("320x180", wide, standard)}) {
+    SCOPED_TRACE(size);
+    const auto job =
+        jobFor(makeClip(std::string(size) + ".mov", {.size = size, .rate = "30000/1001"}),
+               {settingOf<tramo::CM2VEncoderSettings>(), soundSetting()});
+    const auto dvd = DVDJobAction::init();
+    job->setJobAction(dvd);
+    videoOf(*job)->setWidth(720);
+    videoOf(*job)->setHeight(480);
+    dvd->setBackgroundVideoURL(stretched);
+    EXPECT_THAT(actionCodes(*job, dvd), are(ErrorCode::BackgroundImageWillBeScaled));
+    dvd->setBackgroundVideoURL(fitting);
+    EXPECT_THAT(actionCodes(*job, dvd), IsEmpty());
+  }
+}
+
 TEST(DiscAction, TheDiscDecidesTheUsageOfItsStreams) {
-  const auto setting = [](auto encoder) {
-    return Setting::initWithSettingsRef(ustrel::makeRef<tramo::CCoreSettings>(encoder));
-  };
-  const auto job =
-      jobFor(makeClip("a.mov"), {setting(ustrel::makeRef<tramo::CM2VEncoderSettings>()),
-                                 setting(ustrel::makeRef<tramo::CH264StreamEncoderSettings>())});
+  const auto job = jobFor(makeClip("a.mov"), {settingOf<tramo::CM2VEncoderSettings>(),
+                                              settingOf<tramo::CH264StreamEncoderSettings>()});
   const auto valueOf = [&](size_t target, const char* key) {
     return job->targetAtIndex(target)->encoderSettings()->valueForKey(key);
   };

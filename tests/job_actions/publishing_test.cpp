@@ -160,6 +160,11 @@ TEST_F(Publishing, FlagsAndEntriesFollowThePrivacy) {
   EXPECT_THAT(codes(job->validateJobActionForSubmit()),
               ElementsAre(underlying(Finding::NoAccount), underlying(Finding::UnknownPrivacy)));
 
+  job->targetAtIndex(0)->encoderSettings()->setMediaType(KRMediaTypeAudio);
+  const Errors errors = job->validateJobActionForSubmit();
+  EXPECT_EQ(errors.front().code(), underlying(Finding::NoVideoOutput));
+  EXPECT_EQ(objectAtFault(errors.back()), job->targetAtIndex(0));
+
   const auto youtube = YouTubeJobAction::init();
   youtube->setPersonal(false);
   EXPECT_EQ(youtube->privacy(), "public");

@@ -103,7 +103,7 @@ RuleResult scaledBackgroundImage(TramoJob& job) {
 
   const Size frame{static_cast<double>(video->width()), static_cast<double>(video->height())};
   const double pixelAspect = video->pixelAspectRatio() > 0 ? video->pixelAspectRatio() : 1;
-  const int64_t shape = aspect(frame.width / pixelAspect, frame.height);
+  const int64_t shape = aspect(frame.width * pixelAspect, frame.height);
   const bool isStandard = shape == aspect(4, 3);
   if (!isStandard && shape != aspect(16, 9)) return {};
   if (*image == frame || aspect(image->width, image->height) == shape) return {};

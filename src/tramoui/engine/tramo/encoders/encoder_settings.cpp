@@ -253,15 +253,12 @@ Errors CEncoderSettings::validate() const {
 }
 
 Errors CEncoderSettings::validate(const dulvar::IJobAction& action) const {
-  Errors findings;
-  const auto check = [&](bool isRequired, MediaMask stream, std::string_view messageKey) {
-    if (isRequired && includes(supportedMedia(), stream) && !isMediaEnabled(stream)) {
-      findings.push_back(finding(Finding::StreamOfActionDisabled, messageKey, action.name()));
-    }
-  };
-  check(action.requiresVideo(), MediaMask::Video, "VideoOfActionDisabledMsg");
-  check(action.requiresAudio(), MediaMask::Audio, "AudioOfActionDisabledMsg");
-  return findings;
+  // An action that needs both streams, such as a disc, takes them from separate outputs.
+  if (action.requiresVideo() && action.requiresAudio()) return {};
+  const bool lacksVideo = action.requiresVideo() && includes(supportedMedia(), MediaMask::Video) &&
+                          !isMediaEnabled(MediaMask::Video);
+  if (!lacksVideo) return {};
+  return {finding(Finding::StreamOfActionDisabled, "VideoOfActionDisabledMsg", action.name())};
 }
 
 }  // namespace tramo
