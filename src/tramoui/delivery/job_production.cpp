@@ -8,6 +8,11 @@
 #include <tramoui/engine/tramo/job_target.h>
 #include <tramoui/engine/tramo/media_extended.h>
 #include <tramoui/jobs/batch_rule_keys.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/platform/folders.h>
+#include <tramoui/platform/path.h>
+#include <tramoui/settings/destination_template.h>
+#include <tramoui/settings/setting.h>
 
 namespace tramoui {
 namespace {
@@ -71,6 +76,30 @@ const Class& TramoJobProduction::classInfo() {
                        "hasPreviewVideos", "alternativeAudioTracks"},
                       {"jobs"});
   return info;
+}
+
+std::shared_ptr<DestinationTemplate> TramoJobProduction::defaultDestination() {
+  static const auto destination = DestinationTemplate::initWithName(
+      "", SourceTemplateParentURL, DestinationSafeSourceBaseNameFormatSpecifier, false);
+  return destination;
+}
+
+std::shared_ptr<Setting> TramoJobProduction::settingFromResource(std::string_view name) {
+  return Setting::initWithContentsOfFile(
+      resourcePath(appendingPathExtension(name, Setting::classExtension())));
+}
+
+JobRef TramoJobProduction::castInRole(JobRef job, JobType type,
+                                      const std::shared_ptr<Setting>& setting) {
+  if (!job) return nullptr;
+  job->setType(type);
+  job->addTarget(TramoJobTarget::initWithSetting(setting, defaultDestination()));
+  return job;
+}
+
+void TramoJobProduction::requireType(const EngineRef& engine, BatchType type) {
+  requireParameter(guarded(classInfo(), true, [&] { return engine->type == type; }),
+                   "batchRef.type == the production's type");
 }
 
 bool TramoJobProduction::initialize(const EngineRef& engine) {

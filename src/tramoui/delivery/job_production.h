@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+class DestinationTemplate;
+
 inline constexpr JobType TramoJobTypePrimaryVideo = JobType::PrimaryVideo;
 inline constexpr JobType TramoJobTypeHDRPrimaryVideo = JobType::HDRPrimaryVideo;
 inline constexpr JobType TramoJobTypePrimaryVideoStereoscopic = JobType::StereoscopicPrimaryVideo;
@@ -85,6 +87,9 @@ class TramoJobProduction : public TramoJobBatch {
   virtual bool showCombinedInspectorForPrimaryVideos() const { return true; }
   virtual bool showCombinedInspectorForAlternativeAudio() const { return true; }
 
+  /// Shared, and not editable: beside the source, and named after it.
+  static std::shared_ptr<DestinationTemplate> defaultDestination();
+
   // New jobs for the roles, with their targets. To ask for one that the class does not provide is a
   // programming error.
   static JobRef newPrimaryVideo();
@@ -99,6 +104,13 @@ class TramoJobProduction : public TramoJobBatch {
 
  protected:
   TramoJobProduction() = default;
+
+  /// Null when the resource is missing.
+  static std::shared_ptr<Setting> settingFromResource(std::string_view name);
+  /// Gives `job`, unless it is null, its type and its one target, and answers it.
+  static JobRef castInRole(JobRef job, JobType type, const std::shared_ptr<Setting>& setting);
+  /// An engine batch of another type is a programming error.
+  static void requireType(const EngineRef& engine, BatchType type);
 
   bool initialize(const EngineRef& engine) override;
   void outputsDidChange() override;

@@ -34,6 +34,7 @@ namespace tramoui {
 
 class ChainlyJobActionBatch;
 class OpenJobActionBatch;
+class SonvexStorePackageAction;
 class TramoJobBatch;
 
 /// What happens once to the outputs of a whole batch, after all of its jobs.
@@ -56,6 +57,7 @@ class JobActionBatch : public ActionWrapper {
   // Within this class and its subclasses, the classes of these names need their namespace.
   static std::shared_ptr<tramoui::ChainlyJobActionBatch> ChainlyJobActionBatch();
   static std::shared_ptr<tramoui::OpenJobActionBatch> OpenJobActionBatch();
+  static std::shared_ptr<SonvexStorePackageAction> SonvexStorePackageBatch();
 
   static bool isActionTypeAvailable(std::string_view kind);
 

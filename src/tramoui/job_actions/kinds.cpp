@@ -2,6 +2,7 @@
 #include <span>
 
 #include <tramoui/job_actions/disc_action.h>
+#include <tramoui/delivery/package_actions.h>
 #include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/job_actions/site_actions.h>
 #include <tramoui/job_actions/sonvex_action.h>
@@ -38,6 +39,8 @@ constexpr Kind kJobKinds[] = {
 
 constexpr Kind kBatchKinds[] = {
     {dulvar::CChainlyJobActionBatch::Kind(), &ChainlyJobActionBatch::classInfo},
+    {dulvar::CIMFPackageAction::Kind(), &IMFPackageAction::classInfo},
+    {dulvar::CSonvexStorePackageAction::Kind(), &SonvexStorePackageAction::classInfo},
     {dulvar::COpenJobActionBatch::Kind(), &OpenJobActionBatch::classInfo, Processing::Minimal},
 };
 
@@ -132,6 +135,10 @@ std::shared_ptr<JobAction> JobAction::MuxingJobAction() {
 
 std::shared_ptr<ChainlyJobActionBatch> JobActionBatch::ChainlyJobActionBatch() {
   return tramoui::ChainlyJobActionBatch::init();
+}
+
+std::shared_ptr<SonvexStorePackageAction> JobActionBatch::SonvexStorePackageBatch() {
+  return SonvexStorePackageAction::init();
 }
 
 std::shared_ptr<OpenJobActionBatch> JobActionBatch::OpenJobActionBatch() {

@@ -1,3 +1,4 @@
+#include <tramoui/delivery/imf_production.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/media_extended.h>
 #include <tramoui/engine/ustrel/process_utilities.h>
@@ -29,6 +30,7 @@ Text localizedOr(const Text& key, const Text& text) {
 
 const Class& BatchClassFromType(BatchType type) {
   static const std::pair<BatchType, const Class& (*)()> classes[] = {
+      {BatchType::IMFProduction, &KRIMFProduction::classInfo},
       {BatchType::WatchFolders, &TramoJobWatchFolderList::classInfo},
   };
   for (const auto& [known, classInfo] : classes) {

@@ -1,5 +1,7 @@
 #include <tramoui/engine/tramo/core_settings.h>
+#include <tramoui/engine/tramo/encoders/file_copy_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime.h>
+#include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/media_extended.h>
 
 namespace tramo {
@@ -46,7 +48,10 @@ CSharedObjectRef<CCoreSettings> CCoreSettings::NewFromMedia(const CURL& url) {
 }
 
 bool CCoreSettings::updateForJob(const CJob& job) {
-  return encoder_ && encoder_->adaptTo(describeSource(job));
+  if (!encoder_) return false;
+  const auto copy = encoder_.as<CFileCopyEncoderSettings>();
+  const bool isRenamed = copy && copy->takeExtensionOf(job.sourceURL);
+  return encoder_->adaptTo(describeSource(job)) || isRenamed;
 }
 
 }  // namespace tramo

@@ -1,5 +1,6 @@
 #include <tramoui/engine/dulvar/actions/disc_actions.h>
 #include <tramoui/engine/dulvar/actions/publishing_actions.h>
+#include <tramoui/engine/dulvar/actions/package_actions.h>
 #include <tramoui/engine/dulvar/actions/simple_actions.h>
 
 // The kinds of action that this version can make, by name and from XML.
@@ -36,7 +37,8 @@ CSharedObjectRef<IJobAction> IJobAction::New(std::string_view kind) {
 }
 
 CSharedObjectRef<IJobActionBatch> IJobActionBatch::New(std::string_view kind) {
-  return newOfKind<IJobActionBatch, CChainlyJobActionBatch, COpenJobActionBatch>(kind);
+  return newOfKind<IJobActionBatch, CChainlyJobActionBatch, CIMFPackageAction,
+                   CSonvexStorePackageAction, COpenJobActionBatch>(kind);
 }
 
 CSharedObjectRef<IJobAction> IJobAction::NewFromXML(const ustrel::XMLElement& element) {

@@ -2,6 +2,7 @@
 
 #include <tramoui/engine/tramo/encoders/caption_file_settings.h>
 #include <tramoui/engine/tramo/encoders/fake_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/file_copy_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/ac3.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
 #include <tramoui/engine/tramo/encoders/formats/device.h>
@@ -53,6 +54,7 @@ constexpr Format kFormats[] = {
     format<CMP3EncoderSettings>(),
     // No streams.
     format<CCaptionFileSettings>(),
+    format<CFileCopyEncoderSettings>(),
     format<CFakeEncoderSettings>(),
 };
 

@@ -9,6 +9,7 @@ extern "C" {
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
 #include <tramoui/engine/ustrel/media/internal/probe.h>
 #include <tramoui/engine/ustrel/media/internal/track_probe.h>
+#include <tramoui/engine/ustrel/media/media_reference.h>
 
 namespace ustrel::probing {
 namespace {
@@ -178,6 +179,7 @@ std::string uniqueID(const Container& container, const std::string& path) {
 }
 
 CMediaFacts probeFile(const std::string& path) {
+  if (auto reference = CMediaReference::read(path)) return std::move(reference->facts);
   Container container(path);
   if (isTruncated(container)) container.refuse("the file is incomplete");
   if (needsExamining(container)) container.examineStreams();
