@@ -87,6 +87,15 @@ TEST(JobMarkers, ReadsGiveCopiesAndWritesShare) {
   EXPECT_FALSE(marker->imageURL());
 }
 
+TEST(JobMarkers, FramesAreKeptWhileTheSourceIsMissing) {
+  const auto job = TramoJob::initWithFileName(scratch("missing.mov"));
+  const auto marker = KRMarker::initWithKind(ChapterMarkerKind, 7, "One", job);
+  marker->setImageFrame(8);
+  job->setPosterFrame(9);
+  EXPECT_EQ(marker->imageFrame(), 8u);
+  EXPECT_EQ(job->posterFrame(), 9);
+}
+
 TEST(JobMarkers, CopiesCountFromTheInPoint) {
   const auto first = jobAtOneHour();
   TramoJob::Markers markers;

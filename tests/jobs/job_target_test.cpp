@@ -24,17 +24,23 @@ TEST_F(Target, TheOutputFollowsSourceSettingAndTemplate) {
   EXPECT_EQ(target->destinationPath(), scratch("a.b-50% :?#.mov"));
   EXPECT_THAT(notices.take(), ElementsAre("destinationFileName"));
 
-  target->setDestinationDirectory(scratch("out put"));
+  target->setDestinationDirectory(scratch("out put?"));
   target->setDestinationFileName("100%B.mp4");
-  EXPECT_EQ(target->destinationPath(), scratch("out put/100%B.mov"));
-  EXPECT_EQ(target->destinationDisplayName(), "out put");
-  EXPECT_EQ(target->parentDestinationDisplayComponent(), "out put");
+  EXPECT_EQ(target->destinationPath(), scratch("out put?/100%B.mov"));
+  EXPECT_EQ(target->destinationDisplayName(), "out put?");
+  EXPECT_EQ(target->parentDestinationDisplayComponent(), "out put?");
 
   target->setDestinationWithURL(target->destinationURL() + "?locale=de", false);
   target->encoderSettings()->setFilenameExtension("/");
   EXPECT_THAT(target->destinationURL(), ::testing::EndsWith("/100%25B/?locale=de"));
   target->encoderSettings()->setFilenameExtension("/../../x?");
-  EXPECT_EQ(target->parentDestinationComponent(), scratch("out put"));
+  EXPECT_EQ(target->parentDestinationComponent(), scratch("out put?"));
+}
+
+TEST_F(Target, APlaceholderThatIsGivenAFolderNamesTheOutputAfterTheSource) {
+  target->setDestinationTemplate(DestinationTemplate::placeholderDestinationTemplate());
+  target->setDestinationDirectory(scratch("out"));
+  EXPECT_EQ(target->destinationPath(), scratch("out/a.b.mov"));
 }
 
 TEST_F(Target, TheLastComponentIsWrittenAsItIsAndGivesTheSettingItsExtension) {

@@ -238,6 +238,26 @@ TEST(ChainedJob, TenFollowTheFirstAtOnceAndSurviveABatchFile) {
   }
 }
 
+TEST(ChainedJob, KeepsItsMarkersAndRangeWhenTheOutputIsRenamed) {
+  const auto first = jobFor(makeClip("clip.mov"));
+  first->setMarkers({{7, KRMarker::initWithKind(ChapterMarkerKind, 7, "One", first)}});
+  first->setPosterFrame(9);
+  const auto second = chainedTo(*first);
+  second->setInFrame(3);
+
+  first->targetAtIndex(0)->setDestinationFileName("renamed");
+  EXPECT_EQ(second->sourcePath(), scratch("renamed.mov"));
+  EXPECT_TRUE(second->markers().contains(7));
+  EXPECT_EQ(second->posterFrame(), 9);
+  EXPECT_EQ(second->inFrame(), 3U);
+}
+
+TEST(ChainedJob, TakesAllOfASourceThatAppearedLater) {
+  const auto first = jobFor(scratch("clip.mov"));
+  makeClip("clip.mov");
+  EXPECT_EQ(chainedTo(*first)->durationFrames(), 25U);
+}
+
 TEST(ChainedJob, ARingIsRefusedBeforeAnythingChanges) {
   const auto first = jobFor(makeClip("clip.mov"));
   const auto second = chainedTo(*first);

@@ -5,6 +5,7 @@
 #include <tramoui/encoder_settings/video_media_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/device.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
+#include <tramoui/engine/ustrel/media/media_factory.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/property_list.h>
@@ -13,6 +14,7 @@
 
 #include "settings/presets.h"
 #include "support/media.h"
+#include "support/movie_boxes.h"
 
 namespace tramoui::test {
 namespace {
@@ -245,6 +247,15 @@ TEST(SettingChange, EndsEvenWhenTheEncoderIsReplacedMeanwhile) {
   EXPECT_EQ(setting->willChangeEncoderSettingsCount(), 0u);
 }
 
+TEST(SettingChange, SwappedEncodersReportToTheirNewSettings) {
+  const auto first = preset(), second = preset();
+  const auto encoder = first->encoderSettings();
+  first->setEncoderSettings(second->encoderSettings());
+  second->setEncoderSettings(encoder);
+  first->encoderSettings()->setRetimingPercentage(50);
+  EXPECT_TRUE(first->isModified());
+}
+
 TEST(SettingChange, EngineFailureInAnySetterLeavesBothCounters) {
   const CapturedLog log;
   for (int failing = 0; failing < 3; ++failing) {
@@ -298,6 +309,19 @@ TEST(SettingInJob, AdaptsOnceAndReportsWhatTheEngineFinds) {
   const auto other = preset();
   removeItem(scratch("clip.mov"));
   EXPECT_FALSE(other->updateForJob(context.job));
+}
+
+TEST(SettingInJob, TheWarningAboutMultiviewVideoFollowsTheSource) {
+  if (ustrel::AVFoundationUtilitiesIsStereoMVHEVCDecodeSupported()) GTEST_SKIP();
+  const std::string multiview = makeClip("multiview.mov");
+  extendSampleEntry(multiview, box("lhvC", "x"));
+  const auto setting = preset();
+  const InJob context(setting);
+  setting->encoderSettings()->videoMediaEncoderSettings()->setStereoscopicPurpose(
+      StereoscopicPurpose::LeftEye);
+  EXPECT_THAT(codes(setting->validationErrors()), Not(Contains(1050)));
+  context.job->setSourceFileName(multiview);
+  EXPECT_THAT(codes(setting->validationErrors()), ElementsAre(1050));
 }
 
 TEST(SettingInJob, PercentageAndDurationComputeFromEachOther) {

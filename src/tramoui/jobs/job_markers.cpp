@@ -120,7 +120,7 @@ void TramoJob::setPosterFrame(int64_t frame) {
   if (frame == posterFrame()) return;
   const auto change = changing("posterFrame");
   jobRef()->sourceInfo()->posterFrame =
-      frame == kInvalidPosterFrame ? CTimeCode() : jobRef()->inPoint().atFrame(frame);
+      frame == kInvalidPosterFrame ? CTimeCode() : jobRef()->timeOfFrame(frame);
 }
 
 bool TramoJob::hasPosterFrame() const {

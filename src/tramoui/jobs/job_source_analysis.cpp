@@ -118,10 +118,11 @@ struct TramoJob::SourceChange {
            (before.kind == MediaKind::Promise && after.kind != MediaKind::Promise);
   }
 
-  /// The same source with, perhaps, another length: a surround group, or a chained job's.
+  /// The same source with, perhaps, another length: a surround group, or a chained job's,
+  /// whose markers and range outlast a new name for the output that it follows.
   bool refitsRange() const {
     return isBetween(MediaKind::SurroundGroup) ||
-           (isBetween(MediaKind::Proxy) && !isAnotherSource());
+           (isBetween(MediaKind::Proxy) && (followsTarget || !isAnotherSource()));
   }
 
   bool needsAnalysis() const {
@@ -152,6 +153,7 @@ struct TramoJob::SourceChange {
 
   Side before;
   Side after;
+  bool followsTarget;
   // As they were before; the duration only where `refitsRange`.
   CTimeCode in;
   CTimeCode out;
@@ -220,6 +222,7 @@ void TramoJob::setSourceWithURL(const std::string& text) {
     SourceChange change{.before = SourceChange::Side(job->sourceURL),
                         .after = SourceChange::Side(
                             text.empty() ? CVideoUtilities::CreateEmptyMediaURL() : CURL(text)),
+                        .followsTarget = isFollowingSourceTarget_,
                         .in = job->inPoint(),
                         .out = job->outPoint()};
     if (change.refitsRange()) change.duration = duration();

@@ -30,11 +30,13 @@ const Class& TramoJobTarget::classInfo() {
           .property("resultIsChained", &Self::resultIsChained, &Self::setResultIsChained)
           .property("proxyURL", &Self::proxyURL)
           .property("sourcePath", &Self::sourcePath)
-          .property("destinationTemplate", &Self::destinationTemplate, &Self::setDestinationTemplate)
+          .property("destinationTemplate", &Self::destinationTemplate,
+                    &Self::setDestinationTemplate)
           .property("hasDestinationTemplate", &Self::hasDestinationTemplate)
           .property("destinationURL", &Self::destinationURL)
           .property("destinationPath", &Self::destinationPath, &Self::setDestinationPath)
-          .property("destinationFileName", &Self::destinationFileName, &Self::setDestinationFileName)
+          .property("destinationFileName", &Self::destinationFileName,
+                    &Self::setDestinationFileName)
           .validator("destinationFileName", &Self::validateDestinationFileName)
           .property("lastDestinationComponent", &Self::lastDestinationComponent,
                     &Self::setLastDestinationComponent)
@@ -48,11 +50,11 @@ const Class& TramoJobTarget::classInfo() {
                     &Self::setDestinationClusterStorage)
           .setter("destinationDirectory", &Self::setDestinationDirectory)
           .setter("destinationAccessInfoURL", &Self::setDestinationAccessInfoURL)
-          .affectedBy({"destinationPath", "destinationURL", "lastDestinationComponent",
-                       "parentDestinationComponent", "parentDestinationDisplayComponent",
-                       "destinationDisplayName", "destinationFullDisplayPath",
-                       "destinationFileName"},
-                      {"destinationFileURL"})
+          .affectedBy(
+              {"destinationPath", "destinationURL", "lastDestinationComponent",
+               "parentDestinationComponent", "parentDestinationDisplayComponent",
+               "destinationDisplayName", "destinationFullDisplayPath", "destinationFileName"},
+              {"destinationFileURL"})
           .affectedBy("name", {"setting"})
           .affectedBy("encoderName", {"setting"})
           .affectedBy("isEditable", {"container", "container.isEditable"});
@@ -273,7 +275,10 @@ std::optional<std::string> TramoJobTarget::proxyURL() const {
     ustrel::CTimeCode start;
     ustrel::CTimeCode duration =
         ustrel::CVideoUtilities::getMediaDuration(engineJob->sourceURL, &start);
-    duration.setFrameNumber(engineJob->encodedDuration().frameNumber());
+    // A source that was missing when it was set has no in and out points.
+    if (engineJob->inPoint().isValid()) {
+      duration.setFrameNumber(engineJob->encodedDuration().frameNumber());
+    }
     start.setFrameNumber(
         saturate<int64_t>(Wide{start.frameNumber()} + engineJob->inPoint().frameNumber()));
     return target.encoderSettings()->proxyURL(target.destinationURL, start, duration).getString();

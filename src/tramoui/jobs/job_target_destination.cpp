@@ -30,8 +30,7 @@ std::optional<std::string> namingPath(const TramoJob& job) {
   const CURL source = job.jobRef()->sourceURL;
   switch (media::getFileMediaType(source)) {
     case media::MediaKind::None:
-    case media::MediaKind::Empty:
-      return std::nullopt;
+    case media::MediaKind::Empty: return std::nullopt;
     case media::MediaKind::ServedItem:
       return appendingPathComponent("/", displayNameAsFileName(job));
     case media::MediaKind::SurroundGroup:
@@ -104,7 +103,8 @@ std::optional<std::string> TramoJobTarget::formattedURL(
   const std::string extension = setting_ ? setting_->extension().value_or("") : "";
   if (!url || url->empty() || extension.empty()) return url;
   // An extension comes from a setting file, and must not lead to another folder or start a query.
-  return *url + (extension == "/" ? "/" : "." + percentEncode(replaceAll(extension, "/", ":"), ":"));
+  return *url +
+         (extension == "/" ? "/" : "." + percentEncode(replaceAll(extension, "/", ":"), ":"));
 }
 
 void TramoJobTarget::updateDestinationURL() {
@@ -137,7 +137,7 @@ void TramoJobTarget::avoidTakenPaths(OutputIndex& outputs) {
 
 void TramoJobTarget::numberOutput(OutputIndex& outputs) {
   const TemplateRef numbered = editableCopy(destinationTemplate());
-  const std::string format = numbered->format().value_or(DestinationSourceBaseNameFormatSpecifier);
+  const std::string format = numbered->destinationTemplateRef()->effectiveFormat();
   const auto pathWith = [&](size_t number) {
     numbered->setFormat(format + "-" + std::to_string(number));
     return CURL(formattedURL(*effectiveTemplate(numbered)).value_or("")).path();
@@ -170,8 +170,8 @@ std::string TramoJobTarget::parentDestinationComponent() const {
 }
 
 std::string TramoJobTarget::parentDestinationDisplayComponent() const {
-  const auto folder = DestinationTemplate::posixPathForURLString(parentDestinationComponent());
-  return folder ? FileSupport::displayNameForPath(*folder) : "";
+  const std::string folder = parentDestinationComponent();
+  return folder.empty() ? "" : FileSupport::displayNameForPath(folder);
 }
 
 std::string TramoJobTarget::destinationDisplayName() const {

@@ -32,7 +32,7 @@ KRMarker::Ref KRMarker::initWithKind(const std::optional<std::string>& kind, uin
                                      const std::shared_ptr<const TramoJob>& job) {
   if (!job) return nullptr;
   return guarded(classInfo(), nullptr, [&] {
-    const CTimeCode time = job->jobRef()->inPoint().atFrame(saturate<int64_t>(frame));
+    const CTimeCode time = job->jobRef()->timeOfFrame(saturate<int64_t>(frame));
     return initWithMarkerRef(ustrel::makeRef<CMarker>(kind, time, name));
   });
 }

@@ -11,6 +11,8 @@ namespace tramoui {
 
 using namespace setting_engine;
 
+constexpr char kStereoDecodeKey[] = "KRStereoscopicMVHEVCDeocdeNotSupportedKey";
+
 void Setting::setEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSettings) {
   requireParameter(encoderSettings != nullptr, "encoderSettings != nil");
   const auto change = changing("encoderSettings");
@@ -27,7 +29,10 @@ void Setting::setEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSetti
 
 void Setting::adoptEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSettings) {
   stopObservingEncoderSettings();
-  if (encoderSettings_) encoderSettings_->setSetting(nullptr);
+  // Another setting may have taken the old ones meanwhile.
+  if (encoderSettings_ && encoderSettings_->setting().get() == this) {
+    encoderSettings_->setSetting(nullptr);
+  }
   encoderSettings_ = std::move(encoderSettings);
   encoderSettings_->setSetting(retain(this));
 }
@@ -71,7 +76,7 @@ bool Setting::updateForJob(const std::shared_ptr<TramoJob>& job) {
   if (!encoderTypeAvailable()) return false;
   const auto change = changing("encoderSettings");
   if (!_updateForJob(job)) return false;
-  revalidate({kEncoderSettingsErrorsKey});
+  revalidate({kStereoDecodeKey, kEncoderSettingsErrorsKey});
   return true;
 }
 
@@ -107,7 +112,7 @@ void Setting::_validate(Errors& list) {
                  [this] { return errorForUnavailableEncoder(); });
   // No encoder needs a 32-bit process any longer.
   AddTestResults(cache, list, "KREncoderTypeRequires32BitWarningKey", [] { return RuleResult(); });
-  AddTestResults(cache, list, "KRStereoscopicMVHEVCDeocdeNotSupportedKey",
+  AddTestResults(cache, list, kStereoDecodeKey,
                  [this] { return _cqErrorForMVHEVCCannotBeDecodedAsStereo(); });
   AddTestResults(cache, list, kEncoderSettingsErrorsKey,
                  [this] { return encoderSettings_->validationErrors(); });

@@ -127,7 +127,7 @@ CStringRef CDestinationTemplate::toFileURL(std::string_view sourcePath,
     }
   }
   const auto url = folder.starts_with('/') ? URL::fileURL(folder, true) : URL::parse(folder);
-  return url ? inside(*url, expand(format.value_or("%B"), sourcePath, settingName)) : "";
+  return url ? inside(*url, expand(effectiveFormat(), sourcePath, settingName)) : "";
 }
 
 CStringRef CDestinationTemplate::toRemoteURL(std::string_view sourcePath,
@@ -143,7 +143,7 @@ CStringRef CDestinationTemplate::toRemoteURL(std::string_view sourcePath,
     components.password = platform::percentEncode(platform::percentDecode(password));
     folder = URL(components);
   }
-  return inside(folder, expand(format.value_or("%B"), sourcePath, settingName));
+  return inside(folder, expand(effectiveFormat(), sourcePath, settingName));
 }
 
 }  // namespace tramo

@@ -28,6 +28,8 @@ class CDestinationTemplate : public IXMLObject {
   /// The location, unescaped, with `mask` in place of its password. Unchanged when it has none.
   CStringRef maskedParentURL(std::string_view mask) const;
 
+  /// "%B" for a format that is absent or empty: an output needs a name.
+  std::string effectiveFormat() const { return format && !format->empty() ? *format : "%B"; }
   // The escaped URL of an output, without extension. Nothing without a parent location.
   CStringRef toFileURL(std::string_view sourcePath, std::string_view settingName) const;
   CStringRef toRemoteURL(std::string_view sourcePath, std::string_view settingName) const;

@@ -10,14 +10,14 @@ namespace tramo {
 
 const CFieldTable& CJob::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, IJobRequest>()
-      .field("type", &Self::type)
-.field("in", &Self::in_)
-.field("out", &Self::out_)
-      .field("closedCaptionFile", &Self::closeCaptionFile_)
-      .field("generateCaptionFiles", &Self::generateCaptionFiles_)
-      .field("sourceInfo", &Self::sourceInfo_)
-      .field("marker", &Self::markers_)
-      .field("target", &Self::targets_);
+                                       .field("type", &Self::type)
+                                       .field("in", &Self::in_)
+                                       .field("out", &Self::out_)
+                                       .field("closedCaptionFile", &Self::closeCaptionFile_)
+                                       .field("generateCaptionFiles", &Self::generateCaptionFiles_)
+                                       .field("sourceInfo", &Self::sourceInfo_)
+                                       .field("marker", &Self::markers_)
+                                       .field("target", &Self::targets_);
   return table;
 }
 
@@ -58,6 +58,10 @@ void CJob::getSourceInOutPoints(CTimeCode& in, CTimeCode& out) const {
 void CJob::setSourceInOutPoints(const CTimeCode& in, const CTimeCode& out) {
   in_ = in;
   out_ = out;
+}
+
+CTimeCode CJob::timeOfFrame(int64_t frame) const {
+  return in_.isValid() ? in_.atFrame(frame) : CTimeCode({30, 1}, false, frame);
 }
 
 CTimeCode CJob::encodedDuration() const {

@@ -39,6 +39,8 @@ class CJob : public dulvar::IJobRequest {
   const CTimeCode& inPoint() const { return in_; }
   const CTimeCode& outPoint() const { return out_; }
   CTimeCode encodedDuration() const override;
+  /// At the source's rate; while that is not known, at a nominal one, so that the frame is kept.
+  CTimeCode timeOfFrame(int64_t frame) const;
 
   const Markers& getSourceMarkers() const { return markers_; }
   void setSourceMarkers(Markers markers) { markers_ = std::move(markers); }
