@@ -252,6 +252,14 @@ TEST(ChainedJob, KeepsItsMarkersAndRangeWhenTheOutputIsRenamed) {
   EXPECT_EQ(second->inFrame(), 3U);
 }
 
+TEST(ChainedJob, ItsTracksFollowTheOutput) {
+  const auto first = jobFor(makeClip("clip.mov"));
+  const auto second = chainedTo(*first);
+  EXPECT_EQ(second->audioTracks().size(), 1U);
+  first->targetAtIndex(0)->encoderSettings()->setMediaType(KRMediaTypeVideo);
+  EXPECT_THAT(second->audioTracks(), IsEmpty());
+}
+
 TEST(ChainedJob, TakesAllOfASourceThatAppearedLater) {
   const auto first = jobFor(scratch("clip.mov"));
   makeClip("clip.mov");
@@ -271,6 +279,18 @@ TEST(ChainedJob, ARingIsRefusedBeforeAnythingChanges) {
   const auto target = first->targetAtIndex(0);
   first->removeTarget(target);
   EXPECT_THROW(second->addTarget(target), std::logic_error);
+}
+
+TEST(ChainedJob, ARingInABatchFileIsLeftOpen) {
+  const auto first = jobFor(makeClip("clip.mov"));
+  const auto second = chainedTo(*first);
+  second->targetAtIndex(0)->setDestinationFileName("clip");
+  first->addDependencyOnJob(second);
+
+  const CapturedLog log;
+  const auto read = reopened(*batchOf({first, second}));
+  EXPECT_FALSE(read->jobAtIndex(0)->sourceTarget() && read->jobAtIndex(1)->sourceTarget());
+  EXPECT_THAT(log.text(), HasSubstr("depends on it"));
 }
 
 TEST(ChainedJob, LosesItsSourceWithTheTargetOrJobThatWritesIt) {

@@ -125,6 +125,9 @@ struct TramoJob::SourceChange {
            (isBetween(MediaKind::Proxy) && (followsTarget || !isAnotherSource()));
   }
 
+  /// A future output gains and loses tracks under one name.
+  bool changesTracks() const { return isAnotherSource() || isBetween(MediaKind::Proxy); }
+
   bool needsAnalysis() const {
     const bool isConversion = (before.kind == MediaKind::MutableTrackMovie) !=
                               (after.kind == MediaKind::MutableTrackMovie);
@@ -235,12 +238,12 @@ void TramoJob::setSourceWithURL(const std::string& text) {
 
 void TramoJob::replaceSource(const SourceChange& change) {
   const auto urlChange = changing("sourceURL");
-  const bool announcesTracks = change.isAnotherSource() && trackEditDepth_ == 0;
+  const bool announcesTracks = change.changesTracks() && trackEditDepth_ == 0;
   if (announcesTracks) {
     willChangeValueForKey("audioTracks");
     willChangeValueForKey("videoTracks");
   }
-  if (change.isAnotherSource()) {
+  if (change.changesTracks()) {
     _removeCachedAudioTracks();
     _removeCachedVideoTracks();
   }
