@@ -10,6 +10,7 @@
 namespace tramoui {
 
 class KRCaptionSet;
+enum class CaptionAspect;
 
 using brisal::CaptionFormat;
 
@@ -233,9 +234,9 @@ class BZCaption : public Object {
   static void describeText(ClassBuilder<BZCaption>& table);
   static void describePlacement(ClassBuilder<BZCaption>& table);
 
-  /// Every change of the content: it announces `key`, keeps the display caption in step and tells
+  /// Every change of the content: it announces the aspect's key, keeps the display caption in step and tells
   /// the set.
-  void edit(std::string_view key, const Edit& change);
+  void edit(CaptionAspect aspect, const Edit& change);
   template <class Attribute>
   void setStyle(Attribute brisal::TextStyle::*attribute, const Attribute& value, TextRange range);
   /// Runs `change` and reorders the set, in one transaction.

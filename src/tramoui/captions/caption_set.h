@@ -38,19 +38,22 @@ class KRCaptionSet : public ValidatedObject {
   using Timecode = std::optional<ZQTimecode>;
   using Comparator = std::weak_ordering (*)(const BZCaption::Ref&, const BZCaption::Ref&);
 
-  // Making, describing and validating: caption_set.cpp.
+  // Files: caption_set_import.cpp.
 
   static const Strings& closedCaptionsFileExtensions();
   static const Strings& subtitlesFileExtensions();
   static const Strings& subRipTextFileExtensions();
   static const Strings& captionsFileExtensions();
+  /// Null, an error and a line in the log for a file that is missing or damaged.
+  static Ref initWithURL(const platform::URL& url, Error* error = nullptr);
+
+  // Making, describing and validating: caption_set.cpp.
+
   /// The keys whose changes the host records for undo.
   static const std::set<std::string>& propertyKeysForUndo();
 
   static Ref initWithCaptionSetRef(const EngineRef& engine);
   static Ref initWithFormat(CaptionSetFormat format);
-  /// Null, an error and a line in the log for a file that is missing or damaged.
-  static Ref initWithURL(const platform::URL& url, Error* error = nullptr);
   ~KRCaptionSet() override;
   /// In no job.
   Ref copy() const;
@@ -147,6 +150,7 @@ class KRCaptionSet : public ValidatedObject {
   void adoptClosedCaptionFile(const platform::URL& url);
   void adoptTimedTextFile(const platform::URL& url);
 
+  static size_t insertionIndex(const BZCaption::List& list, const BZCaption::Ref& caption);
   /// Empty, and asked for again next time, after a failure of the engine.
   const BZCaption::List& loadedCaptions();
   void storeCaptions(BZCaption::List list, ChangeKind kind, const IndexSet& indexes,
@@ -162,6 +166,7 @@ class KRCaptionSet : public ValidatedObject {
   void captionDidChange(const CaptionChange& change);
 
   void startObservingJob();
+  std::vector<std::shared_ptr<KRCaptionValidator>> validators() const;
   ustrel::CTimeCode defaultOffset() const;
 
   std::optional<BZCaption::List> captions_;

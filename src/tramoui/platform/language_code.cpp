@@ -34,4 +34,9 @@ std::string localeIdentifierFromLanguageCode(std::string_view code) {
   return shortestCode(language).append(code.substr(language.size()));
 }
 
+std::string languageCodeFromLocaleIdentifier(std::string_view identifier) {
+  const std::string code = uloc_getISO3Language(std::string(identifier).c_str());
+  return code.empty() ? "und" : code;
+}
+
 }  // namespace tramoui::platform

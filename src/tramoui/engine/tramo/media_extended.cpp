@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <tramoui/engine/tramo/caption_set.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/media_extended.h>
 #include <tramoui/engine/tramo/source_info.h>
@@ -66,6 +67,9 @@ CSourceDescription describeSource(const CJob& job) {
       .audio = media->mixedAudio(),
   };
   if (media->hasVideo()) source.video = describeVideo(*media, *job.sourceInfo());
+  for (const CCaptionSetRef& set : job.sourceInfo()->captionSets) {
+    source.captionSets.push_back({set->format, set->purpose, set->localeIdentifier});
+  }
   return source;
 }
 

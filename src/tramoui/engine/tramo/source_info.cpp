@@ -1,3 +1,4 @@
+#include <tramoui/engine/tramo/caption_set.h>
 #include <tramoui/engine/tramo/source_info.h>
 #include <tramoui/engine/ustrel/field_table.h>
 
@@ -26,7 +27,8 @@ const CFieldTable& CSourceInfo::fields() {
           .field("territory", &Self::territoryCountryCodes)
           .field("video360", &Self::video360Info)
           .field("hdr", &Self::hdrVideoInfo)
-          .field("cameraLog", &Self::cameraLogVideoInfo);
+          .field("cameraLog", &Self::cameraLogVideoInfo)
+          .field("captionSet", &Self::captionSets);
   return table;
 }
 

@@ -4,6 +4,8 @@
 
 namespace tramo {
 
+class CCaptionSet;
+
 struct CTerritoryCountryCode {
   static const CFieldTable& fields();
 
@@ -42,6 +44,7 @@ class CSourceInfo : public IXMLObject {
   bool isPrimaryAudio = false;
   uint32_t downMixFlags = 0;
 
+  std::vector<CSharedObjectRef<CCaptionSet>> captionSets;
   CSharedObjectRef<C360VideoInfo> video360Info;
   CSharedObjectRef<CHDRVideoInfo> hdrVideoInfo;
   CSharedObjectRef<CLogVideoInfo> cameraLogVideoInfo;

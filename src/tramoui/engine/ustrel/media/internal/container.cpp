@@ -18,6 +18,8 @@ constexpr int kMaxPacketsBeforeFirstFrame = 500;
 constexpr int64_t kRunUpSeconds = 2;
 constexpr int64_t kTailSize = 4 << 20;
 
+}  // namespace
+
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
 void silenceDefaultLog() {
   static std::once_flag once;
@@ -31,8 +33,6 @@ std::string errorText(int status) {
   av_strerror(status, text, sizeof text);
   return text;
 }
-
-}  // namespace
 
 Container::Container(std::string path) : path_(std::move(path)) {
   silenceDefaultLog();

@@ -69,6 +69,10 @@ class Container {
   int64_t size_ = 0;
 };
 
+/// Call it before any other use of the media libraries.
+void silenceDefaultLog();
+std::string errorText(int status);
+
 /// Empty when absent.
 std::string_view tag(const AVDictionary* tags, const char* key);
 

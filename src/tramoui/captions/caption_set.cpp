@@ -1,0 +1,265 @@
+#include <algorithm>
+
+#include <tramoui/captions/caption_set.h>
+#include <tramoui/captions/caption_validator.h>
+#include <tramoui/engine/tramo/caption_set.h>
+#include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/jobs/validation_progress.h>
+#include <tramoui/platform/file_icons.h>
+#include <tramoui/platform/files.h>
+#include <tramoui/shared/locale_utilities.h>
+
+namespace tramoui {
+namespace {
+
+using Set = tramo::CCaptionSet;
+using Text = std::optional<std::string>;
+
+constexpr std::string_view kNoLanguageKey = "KRCaptionSetDoesNotHaveLanguageIdentifierErrorKey";
+constexpr std::string_view kFileNotFoundKey = "KRCaptionSetFileNotFoundErrorKey";
+constexpr std::string_view kCaptionErrorsKey = "KRCaptionSetCaptionErrorsKey";
+
+// By purpose.
+constexpr std::string_view kPurposeKeys[] = {
+    "SubtitleCaptionPurposeTranslation", "SubtitleCaptionPurposeForced",
+    "SubtitleCaptionPurposeHearingImpaired", "SubtitleCaptionPurposeBurnIn"};
+
+// The names of its language and its country, and for subtitles that of its purpose.
+Strings descriptionParts(const KRCaptionSet& set) {
+  using Locales = TramoLocaleUtilities;
+  const Text identifier = set.languageIdentifier();
+  const std::string none = localizedString("NoValue");
+  Strings parts{none, none};
+  if (identifier) {
+    parts = {Locales::localizedLanguageNameForLanguageIdentifier(*identifier).value_or(none),
+             Locales::localizedCountryNameForLanguageIdentifier(*identifier).value_or(none)};
+  }
+  if (!set.isClosedCaption()) parts.push_back(KRStringFromPurpose(set.purpose()).value_or(none));
+  return parts;
+}
+
+Error missingLanguage(const KRCaptionSet& set) {
+  if (!set.job() || set.languageIdentifier()) return {};
+  const char* key = set.isClosedCaption() ? "ClosedCaptionsDoesNotHaveLanguageIdentifierErrorMsg"
+                                          : "SubtitleDoesNotHaveLanguageIdentifierErrorMsg";
+  return validationError(ErrorCode::CaptionSetHasNoLanguage, &set,
+                         localizedFormat(key, set.name().value_or("")));
+}
+
+Error missingFile(const KRCaptionSet& set) {
+  const auto url = set.URL();
+  if (!url || fileExists(url->path())) return {};
+  const char* key = set.isClosedCaption() ? "ClosedCaptionsFileNotFoundErrorMsg"
+                                          : "SubtitleFileNotFoundErrorMsg";
+  return validationError(ErrorCode::CaptionFileNotFound, &set,
+                         localizedFormat(key, url->lastPathComponent()));
+}
+
+}  // namespace
+
+Text KRStringFromPurpose(KRCaptionSetPurpose purpose) {
+  if (underlying(purpose) >= std::size(kPurposeKeys)) return std::nullopt;
+  return localizedString(kPurposeKeys[underlying(purpose)]);
+}
+
+const Class& KRCaptionSet::classInfo() {
+  static const Class info =
+      describe<Self, ValidatedObject>("KRCaptionSet")
+          .property("format", &Self::format)
+          .property("isClosedCaption", &Self::isClosedCaption)
+          .property("icon", &Self::icon)
+          .property("name", &Self::name, &Self::setName)
+          .property("displayName", &Self::displayName)
+          .property("URL", &Self::URL, &Self::setURL)
+          .property("languageIdentifier", &Self::languageIdentifier, &Self::setLanguageIdentifier)
+          .property("isJapaneseLanguage", &Self::isJapaneseLanguage)
+          .property("purpose", &Self::purpose, &Self::setPurpose)
+          .property("description", &Self::description)
+          .property("job", &Self::job, &Self::setJob)
+          .property("jobForTiming", &Self::jobForTiming)
+          .property("belongsToProduction", &Self::belongsToProduction)
+          .property("target", &Self::target)
+          .property("captionValidator", &Self::captionValidator)
+          .property("captionValidationErrors", &Self::captionValidationErrors)
+          .property("captions", &Self::captions, &Self::setCaptions)
+          .listAccessors("captions", &Self::insertCaption, &Self::removeCaptionAtIndex,
+                         &Self::replaceCaptionAtIndex)
+          .property("transactionCount", &Self::transactionCount, &Self::setTransactionCount)
+          .property("offsetTime", &Self::offsetTime)
+          .property("offsetTimecode", &Self::offsetTimecode, &Self::setOffsetTimecode)
+          .property("captionSetOffset", &Self::captionSetOffset, &Self::setCaptionSetOffset)
+          .affectedBy("displayName", {"URL"})
+          .affectedBy("isJapaneseLanguage", {"languageIdentifier"})
+          .affectedBy("description", {"languageIdentifier", "purpose"})
+          .affectedBy("target", {"job.captionTargets"})
+          .affectedBy("captionValidationErrors", {"validationErrors"})
+          .affectedBy("offsetTimecode", {"captionSetOffset"});
+  return info;
+}
+
+const std::set<std::string>& KRCaptionSet::propertyKeysForUndo() {
+  static const std::set<std::string> keys{"URL", "languageIdentifier", "purpose",
+                                          "captionSetOffset"};
+  return keys;
+}
+
+KRCaptionSet::Ref KRCaptionSet::initWithCaptionSetRef(const EngineRef& engine) {
+  Ref set = engine ? construct<KRCaptionSet>() : nullptr;
+  if (set) set->setEngineRef(engine);
+  return set;
+}
+
+KRCaptionSet::Ref KRCaptionSet::initWithFormat(CaptionSetFormat format) {
+  const auto engine = ustrel::makeRef<Set>();
+  engine->format = format;
+  return initWithCaptionSetRef(engine);
+}
+
+KRCaptionSet::~KRCaptionSet() {
+  validatorObservation_.reset();
+  jobObservation_.reset();
+  if (captionValidator_) captionValidator_->setCaptionSet(nullptr);
+  if (captions_) stopObservingCaptions(*captions_);
+}
+
+KRCaptionSet::Ref KRCaptionSet::copy() const {
+  return initWithCaptionSetRef(read({}, [](const Set& set) { return ustrel::copyOf(set); }));
+}
+
+KRCaptionSet::EngineRef KRCaptionSet::captionSetRef() const {
+  return engineRef<Set>();
+}
+
+CaptionSetFormat KRCaptionSet::format() const {
+  return read(CaptionSetFormat::None, [](const Set& set) { return set.format; });
+}
+
+std::optional<Data> KRCaptionSet::icon() const {
+  if (!isClosedCaption() && format() != CaptionSetFormat::SonvexTimedText) return std::nullopt;
+  return HostServices::shared().get<FileIcons>()->iconForFileType(isClosedCaption() ? "scc" : "itt");
+}
+
+Text KRCaptionSet::name() const {
+  return read(std::nullopt, [](const Set& set) { return set.name; });
+}
+
+void KRCaptionSet::setName(const Text& name) {
+  edit("name", [&](Set& set) { set.name = name; });
+}
+
+Text KRCaptionSet::displayName() const {
+  return read(std::nullopt, [](const Set& set) -> Text {
+    if (!set.name || set.file || set.isAuthored) return set.name;
+    return *set.name + " " + localizedString("CaptionSetNameSuffix");
+  });
+}
+
+std::optional<platform::URL> KRCaptionSet::URL() const {
+  return read(std::nullopt, [](const Set& set) {
+    return set.file ? std::optional<platform::URL>(set.file) : std::nullopt;
+  });
+}
+
+void KRCaptionSet::setURL(const std::optional<platform::URL>& url) {
+  if (url == URL()) return;
+  const auto self = retain(this);
+  edit("URL", [&](Set& set) { set.file = url.value_or(platform::URL()); });
+  revalidate({kFileNotFoundKey});
+}
+
+Text KRCaptionSet::languageIdentifier() const {
+  return read(std::nullopt, [](const Set& set) { return set.localeIdentifier; });
+}
+
+void KRCaptionSet::setLanguageIdentifier(const Text& identifier) {
+  const auto change = changing("languageIdentifier");
+  write([&](Set& set) { set.localeIdentifier = identifier; });
+  revalidate({kNoLanguageKey});
+}
+
+KRCaptionSetPurpose KRCaptionSet::purpose() const {
+  return read(KRCaptionSetPurpose::HearingImpaired, [](const Set& set) { return set.purpose; });
+}
+
+void KRCaptionSet::setPurpose(KRCaptionSetPurpose purpose) {
+  edit("purpose", [&](Set& set) { set.purpose = purpose; });
+}
+
+std::string KRCaptionSet::description() const {
+  return join(descriptionParts(*this), ", ");
+}
+
+std::string KRCaptionSet::debugDescription() const {
+  const Strings parts = descriptionParts(*this);
+  return formatString("<%@ 0x%x: Language: %@, Country: %@%@>", className(),
+                      reinterpret_cast<uintptr_t>(this), parts[0], parts[1],
+                      parts.size() > 2 ? ", Purpose: " + parts[2] : "");
+}
+
+void KRCaptionSet::setJob(const std::shared_ptr<TramoJob>& job) {
+  const auto change = changing("job");
+  jobObservation_.reset();
+  job_ = job;
+  validationResults().remove(kNoLanguageKey);
+  startObservingJob();
+  validate();
+}
+
+bool KRCaptionSet::belongsToProduction() const {
+  const auto owner = job();
+  return owner && owner->batch();
+}
+
+std::shared_ptr<TramoJobTarget> KRCaptionSet::target() const {
+  const auto owner = job();
+  if (!owner) return nullptr;
+  const List sets = owner->captionSets();
+  const auto found = std::ranges::find(sets, this, &Ref::get);
+  const auto index = static_cast<size_t>(found - sets.begin());
+  const TramoJob::Targets targets = owner->captionTargets();
+  return found != sets.end() && index < targets.size() ? targets[index] : nullptr;
+}
+
+std::shared_ptr<KRCaptionValidator> KRCaptionSet::captionValidator() {
+  if (captionValidator_) return captionValidator_;
+  captionValidator_ = KRCaptionValidator::captionValidatorWithCaptionSet(retain(this));
+  if (captionValidator_) {
+    validatorObservation_ =
+        captionValidator_->observe("errors", [this] { revalidate({kCaptionErrorsKey}); });
+  }
+  return captionValidator_;
+}
+
+std::vector<std::shared_ptr<KRCaptionValidator>> KRCaptionSet::validators() const {
+  std::vector<std::shared_ptr<KRCaptionValidator>> living;
+  for (const auto& weak : validators_) {
+    if (auto validator = weak.lock()) living.push_back(std::move(validator));
+  }
+  return living;
+}
+
+Errors KRCaptionSet::captionValidationErrors() {
+  const Errors* cached = validationResults().find(kCaptionErrorsKey);
+  return cached ? *cached : Errors();
+}
+
+void KRCaptionSet::validate() {
+  if (transactionCount_ == 0) ValidatedObject::validate();
+}
+
+std::shared_ptr<Progress> KRCaptionSet::validationProgress() {
+  const auto validator = captionValidator();
+  return validator ? progressOver({validator->validationProgress()}) : progressOver({});
+}
+
+void KRCaptionSet::_validate(Errors& list) {
+  AddTestResults(validationResults(), list, kNoLanguageKey, [&] { return missingLanguage(*this); });
+  AddTestResults(validationResults(), list, kFileNotFoundKey, [&] { return missingFile(*this); });
+  AddTestResults(validationResults(), list, kCaptionErrorsKey, [&] {
+    const auto validator = captionValidator();
+    return validator ? validator->errors() : Errors();
+  });
+}
+
+}  // namespace tramoui

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <tramoui/captions/caption_errors.h>
+#include <tramoui/platform/operation_queue.h>
+#include <tramoui/platform/progress.h>
+#include <tramoui/platform/run_loop.h>
+
+namespace tramoui {
+
+class CharacterSet;
+struct CaptionChange;
+
+/// In seconds.
+inline constexpr double kDefaultValidationDelay = 0.01;
+
+/// As `AddTestResults`, with the caption as the cache.
+void AddCaptionTestResults(BZCaption& caption, Errors& list, std::string_view key, const Rule& test);
+
+/// All that a rule about one caption may look at. Such rules run in the background, on a copy.
+struct CaptionTest {
+  BZCaption& caption;
+  bool isJapanese;
+  bool isInProduction;
+  Errors errors;
+
+  void report(const CaptionProblem& problem, const std::string& argument = {});
+  /// Lists every character of `disallowed` in the text, if there is one.
+  void reportCharacters(const CaptionProblem& problem, const CharacterSet& disallowed);
+};
+
+/// Keeps the errors of one set's captions current while they are edited. Rules about captions that
+/// share the screen run at once; those about single captions run in the background, and their
+/// errors arrive through the run loop. Used on the main thread.
+class KRCaptionValidator : public Object {
+  TRAMO_OBJECT(KRCaptionValidator)
+
+ public:
+  using Ref = std::shared_ptr<KRCaptionValidator>;
+  using SetRef = std::shared_ptr<KRCaptionSet>;
+  using Groups = std::vector<BZCaption::List>;
+
+  /// The result of the background pass.
+  static constexpr std::string_view kCaptionErrorsKey = "CaptionErrorsKey";
+
+  struct Snapshot {
+    SetRef captionSet;
+    /// In the order of `captions()`.
+    BZCaption::List duplicateCaptions;
+  };
+
+  /// Null for a format without rules.
+  static Ref captionValidatorWithCaptionSet(const SetRef& set);
+
+  // `object` is a caption, or a list of them as `captionsAtFaultValue` makes it.
+  static Error captionErrorWithCode(CaptionErrorCode code, const std::string& description,
+                                    const Value& object);
+  /// Names the set, and the caption's start or the number of captions, before `description`.
+  static std::string localizedDescriptionWithDescription(const std::string& description,
+                                                         const Value& object);
+  static Error updateError(const Error& error, const Value& object);
+
+  SetRef captionSet() const { return captionSet_.lock(); }
+  void setCaptionSet(const SetRef& set);
+  std::string localizedStringForBatchKey(std::string_view batchKey,
+                                         std::string_view productionKey) const;
+
+  /// The first call starts validation, and lacks what is found in the background.
+  Errors errors();
+  void setErrors(Errors errors);
+  /// Does nothing before the first `errors()` and while the set is in a transaction.
+  void validate();
+  /// Once there has been no further call for `kDefaultValidationDelay`.
+  void validateWithDelay();
+  /// Indeterminate while `errors()` waits for something.
+  std::shared_ptr<Progress> validationProgress() const { return progress_; }
+  OperationQueue& validationQueue() { return queue_; }
+
+  /// Those between the in and out points of the timing job.
+  BZCaption::List captions() { return cachedCaptions(); }
+  Groups captionGroups() { return cachedGroups(); }
+  void resetCaptions();
+  void resetCaptionGroups();
+  Snapshot validationCaptions();
+
+  /// The keys of the rules about single captions.
+  std::set<std::string> captionErrorKeys() const;
+  void removeValidationResultForKey(std::string_view key);
+  void removeValidationResultsForKeys(std::span<const std::string_view> keys);
+  virtual void captionTimingChanged();
+
+ protected:
+  struct CaptionRule {
+    std::string_view key;
+    void (*run)(CaptionTest&);
+  };
+  using CaptionRules = std::span<const CaptionRule>;
+
+  /// The rules are static data, so that a background pass needs nothing of the validator.
+  explicit KRCaptionValidator(CaptionRules rules) : captionRules_(rules) {}
+
+  /// A subclass appends its rules about the set.
+  virtual void _validate(Errors& list);
+  /// A rule that runs also leaves each of its errors with the captions that it names.
+  void addCaptionSetTestResultsForKey(std::string_view key, Errors& list, const Rule& test);
+  Error groupError(const CaptionProblem& problem, const BZCaption::List& captions) const;
+  /// One error for each group of several captions.
+  Errors overlapErrors(const CaptionProblem& problem);
+
+  /// Adds to `observations_`.
+  virtual void startObservingCaptionSet(KRCaptionSet& set);
+  virtual void captionDidChange(const CaptionChange& change);
+  /// Has the rule of `key` run again on this caption.
+  void retest(BZCaption& caption, std::string_view key);
+
+  // Good until the next edit.
+  const BZCaption::List& cachedCaptions();
+  const Groups& cachedGroups();
+
+  /// Starts `timer` anew.
+  void postpone(Timer& timer, Task task);
+  virtual bool isWaiting() const { return pass_ || timer_.isValid(); }
+  void updateProgress();
+
+  Observations observations_;
+
+ private:
+  friend class KRCaptionSet;
+
+  struct Pass {
+    uint64_t number;
+    std::shared_ptr<Operation> operation;
+    BZCaption::List liveCaptions;
+  };
+
+  static Errors _validateCaption(BZCaption& copy, CaptionRules rules, bool isInProduction);
+
+  void stopObservingCaptionSet();
+  bool isInTransaction() const;
+  Errors runRules();
+  void startPass();
+  void cancelPass();
+  void merge(uint64_t passNumber, const BZCaption::List& copies);
+
+  CaptionRules captionRules_;
+  std::weak_ptr<KRCaptionSet> captionSet_;
+  std::optional<BZCaption::List> captions_;
+  std::optional<Groups> captionGroups_;
+
+  std::optional<Errors> errors_;
+  ValidationResults results_;
+  Timer timer_;
+  std::shared_ptr<Progress> progress_ = Progress::initWithTotalUnitCount(1, 1);
+
+  /// The one pass whose result is wanted.
+  std::optional<Pass> pass_;
+  uint64_t passCount_ = 0;
+  OperationQueue queue_;
+};
+
+}  // namespace tramoui

@@ -1,0 +1,84 @@
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <tramoui/captions/caption_writers.h>
+#include <tramoui/engine/brisal/caption_file.h>
+#include <tramoui/platform/files.h>
+#include <tramoui/platform/path.h>
+
+namespace tramoui {
+namespace {
+
+using tramo::CaptionSetFormat;
+
+// The `errno` value with which making a file there would fail, or 0.
+int obstacleAt(const URL& url) {
+  const std::string folder = deletingLastPathComponent(url.path());
+  if (!url.isFileURL()) return EINVAL;
+  if (isDirectory(url.path())) return EISDIR;
+  if (!isDirectory(folder)) return ENOENT;
+  return isWritable(folder) ? 0 : EACCES;
+}
+
+}  // namespace
+
+void KRCaptionWriter::writeCaptions(const BZCaption::List& captions,
+                                    const std::string& extendedLanguageTag, MediaTime frameDuration,
+                                    bool isDropFrame) {
+  if (std::exchange(hasWritten_, true)) {
+    return logLine("The captions were not written: this writer has been used.");
+  }
+  brisal::Captions contents;
+  contents.reserve(captions.size());
+  for (const BZCaption::Ref& caption : captions) contents.push_back(caption->content());
+  try {
+    writeTrack(contents, {extendedLanguageTag, frameDuration, isDropFrame});
+  } catch (const ustrel::CException& exception) {
+    logFormat("The captions were not written: %s", exception.getMessage());
+  }
+}
+
+std::unique_ptr<KRCaptionFileWriter> KRCaptionFileWriter::initWithURL(const URL& url,
+                                                                      CaptionSetFormat format,
+                                                                      Error* error) {
+  const bool isSCC = format == CaptionSetFormat::ScenaristClosedCaption;
+  if (!isSCC && format != CaptionSetFormat::SonvexTimedText) return nullptr;
+  if (const int code = obstacleAt(url)) {
+    const Error reason(kSystemErrorDomain, code,
+                       localizedFormat("CaptionsFileNotWritableMessage", url.lastPathComponent(),
+                                       std::strerror(code)));
+    fail(error, reason.with(kFilePathKey, url.path()));
+    return nullptr;
+  }
+  return std::unique_ptr<KRCaptionFileWriter>(new KRCaptionFileWriter(url.path(), isSCC));
+}
+
+void KRCaptionFileWriter::writeTrack(const brisal::Captions& captions,
+                                     const brisal::TrackSettings& settings) {
+  const std::string document =
+      isSCC_ ? brisal::writeSCC(captions, settings) : brisal::writeTimedText(captions, settings);
+  Error error;
+  if (!writeFile(path_, document, &error)) {
+    throw ustrel::CException(error, ustrel::CException::Type::File);
+  }
+}
+
+std::unique_ptr<KRCaptionDataWriter> KRCaptionDataWriter::initWithFormat(CaptionSetFormat format) {
+  if (format != CaptionSetFormat::ScenaristClosedCaption) return nullptr;
+  return std::unique_ptr<KRCaptionDataWriter>(new KRCaptionDataWriter);
+}
+
+Data KRCaptionDataWriter::dataWithCaptions(const BZCaption::List& captions,
+                                           const std::string& extendedLanguageTag,
+                                           MediaTime frameDuration, bool isDropFrame) {
+  writeCaptions(captions, extendedLanguageTag, frameDuration, isDropFrame);
+  return std::exchange(captionData_, {});
+}
+
+void KRCaptionDataWriter::writeTrack(const brisal::Captions& captions,
+                                     const brisal::TrackSettings& settings) {
+  captionData_ = brisal::writeClosedCaptionMovie(captions, settings);
+}
+
+}  // namespace tramoui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <tramoui/engine/brisal/caption.h>
+
+/// Caption files. Readers answer sorted captions; for damaged input they throw `ustrel::CException`
+/// with the line at fault.
+namespace brisal {
+
+struct CaptionFile {
+  CaptionFormat format = CaptionFormat::Unknown;
+  Captions captions;
+};
+
+/// In any encoding that `platform::decodeText` knows. The content decides the format, and the
+/// extension where the content does not.
+CaptionFile readCaptionFile(const std::string& path);
+
+Captions readSCC(std::string_view document);
+Captions readTimedText(std::string_view document);
+Captions readSubRip(std::string_view document);
+
+struct TrackSettings {
+  /// Empty when unknown.
+  std::string languageTag;
+  /// Of the time codes in timed text. Closed captions always run at 30000/1001.
+  MediaTime frameDuration;
+  bool isDropFrame = false;
+};
+
+std::string writeSCC(const Captions& captions, const TrackSettings& settings);
+std::string writeTimedText(const Captions& captions, const TrackSettings& settings);
+
+/// A QuickTime movie with one closed-caption track.
+platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings);
+/// Those of the first track; none when that is no closed-caption track.
+Captions readClosedCaptionMovie(const platform::Data& movie);
+Captions readClosedCaptionMovieFile(const std::string& path);
+
+}  // namespace brisal

@@ -1,0 +1,37 @@
+#include <tramoui/engine/brisal/caption_file.h>
+#include <tramoui/engine/brisal/cea608/channel.h>
+#include <tramoui/engine/ustrel/media/closed_caption_track.h>
+
+namespace brisal {
+namespace {
+
+using ustrel::ClosedCaptionSamples;
+
+Captions decodeSamples(const ClosedCaptionSamples& samples) {
+  cea608::Words stream;
+  for (const auto& sample : samples) {
+    int64_t frame = cea608::frameAt(sample.time);
+    for (const uint16_t word : sample.words) stream.push_back({frame++, word});
+  }
+  return cea608::decode(stream);
+}
+
+}  // namespace
+
+platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings) {
+  ClosedCaptionSamples samples;
+  for (cea608::Burst& burst : cea608::bursts(cea608::encode(captions).words)) {
+    samples.push_back({cea608::kFrameDuration * burst.frame, std::move(burst.words)});
+  }
+  return ustrel::writeClosedCaptionTrack(std::move(samples), settings.languageTag);
+}
+
+Captions readClosedCaptionMovie(const platform::Data& movie) {
+  return decodeSamples(ustrel::readClosedCaptionTrack(movie));
+}
+
+Captions readClosedCaptionMovieFile(const std::string& path) {
+  return decodeSamples(ustrel::readClosedCaptionTrackOfFile(path));
+}
+
+}  // namespace brisal

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <tramoui/engine/brisal/caption.h>
+
+/// CEA-608 closed captions: a channel that carries one word of two bytes in every frame.
+namespace brisal::cea608 {
+
+inline constexpr MediaTime kFrameDuration{1001, 30000};
+
+struct Word {
+  int64_t frame;
+  /// With their parity bits.
+  uint16_t bytes;
+};
+
+using Words = std::vector<Word>;
+
+/// The nearest frame, within a range that leaves room for sums.
+int64_t frameAt(MediaTime time);
+
+/// One caption for each row that appears on the screen, without blanks at its ends. A row that runs
+/// past the last column keeps all its text, for validation to report. The second channel is read
+/// only when the first is silent.
+Captions decode(const Words& words);
+
+struct Transmission {
+  /// By frame.
+  Words words;
+  /// For each time that the channel fell behind, the indexes of the captions that appear late.
+  std::vector<std::vector<size_t>> overloads;
+};
+
+/// Sends every caption so that it appears in its frame, where the frames from `firstFrame` on leave
+/// room for that. Captions of other formats are broken into rows and centered.
+Transmission encode(const Captions& captions, int64_t firstFrame = 0);
+
+/// Words in successive frames.
+struct Burst {
+  int64_t frame;
+  std::vector<uint16_t> words;
+};
+
+/// A word that shows or clears the screen starts a burst, since many players act on a whole one at
+/// its start.
+std::vector<Burst> bursts(const Words& words);
+
+/// The text as a decoder will show it: each change of style takes a cell, which is that of a blank
+/// where there is one, and the row ends at the last column. Nothing, and an error, for a character
+/// that closed captions do not have.
+std::optional<CaptionText> conform(const Caption& caption, platform::Error* error = nullptr);
+
+}  // namespace brisal::cea608
