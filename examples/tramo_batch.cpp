@@ -4,32 +4,38 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <tramoui/captions/caption_set.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/host_services.h>
+#include <tramoui/platform/path.h>
 #include <tramoui/platform/run_loop.h>
 #include <tramoui/settings/setting_manager.h>
 #include <tramoui/shared/applications.h>
+#include <tramoui/shared/locale_utilities.h>
 
 using namespace tramoui;
 
 namespace {
 
 constexpr char kUsage[] =
-    R"(usage: tramo-batch new FILE --setting SETTING [--setting SETTING]... [--destination DIR] SOURCE...
+    R"(usage: tramo-batch new FILE --setting SETTING [--setting SETTING]... [--destination DIR]
+                       [--captions FILE]... SOURCE...
        tramo-batch check FILE
        tramo-batch settings
 
 new       makes a batch in which every SOURCE is encoded with every SETTING, and writes it to FILE
           unless it has errors. SETTING is a setting file, or a preset's name or library path. The
-          outputs go to DIR, or else to the setting's or the user's default destination.
+          outputs go to DIR, or else to the setting's or the user's default destination. Every
+          SOURCE gets the captions of each SCC, iTT or SRT file. Their language is that which the
+          file states, or else that in its name, as in film.en.scc.
 check     validates the batch in FILE.
 settings  lists the presets, built-in and custom: each one's library path, and what it makes.
 
-new and check print each job, the outputs that it will write, and every problem.
+new and check print each job, its captions, the outputs that it will write, and every problem.
 Exit status: 0 without errors, 1 with errors, 2 for bad usage or a file that cannot be read or written.
 )";
 
@@ -42,6 +48,7 @@ struct NewBatchRequest {
   std::string file;
   Strings settings;
   std::optional<std::string> destination;
+  Strings captionFiles;
   Strings sources;
 };
 
@@ -74,12 +81,14 @@ NewBatchRequest parseNew(const Strings& arguments) {
     const std::string& word = *next;
     if (!word.starts_with("--")) {
       files.push_back(word);
-    } else if (word != "--setting" && word != "--destination") {
+    } else if (word != "--setting" && word != "--destination" && word != "--captions") {
       throw badUsage("there is no option " + word);
     } else if (++next == arguments.end()) {
       throw badUsage(word + " needs a value");
     } else if (word == "--setting") {
       request.settings.push_back(*next);
+    } else if (word == "--captions") {
+      request.captionFiles.push_back(*next);
     } else {
       request.destination = *next;
     }
@@ -119,6 +128,18 @@ std::shared_ptr<Setting> findSetting(const std::string& word) {
   return matches.front();
 }
 
+KRCaptionSet::Ref importCaptions(const std::string& path) {
+  Error error;
+  auto set = KRCaptionSet::initWithURL(URL::fileURL(path), &error);
+  if (!set) throw badFile(path, error);
+  const std::string language = pathExtension(deletingPathExtension(path));
+  if (!set->languageIdentifier() &&
+      std::ranges::count(TramoLocaleUtilities::writtenLanguageIdentifiers(), language) > 0) {
+    set->setLanguageIdentifier(language);
+  }
+  return set;
+}
+
 ExitStatus listSettings(const Strings& arguments) {
   if (!arguments.empty()) throw badUsage("settings takes no arguments");
   for (const auto& preset : allPresets()) {
@@ -146,6 +167,9 @@ ExitStatus report(TramoJobBatch& batch) {
 
   for (const auto& job : batch.jobs()) {
     print("%@: %@", job->displayName().value_or(""), sourceSummary(*job));
+    for (const auto& set : job->captionSets()) {
+      print("  %@: %d captions", set->displayName().value_or(""), set->countOfCaptions());
+    }
     for (const auto& target : job->targets()) print("  -> %@", target->destinationPath());
   }
   const Errors problems = batch.validationErrors();
@@ -171,6 +195,9 @@ ExitStatus makeBatch(const NewBatchRequest& request) {
       if (request.destination) target->setDestinationDirectory(*request.destination);
       job->addTarget(target);
     }
+    KRCaptionSet::List sets;
+    for (const std::string& file : request.captionFiles) sets.push_back(importCaptions(file));
+    job->setCaptionSets(sets);
   }
   if (report(*batch) == kHasErrors) return kHasErrors;
 

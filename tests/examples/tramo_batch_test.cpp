@@ -39,6 +39,18 @@ TEST(TramoBatch, ListsPresetsAndTakesThemByNameOrLibraryPath) {
             EndsWith("status 0\n")));
 }
 
+TEST(TramoBatch, CountsCaptionsAndWaitsForTheirErrors) {
+  makeClip("clip.mov");
+  const std::string cue = "1\n00:00:00,000 --> 00:00:00,500\na\n";
+  scratchFile("good.en.srt", cue);
+  scratchFile("bad.de.srt", cue + "\nb\n");
+  const std::string make = "new batch --setting 'ProRes 4444' clip.mov --captions good.en.srt";
+  EXPECT_THAT(tramoBatch(make),
+              AllOf(HasSubstr("good.en.srt: 1 captions"), EndsWith("status 0\n")));
+  EXPECT_THAT(tramoBatch(make + " --captions bad.de.srt"),
+              AllOf(HasSubstr("error 1080: bad.de.srt — 00:00:00:00"), EndsWith("status 1\n")));
+}
+
 TEST(TramoBatch, SaysInOneLineWhyItCannotRun) {
   scratchFile("junk", "junk");
   for (const char* arguments :

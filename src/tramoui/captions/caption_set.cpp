@@ -50,8 +50,8 @@ Error missingLanguage(const KRCaptionSet& set) {
 Error missingFile(const KRCaptionSet& set) {
   const auto url = set.URL();
   if (!url || fileExists(url->path())) return {};
-  const char* key = set.isClosedCaption() ? "ClosedCaptionsFileNotFoundErrorMsg"
-                                          : "SubtitleFileNotFoundErrorMsg";
+  const char* key =
+      set.isClosedCaption() ? "ClosedCaptionsFileNotFoundErrorMsg" : "SubtitleFileNotFoundErrorMsg";
   return validationError(ErrorCode::CaptionFileNotFound, &set,
                          localizedFormat(key, url->lastPathComponent()));
 }
@@ -135,9 +135,10 @@ CaptionSetFormat KRCaptionSet::format() const {
   return read(CaptionSetFormat::None, [](const Set& set) { return set.format; });
 }
 
-std::optional<Data> KRCaptionSet::icon() const {
-  if (!isClosedCaption() && format() != CaptionSetFormat::SonvexTimedText) return std::nullopt;
-  return HostServices::shared().get<FileIcons>()->iconForFileType(isClosedCaption() ? "scc" : "itt");
+std::shared_ptr<Image> KRCaptionSet::icon() const {
+  if (!isClosedCaption() && format() != CaptionSetFormat::SonvexTimedText) return nullptr;
+  return HostServices::shared().get<FileIcons>()->iconForFileType(isClosedCaption() ? "scc"
+                                                                                    : "itt");
 }
 
 Text KRCaptionSet::name() const {

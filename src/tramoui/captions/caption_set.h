@@ -2,6 +2,7 @@
 
 #include <tramoui/captions/caption.h>
 #include <tramoui/engine/tramo/caption_format.h>
+#include <tramoui/platform/image.h>
 #include <tramoui/platform/url.h>
 #include <tramoui/shared/validation.h>
 
@@ -61,7 +62,7 @@ class KRCaptionSet : public ValidatedObject {
   EngineRef captionSetRef() const;
   CaptionSetFormat format() const;
   bool isClosedCaption() const { return format() == CaptionSetFormat::ScenaristClosedCaption; }
-  std::optional<Data> icon() const;
+  std::shared_ptr<Image> icon() const;
 
   std::optional<std::string> name() const;
   void setName(const std::optional<std::string>& name);

@@ -41,6 +41,7 @@ const Class& TramoJob::classInfo() {
     describeSourceInfo(table);
     describeTiming(table);
     describeTracks(table);
+    describeCaptions(table);
     describeMarkers(table);
     describeVideo360(table);
     describeHDR(table);
@@ -157,6 +158,7 @@ bool TramoJob::initialize(const EngineRef& engine) {
 TramoJob::~TramoJob() {
   deviceListObservation_.reset();
   stopObservingSourceTarget();
+  releaseCaptionSets({});
   const Targets owned = targets();
   targets_.clear();
   for (const TargetRef& target : owned) {

@@ -720,7 +720,7 @@ class TramoJob : public ValidatedObject,
   void removeCaptionSetAtIndex(size_t index);
   void replaceCaptionSetAtIndex(size_t index, const CaptionSetRef& set);
   void cacheCaptionSets(const CaptionSets& sets);
-  void releaseCaptionSets(const CaptionSets& sets);
+  void releaseCaptionSets(const CaptionSets& staying);
   void startObservingCaptionSets();
   void stopObservingCaptionSets();
 

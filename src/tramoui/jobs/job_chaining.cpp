@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <tramoui/captions/caption_set.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_batch.h>
@@ -100,6 +101,14 @@ void TramoJob::startObservingSourceTarget(const TargetRef& target) {
          [](TramoJob& job, const Ref& upstream) { job.copyMarkersFromJob(upstream); });
   follow(*sourceJob_, "annotations",
          [](TramoJob& job, const Ref& upstream) { job.setAnnotations(upstream->annotations()); });
+  // Copies, since a set is timed by the one job that it belongs to.
+  follow(*sourceJob_, "captionSets", [](TramoJob& job, const Ref& upstream) {
+    CaptionSets copies;
+    for (const CaptionSetRef& set : upstream->captionSets()) {
+      if (CaptionSetRef copy = set->copy()) copies.push_back(std::move(copy));
+    }
+    job.setCaptionSets(copies);
+  });
 }
 
 void TramoJob::stopObservingSourceTarget() {

@@ -15,6 +15,8 @@ RuleResult missingInitialMarker(TramoJob& job);
 RuleResult chapterImagesOutOfRange(TramoJob& job);
 RuleResult missingBurnedLanguage(TramoJob& job);
 RuleResult missingDolbyVisionFile(TramoJob& job);
+RuleResult subtitlesAndBurnedSubtitles(TramoJob& job);
+RuleResult captionSetErrors(TramoJob& job);
 RuleResult invalid360Cropping(TramoJob& job);
 RuleResult invalid360Yaw(TramoJob& job);
 RuleResult invalid360Pitch(TramoJob& job);

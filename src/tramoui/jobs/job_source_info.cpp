@@ -8,7 +8,8 @@ using namespace source_access;
 using namespace job_rule;
 
 template <class T>
-T valueOf(const TramoJob& job, T CSourceInfo::*field, const char* operation = __builtin_FUNCTION()) {
+T valueOf(const TramoJob& job, T CSourceInfo::*field,
+          const char* operation = __builtin_FUNCTION()) {
   const auto read = [&](const CSourceInfo& info) { return info.*field; };
   return readInfo(job, T(), read, operation);
 }
@@ -81,7 +82,8 @@ std::optional<std::string> TramoJob::languageIdentifier() const {
 }
 
 void TramoJob::setLanguageIdentifier(const std::optional<std::string>& identifier) {
-  setInfoValue("languageIdentifier", &CSourceInfo::localeID, identifier.value_or(""), {kNoLanguage});
+  setInfoValue("languageIdentifier", &CSourceInfo::localeID, identifier.value_or(""),
+               {kNoLanguage});
 }
 
 Strings TramoJob::territoryCountryCodes() const {
@@ -236,6 +238,8 @@ std::string TramoJob::sourceInfoAsXMLString() const {
 void TramoJob::setSourceInfoWithXMLString(std::string_view xml) {
   write([&](CJob& job) { job.setSourceInfo(ustrel::newFromXMLString<CSourceInfo>(xml)); });
   annotations_.reset();
+  releaseCaptionSets({});
+  captionSets_.reset();
 }
 
 }  // namespace tramoui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tramoui/captions/caption_set.h>
 #include <tramoui/delivery/job_production.h>
 #include <tramoui/encoder_settings/color_space.h>
 #include <tramoui/engine/tramo/job.h>
@@ -28,10 +29,10 @@ Error warningIf(bool isWrong, const TramoJob& job, ErrorCode code, std::string_v
 }
 
 bool isSpokenLanguage(const std::optional<std::string>& identifier) {
-  return std::ranges::any_of(TramoLocaleUtilities::spokenLanguageIdentifiers(),
-                             [&](const std::string& spoken) {
-                               return TramoLocaleUtilities::isLocaleIDEquivalent(identifier, spoken);
-                             });
+  return std::ranges::any_of(
+      TramoLocaleUtilities::spokenLanguageIdentifiers(), [&](const std::string& spoken) {
+        return TramoLocaleUtilities::isLocaleIDEquivalent(identifier, spoken);
+      });
 }
 
 // The stored values: the job's getter drops the yaw's fraction.
@@ -66,7 +67,8 @@ RuleResult unusableSource(TramoJob& job) {
                  missing->path());
   }
   if ((isReadable(path) || !fileExists(path)) && job.sourceOpens()) return {};
-  return error(isFolder ? "WatchFolderSourceNotReadableErrorMsg" : "JobSourceNotReadableErrorMsg", path);
+  return error(isFolder ? "WatchFolderSourceNotReadableErrorMsg" : "JobSourceNotReadableErrorMsg",
+               path);
 }
 
 RuleResult incompleteStereoscopicSource(TramoJob& job) {
@@ -119,7 +121,8 @@ RuleResult chapterImagesOutOfRange(TramoJob& job) {
 
 RuleResult missingBurnedLanguage(TramoJob& job) {
   return errorIf(isDeliveredVideo(job) && job.containsTextInVideo() &&
-                     !job.containsIndiaHealthWarning() && !job.burnedSubtitlesLanguageIdentifier() &&
+                     !job.containsIndiaHealthWarning() &&
+                     !job.burnedSubtitlesLanguageIdentifier() &&
                      !job.burnedForcedSubtitlesLanguageIdentifier(),
                  job, ErrorCode::NoBurnedSubtitlesLanguage,
                  "JobDoesNotHaveBurnedSubtitlesLanguageIdentifierErrorMsg");
@@ -130,6 +133,22 @@ RuleResult missingDolbyVisionFile(TramoJob& job) {
   const auto color = job.sourceColorSpace();
   return errorIf(color && color->isHDRColorSpace(), job, ErrorCode::NoDolbyVisionFile,
                  "KRSVXP_DolbyVisionRequiredError");
+}
+
+RuleResult subtitlesAndBurnedSubtitles(TramoJob& job) {
+  return errorIf(job.isPrimaryVideo() && job.containsTextInVideo() &&
+                     job.burnedSubtitlesLanguageIdentifier() && !job.subtitleObjects().empty() &&
+                     job.sourceExists(),
+                 job, ErrorCode::SubtitlesAndBurnedSubtitles,
+                 "JobHasSubtitlesAndBurnedInSubtitlesErrorMsg");
+}
+
+RuleResult captionSetErrors(TramoJob& job) {
+  Errors errors;
+  for (const auto& set : job.captionSets()) {
+    std::ranges::move(set->validationErrors(), std::back_inserter(errors));
+  }
+  return errors;
 }
 
 RuleResult invalid360Cropping(TramoJob& job) {

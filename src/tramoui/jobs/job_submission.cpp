@@ -2,6 +2,7 @@
 #include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
+#include <tramoui/job_actions/caption_files.h>
 #include <tramoui/job_actions/disc_action.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_rule_keys.h>
@@ -70,6 +71,7 @@ void TramoJob::setJobAction(const std::shared_ptr<JobAction>& action) {
     }
     write([&](Job& job) { job.jobAction = action ? action->jobActionRef() : nullptr; });
   }
+  if (dynamic_cast<JACaptionFiles*>(action.get())) setShouldSaveCaptionsAsSeparateFiles(true);
   revalidate(job_rule::kAfterJobActionChange);
 }
 

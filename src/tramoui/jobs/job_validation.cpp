@@ -1,3 +1,4 @@
+#include <tramoui/captions/caption_set.h>
 #include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
@@ -30,13 +31,16 @@ constexpr JobRule kRules[] = {
     {kChapterImages, chapterImagesOutOfRange},
     {kNoBurnedLanguage, missingBurnedLanguage},
     {kNoDolbyVisionFile, missingDolbyVisionFile},
+    {kSubtitlesAndBurned, subtitlesAndBurnedSubtitles},
     {kVideoCodec, unacceptedVideoCodec},
     {k360Cropping, invalid360Cropping},
     {k360Yaw, invalid360Yaw},
     {k360Pitch, invalid360Pitch},
     {k360Roll, invalid360Roll},
+    {kCaptionSets, captionSetErrors},
     {kJobAction, [](TramoJob& job) -> RuleResult { return job.validateJobActionForSubmit(); }},
-    {kJobActionSource, [](TramoJob& job) -> RuleResult { return job._validateJobActionForSource(); }},
+    {kJobActionSource,
+     [](TramoJob& job) -> RuleResult { return job._validateJobActionForSource(); }},
     {kBackgroundImage, scaledBackgroundImage},
     {kCinematicVideo, cinematicTranscodes},
     {kTargets, targetErrors},
@@ -74,7 +78,11 @@ void TramoJob::_validate(Errors& list) {
 void TramoJob::resetValidationErrors() {
   const auto self = retain(this);
   stopObservingTargets();
+  const CaptionSets sets = captionSets();
+  stopObservingCaptionSets();
+  for (const CaptionSetRef& set : sets) set->resetValidationErrors();
   for (const TargetRef& target : targets()) target->resetValidationErrors();
+  startObservingCaptionSets();
   startObservingTargets(targets());
   ValidatedObject::resetValidationErrors();
 }
@@ -82,6 +90,7 @@ void TramoJob::resetValidationErrors() {
 std::shared_ptr<Progress> TramoJob::validationProgress() {
   std::vector<std::shared_ptr<Progress>> parts;
   for (const TargetRef& target : targets()) parts.push_back(target->validationProgress());
+  for (const CaptionSetRef& set : captionSets()) parts.push_back(set->validationProgress());
   return progressOver(parts);
 }
 

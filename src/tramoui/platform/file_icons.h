@@ -1,15 +1,15 @@
 #pragma once
 
 #include <tramoui/platform/host_services.h>
-#include <tramoui/platform/text.h>
+#include <tramoui/platform/image.h>
 
 namespace tramoui::platform {
 
-/// The desktop's icons, as the bytes of an image file.
+/// The icons that the desktop shows for kinds of files.
 class FileIcons : public HostService {
  public:
-  virtual std::optional<Data> iconForFileType(const std::string& /*extension*/) {
-    return std::nullopt;
+  virtual std::shared_ptr<Image> iconForFileType(const std::string& /*extension*/) {
+    return nullptr;
   }
 };
 
