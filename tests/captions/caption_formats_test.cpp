@@ -237,7 +237,7 @@ TEST(CaptionFormats, ClosedCaptionsComeBackAsTheyWereWritten) {
             "c608,ger\n");
   for (const std::string& path : {scratch("out.scc"), moviePath}) {
     const std::string shown = run("ffmpeg -v error -i " + shellQuoted(path) + " -f srt -");
-    for (const char* text : {"¿Señor Müller? ♪♪", "painted first", "second"}) {
+    for (const char* text : {"¿Señor Müller? ♪", "<i> two</i>", "below", "second"}) {
       EXPECT_THAT(shown, HasSubstr(text)) << path;
     }
   }

@@ -28,6 +28,16 @@ struct Row {
 
 using Memory = std::array<Row, kRows>;
 
+// Where among the blanks between two words a style changes is an accident of transmission. They are
+// plain if either word is, and otherwise go with the first.
+void settleBlanks(Cell* first, Cell* last) {
+  while ((first = std::ranges::find_if(first, last, &Cell::isBlank)) != last) {
+    Cell* next = std::ranges::find_if_not(first, last, &Cell::isBlank);
+    std::fill(first, next, Cell{' ', next->pen == Pen() ? Pen() : first[-1].pen});
+    first = next;
+  }
+}
+
 class Decoder {
  public:
   explicit Decoder(Code channel) : channel_(channel) {}
@@ -123,12 +133,10 @@ class Decoder {
     if (!pen_.isItalic) pen_.ink = static_cast<Ink>(choice);
   }
 
-  // The code shows as a blank, which is given the plain style if either side has it.
   void midRow(Code code) {
-    const Pen before = pen_;
     choose(code >> 1 & 7);
     pen_.isUnderlined = code & 1;
-    put({' ', pen_ == Pen{.background = pen_.background} ? pen_ : before});
+    put({' ', pen_});
   }
 
   void put(const Cell& cell) {
@@ -217,20 +225,20 @@ class Decoder {
   void close(Row& row) {
     const auto start = std::exchange(row.shownAt, std::nullopt);
     if (!start) return;
-    const Cell* first = row.cells.data();
-    const Cell* last = first + row.cells.size();
+    Cell* first = row.cells.data();
+    Cell* last = first + row.cells.size();
     while (first != last && first->isBlank()) ++first;
     while (first != last && last[-1].isBlank()) --last;
     if (first != last && frame_ > *start) {
-      captions_.push_back(
-          {CaptionFormat::CEA608,
-           textOf(first, last),
-           {kFrameDuration * *start, kFrameDuration * (frame_ - *start)},
-           {.cellX = platform::saturate<int32_t>(first - row.cells.data() + 1),
-            .cellY = row.number,
-            .height = row.height,
-            .scroll = row.mode == Mode::RollUp ? Scroll::RollUp : Scroll::None},
-           row.mode == Mode::PopOn ? Animation::None : Animation::PaintOn});
+      settleBlanks(first, last);
+      captions_.push_back({CaptionFormat::CEA608,
+                           textOf(first, last),
+                           {kFrameDuration * *start, kFrameDuration * (frame_ - *start)},
+                           {.cellX = platform::saturate<int32_t>(first - row.cells.data() + 1),
+                            .cellY = row.number,
+                            .height = row.height,
+                            .scroll = row.mode == Mode::RollUp ? Scroll::RollUp : Scroll::None},
+                           row.mode == Mode::PopOn ? Animation::None : Animation::PaintOn});
     }
     // What ran off the screen is reported once, however often the row comes back.
     if (row.cells.size() > size_t{kColumns}) row.cells.resize(kColumns);

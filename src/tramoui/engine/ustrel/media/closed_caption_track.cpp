@@ -16,6 +16,8 @@ using Packet = Owned<AVPacket, av_packet_free>;
 constexpr int kTimescale = 30000;
 constexpr int kFrameTicks = 1001;
 constexpr uint16_t kPadding = 0x8080;
+// In a packet, each word follows a byte that names its field.
+constexpr uint8_t kFirstField = 0xFC;
 constexpr int kBufferSize = 4096;
 
 // QuickTime's table of languages has other codes for these.
@@ -23,7 +25,8 @@ constexpr std::pair<std::string_view, const char*> kMovieLanguages[] = {
     {"deu", "ger"}, {"ell", "gre"}, {"isl", "ice"}, {"nld", "dut"}, {"swe", "sve"}, {"zho", "chi"}};
 
 void check(int status, CException::Type type = CException::Type::General) {
-  if (status < 0) throw CException("closed-caption movie: " + probing::errorText(status), type, status);
+  if (status < 0)
+    throw CException("closed-caption movie: " + probing::errorText(status), type, status);
 }
 
 template <class T>
@@ -40,15 +43,13 @@ std::string movieLanguage(std::string_view tag) {
   return code;
 }
 
-Data sampleAtom(const std::vector<uint16_t>& words) {
-  const size_t size = 8 + 2 * words.size();
-  Data atom;
-  for (int shift = 24; shift >= 0; shift -= 8) atom.push_back(static_cast<uint8_t>(size >> shift));
-  atom.insert(atom.end(), {'c', 'd', 'a', 't'});
+Data packetBytes(const std::vector<uint16_t>& words) {
+  Data bytes;
   for (const uint16_t word : words) {
-    atom.insert(atom.end(), {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
+    bytes.insert(bytes.end(),
+                 {kFirstField, static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
   }
-  return atom;
+  return bytes;
 }
 
 // The muxer seeks back to fill in sizes, so the movie is finished in memory.
@@ -71,10 +72,10 @@ class MovieInMemory {
   }
 
   void add(const ClosedCaptionSample& sample, int64_t endTicks) {
-    Data atom = sampleAtom(sample.words);
+    Data bytes = packetBytes(sample.words);
     const Packet packet(allocated(av_packet_alloc()));
-    packet->data = atom.data();
-    packet->size = static_cast<int>(atom.size());
+    packet->data = bytes.data();
+    packet->size = static_cast<int>(bytes.size());
     packet->pts = packet->dts = sample.time.countOf({1, kTimescale});
     packet->duration = endTicks - packet->pts;
     packet->flags = AV_PKT_FLAG_KEY;
@@ -126,11 +127,11 @@ struct MemoryInput {
   int64_t position = 0;
 };
 
-// The demuxer turns each word into three bytes, of which the first names the field.
 std::vector<uint16_t> wordsOf(const AVPacket& packet) {
   std::vector<uint16_t> words;
   for (int i = 0; i + 2 < packet.size; i += 3) {
-    if (packet.data[i] == 0xFC) words.push_back(packet.data[i + 1] << 8 | packet.data[i + 2]);
+    if (packet.data[i] == kFirstField)
+      words.push_back(packet.data[i + 1] << 8 | packet.data[i + 2]);
   }
   return words;
 }
