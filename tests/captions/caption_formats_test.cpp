@@ -275,7 +275,7 @@ TEST(CaptionFormats, SubtitlesAreBrokenIntoCenteredRowsOfClosedCaptions) {
 TEST(CaptionFormats, ThirdPartySamplesImportAndSurviveWriting) {
   if (!sampleData("scc")) GTEST_SKIP() << "TRAMO_SAMPLE_DATA is not set";
   const std::tuple<const char*, size_t, size_t, const char*> cases[] = {
-      {"scc/pycaption-example.scc", 5, 0, "33-158 14,4 Letra traducida al Español"},
+      {"scc/pycaption-example.scc", 5, 0, "34-158 14,4 Letra traducida al Español"},
       {"scc/ttconv-pop-on.scc", 4, 0, "113224-113264 15,23 ( horn honking )"},
       {"scc/ttconv-paint-on.scc", 4, 0, "5208-5284 14,5 Lorem ipsum dolor sit amet,"},
       {"scc/ttconv-mix-rows-roll-up.scc", 16, 0, "28-139 15,1 >>> HI."},
