@@ -1,4 +1,5 @@
 #include <tramoui/delivery/imf_production.h>
+#include <tramoui/delivery/store_production.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/media_extended.h>
 #include <tramoui/engine/ustrel/process_utilities.h>
@@ -30,6 +31,7 @@ Text localizedOr(const Text& key, const Text& text) {
 
 const Class& BatchClassFromType(BatchType type) {
   static const std::pair<BatchType, const Class& (*)()> classes[] = {
+      {BatchType::StoreProduction, &KRSonvexStoreProduction::classInfo},
       {BatchType::IMFProduction, &KRIMFProduction::classInfo},
       {BatchType::WatchFolders, &TramoJobWatchFolderList::classInfo},
   };
