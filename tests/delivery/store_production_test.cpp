@@ -27,7 +27,8 @@ std::string film(const std::string& name, const std::string& rate = "24") {
 }
 
 KRCaptionSet::Ref subtitles(const std::string& name, const std::string& language) {
-  const auto set = KRCaptionSet::initWithURL(URL::fileURL(scratchFile(name, "1\n00:00:01,000 --> 00:00:02,000\nHello\n")));
+  const auto set = KRCaptionSet::initWithURL(
+      URL::fileURL(scratchFile(name, "1\n00:00:01,000 --> 00:00:02,000\nHello\n")));
   set->setLanguageIdentifier(language);
   return set;
 }
@@ -52,7 +53,8 @@ class StoreProduction : public testing::Test {
   std::vector<int64_t> errors() { return codes(production->validationErrors()); }
 
   std::shared_ptr<Store> production = Store::init();
-  std::shared_ptr<SonvexStorePackageAction> action = std::dynamic_pointer_cast<SonvexStorePackageAction>(production->jobActionBatch());
+  std::shared_ptr<SonvexStorePackageAction> action =
+      std::dynamic_pointer_cast<SonvexStorePackageAction>(production->jobActionBatch());
   JobRef sdr = production->primaryVideo();
   JobRef hdr = production->HDRPrimaryVideo();
   JobRef holder = production->stereoscopicHDRPrimaryVideo();
@@ -86,7 +88,8 @@ TEST_F(StoreProduction, GoesFromMediaToABatchFileAndBack) {
   EXPECT_THAT(errors(), ElementsAre(1));
 
   production->finalize();
-  EXPECT_TRUE(fileExists(Store::nonFinalizedBatchHistoryURLForBatchID(*production->batchID())->path()));
+  EXPECT_TRUE(
+      fileExists(Store::nonFinalizedBatchHistoryURLForBatchID(*production->batchID())->path()));
   EXPECT_EQ(sdr->targetAtIndex(0)->destinationPath(), scratch("Package/Film_Monoscopic.mov"));
   const auto again = std::dynamic_pointer_cast<Store>(reopened(*production));
   ASSERT_TRUE(again);
@@ -132,7 +135,8 @@ TEST_F(StoreProduction, ADescriptiveAudioFileReachesEveryVideoAndLeavesAgain) {
   sdr->setAdditionalDescriptiveAudioFile(narration);
   const JobRef late = production->stereoscopicPrimaryVideo();
   late->setSourceFileName(film("Deep.mov"));
-  for (const JobRef& video : {sdr, hdr, late}) EXPECT_EQ(video->additionalDescriptiveAudioFile(), narration);
+  for (const JobRef& video : {sdr, hdr, late})
+    EXPECT_EQ(video->additionalDescriptiveAudioFile(), narration);
   EXPECT_EQ(sdr->inFrame(), 7U);
 
   hdr->setAdditionalDescriptiveAudioFile(std::nullopt);
@@ -152,7 +156,8 @@ TEST_F(StoreProduction, ImageFiltersComeFromTheSDRSettingAndAudioFiltersFromAny)
   hdrSetting->setImageFilters({KRFilter::imageFilters()[0]->copy()});
   EXPECT_THAT(stereoSetting->imageFilters(), IsEmpty());
   sdr->targetAtIndex(0)->setSetting(sdrSetting->copy());
-  production->primaryVideoSetting()->setImageFilters({KRFilter::imageFilters()[0]->copy(), KRFilter::imageFilters()[1]->copy()});
+  production->primaryVideoSetting()->setImageFilters(
+      {KRFilter::imageFilters()[0]->copy(), KRFilter::imageFilters()[1]->copy()});
   EXPECT_EQ(hdrSetting->imageFilters().size(), 2U);
 }
 
@@ -167,7 +172,8 @@ TEST_F(StoreProduction, ThereIsOnePrimaryAudio) {
   track->setIsDescriptiveAudio(true);
   EXPECT_TRUE(sdr->isPrimaryAudio());
 
-  const JobRef spatial = production->newAlternativeAudioTrackWithURL(urlOf(makeMedia("Objects.adm", "-f lavfi -i sine=d=1 -f wav")));
+  const JobRef spatial = production->newAlternativeAudioTrackWithURL(
+      urlOf(makeMedia("Objects.adm", "-f lavfi -i sine=d=1 -f wav")));
   production->addAlternativeAudioTrack(spatial);
   production->setJobIsPrimaryAudio(true, spatial);
   EXPECT_FALSE(sdr->isPrimaryAudio());
@@ -221,7 +227,7 @@ TEST_F(StoreProduction, AudioAndPreviewRulesFireAndClear) {
   const JobRef second = addTrack("Two.wav", "de");
   EXPECT_THAT(errors(), ElementsAre(1039));
   EXPECT_EQ(objectAtFault(production->validationErrors()[0]), second);
-  second->setLanguageIdentifier("fr");
+  second->setLanguageIdentifier("fr-FR");
   EXPECT_THAT(errors(), IsEmpty());
 
   const JobRef preview = production->newPreviewVideoWithURL(urlOf(film("Trailer.mov")));
@@ -236,7 +242,8 @@ TEST_F(StoreProduction, AudioAndPreviewRulesFireAndClear) {
 TEST_F(StoreProduction, CaptionRulesFireAndClear) {
   sdr->setSourceFileName(film("Film.mov"));
   complete(sdr);
-  const KRCaptionSet::List sets{subtitles("a/One.srt", "en"), subtitles("Two.srt", "en"), subtitles("b/One.srt", "de")};
+  const KRCaptionSet::List sets{subtitles("a/One.srt", "en"), subtitles("Two.srt", "en"),
+                                subtitles("b/One.srt", "de")};
   const auto captionErrors = [&] {
     auto found = errors();
     std::erase_if(found, [](int64_t code) { return code < 1022 || code > 1024; });
@@ -272,14 +279,19 @@ TEST_F(StoreProduction, CaptionsMoveToTheirHolderAndAreRetimedOncePerSource) {
 TEST_F(StoreProduction, EachViewGetsATargetAndCaptionsKeepTheirs) {
   holder->setSourceFileName(film("Left.mov"));
   holder->videoTracks().at(0)->setPurpose(trackPurpose::LeftEye);
-  holder->videoTracksFromAdditionalFilesDidUpdateForIndex(0, URL::fileURL(film("Right.mov")), trackPurpose::RightEye, true);
+  holder->videoTracksFromAdditionalFilesDidUpdateForIndex(0, URL::fileURL(film("Right.mov")),
+                                                          trackPurpose::RightEye, true);
+  holder->setShouldSaveCaptionsAsSeparateFiles(true);
   holder->setCaptionSets({subtitles("Film.srt", "en")});
   production->finalize();
 
   ASSERT_EQ(holder->countTargets(), 3U);
-  EXPECT_THAT(*holder->targetAtIndex(0)->destinationTemplate()->format(), testing::EndsWith("_Left"));
-  EXPECT_THAT(*holder->targetAtIndex(1)->destinationTemplate()->format(), testing::EndsWith("_Right"));
-  EXPECT_THAT(videoOf(*holder, 1)->videoMediaEncoderSettingsRef()->purposes(), ElementsAre(trackPurpose::RightEye));
+  EXPECT_THAT(*holder->targetAtIndex(0)->destinationTemplate()->format(),
+              testing::EndsWith("_Left"));
+  EXPECT_THAT(*holder->targetAtIndex(1)->destinationTemplate()->format(),
+              testing::EndsWith("_Right"));
+  EXPECT_THAT(videoOf(*holder, 1)->videoMediaEncoderSettingsRef()->purposes(),
+              ElementsAre(trackPurpose::RightEye));
   EXPECT_EQ(holder->captionTargets().size(), 1U);
   EXPECT_EQ(holder->captionSets().size(), 1U);
   EXPECT_EQ(Store::suffixForPurpose(trackPurpose::MultiView), "unknown-purpose");

@@ -162,7 +162,7 @@ TEST(EveryFormat, EachWritablePropertyIsAnnouncedAndStored) {
       }
     }
   }
-  EXPECT_EQ(classes.size(), 17u);
+  EXPECT_EQ(classes.size(), 18u) << "the seventeen format classes, and their base for a file copy";
   EXPECT_THAT(log.text(), Not(HasSubstr("exception caught")));
 }
 

@@ -23,13 +23,16 @@ using SettingRef = Store::SettingRef;
 /// From the frames of one job to those of another.
 class Retiming {
  public:
-  Retiming(const TramoJob& from, const TramoJob& to) : from_(from.sourceFrameRate()), to_(to.sourceFrameRate()) {}
+  Retiming(const TramoJob& from, const TramoJob& to)
+      : from_(from.sourceFrameRate()), to_(to.sourceFrameRate()) {}
 
   Value operator()(std::string_view key, const Value& value) const {
     if (!from_.isValid() || !to_.isValid() || from_ == to_) return value;
     if (key == "markers") return Value::from(markers(value.as<TramoJob::Markers>()));
     const bool isFrame = key == "inFrame" || key == "outFrame" || key == "posterFrame";
-    return isFrame && value.as<int64_t>() != kInvalidPosterFrame ? Value(time(value.as<int64_t>()).frameNumber()) : value;
+    return isFrame && value.as<int64_t>() != kInvalidPosterFrame
+               ? Value(time(value.as<int64_t>()).frameNumber())
+               : value;
   }
 
  private:
@@ -81,7 +84,10 @@ std::string mediaPath(const TramoJob& job) {
   return guarded(&job, {}, [&] {
     using ustrel::CVideoUtilities::CMedia;
     const ustrel::CURL source = job.jobRef()->sourceURL;
-    return (job.isSourceMutableTrackMovie() ? CMedia::UnderlyingMovieURLForMutableTrackQTMovie(source) : source).path();
+    return (job.isSourceMutableTrackMovie()
+                ? CMedia::UnderlyingMovieURLForMutableTrackQTMovie(source)
+                : source)
+        .path();
   });
 }
 
@@ -100,7 +106,8 @@ const Strings& Store::primaryVideoPropertyKeys() {
     Strings shared = TramoJob::propertyKeysForUndo();
     std::erase_if(shared, [](const std::string& key) {
       return key == "sourceURL" || key == "jobAction" || key == "isPrimaryAudio" ||
-             TramoJob::ThreeSixtyPropertyKeysForUndo().contains(key) || TramoJob::HDRPropertyKeysForUndo().contains(key);
+             TramoJob::ThreeSixtyPropertyKeysForUndo().contains(key) ||
+             TramoJob::HDRPropertyKeysForUndo().contains(key);
     });
     return shared;
   }();
@@ -111,7 +118,8 @@ void Store::copyPrimaryVideoPropertiesFrom(const JobRef& source, const JobRef& d
   requireParameter(source != destination, "primaryVideo1 != primaryVideo2");
   if (!source || !destination) return;
   changeVideos([&] {
-    for (const std::string& key : primaryVideoPropertyKeys()) give(valueOf(*source, key), key, *source, *destination);
+    for (const std::string& key : primaryVideoPropertyKeys())
+      give(valueOf(*source, key), key, *source, *destination);
   });
 }
 
@@ -155,7 +163,8 @@ void Store::videoPropertyDidChange(const JobRef& video, const std::string& key) 
     if (isUsersChange) setValue(valueOf(*video, key), key, video);
     const JobRef sdr = primaryVideo();
     const auto action = packageAction();
-    if (sdr && sdr->hasSource() && action && action->createSDRFromDVMetadata()) action->setCreateSDRFromDVMetadata(false);
+    if (sdr && sdr->hasSource() && action && action->createSDRFromDVMetadata())
+      action->setCreateSDRFromDVMetadata(false);
     synchronizePrimaryVideoLanguageWithPrimaryAudio();
     if (key == "inFrame" || key == "outFrame") _updateCaptionSetTimingInfoForJob(video);
   });
@@ -163,7 +172,8 @@ void Store::videoPropertyDidChange(const JobRef& video, const std::string& key) 
 
 void Store::videoSourceDidChange(const JobRef& video, bool isNewSource) {
   changeVideos([&] {
-    const JobRef model = isNewSource && video->hasSource() ? primaryVideoWithSourceThatIsNot(video) : nullptr;
+    const JobRef model =
+        isNewSource && video->hasSource() ? primaryVideoWithSourceThatIsNot(video) : nullptr;
     if (model) copyPrimaryVideoPropertiesFrom(model, video);
     _ensurePrimaryAudio();
     _updateCaptionSetTimingInfoForJob(video);
@@ -178,7 +188,8 @@ Observation Store::observeSource(const JobRef& video, std::string_view key) {
     std::optional<Nesting> nesting;
     std::string formerPath;
   };
-  return video->observe(key, ObservingOptions::Prior,
+  return video->observe(
+      key, ObservingOptions::Prior,
       [this, job = video.get(), open = std::make_shared<OpenChange>()](const Change& change) {
         if (change.isPrior) {
           open->nesting.emplace(videoChangeDepth_);
@@ -200,14 +211,16 @@ Observations Store::observePrimaryVideo(const JobRef& video) {
   }));
   observations.push_back(video->observe("targets", [this] { observeSettings(); }));
   for (const std::string& key : primaryVideoPropertyKeys()) {
-    observations.push_back(video->observe(key, [this, job = video.get(), &key] { videoPropertyDidChange(retain(job), key); }));
+    observations.push_back(video->observe(
+        key, [this, job = video.get(), &key] { videoPropertyDidChange(retain(job), key); }));
   }
   return observations;
 }
 
 Observations Store::observeAlternativeAudio(const JobRef& track) {
   Observations observations;
-  observations.push_back(track->observe("languageIdentifier", [this] { revalidate({kAudioLanguagesKey}); }));
+  observations.push_back(
+      track->observe("languageIdentifier", [this] { revalidate({kAudioLanguagesKey}); }));
   for (const char* key : {"downMixSpatialTo2_0", "isDescriptiveAudio"}) {
     observations.push_back(track->observe(key, [this] { _ensurePrimaryAudio(); }));
   }
@@ -220,11 +233,15 @@ Observations Store::observeAlternativeAudio(const JobRef& track) {
 }
 
 bool Store::observeJobs() {
-  const bool haveVideosChanged = observedVideos_.follow(allPrimaryVideos(), [this](const JobRef& video) { return observePrimaryVideo(video); });
-  observedAudioTracks_.follow(alternativeAudioTracks(), [this](const JobRef& track) { return observeAlternativeAudio(track); });
+  const bool haveVideosChanged = observedVideos_.follow(
+      allPrimaryVideos(), [this](const JobRef& video) { return observePrimaryVideo(video); });
+  observedAudioTracks_.follow(alternativeAudioTracks(), [this](const JobRef& track) {
+    return observeAlternativeAudio(track);
+  });
   observedPreviews_.follow(previewVideos(), [this](const JobRef& preview) {
     Observations observations;
-    observations.push_back(preview->observe("territoryCountryCodes", [this] { revalidate({kWorldwidePreviewKey}); }));
+    observations.push_back(
+        preview->observe("territoryCountryCodes", [this] { revalidate({kWorldwidePreviewKey}); }));
     return observations;
   });
   observeSettings();
@@ -235,9 +252,11 @@ bool Store::observeJobs() {
 void Store::observeCaptionSets() {
   observedCaptionSets_.follow(captionSets(), [this](const KRCaptionSet::Ref& set) {
     Observations observations;
-    for (const char* key : {"purpose", "languageIdentifier"}) observations.push_back(set->observe(key, [this] { validate(); }));
+    for (const char* key : {"purpose", "languageIdentifier", "URL"})
+      observations.push_back(set->observe(key, [this] { validate(); }));
     observations.push_back(NotificationCenter::defaultCenter().addObserver(
-        KRCaptionSetCaptionsDidChangeNotification, set, [this](const Notification&) { validate(); }));
+        KRCaptionSetCaptionsDidChangeNotification, set,
+        [this](const Notification&) { validate(); }));
     return observations;
   });
 }
@@ -246,10 +265,13 @@ void Store::observeSettings() {
   observedSettings_.follow(allPrimaryVideoSettings(), [this](const SettingRef& setting) {
     Setting* observed = setting.get();
     Observations observations;
-    observations.push_back(setting->observe("audioFilters", [this, observed] { copyAudioFiltersToAllSettingsFrom(retain(observed)); }));
-    observations.push_back(setting->observe("imageFilters", [this, observed] { copyImageFiltersToAllSettingsFrom(retain(observed)); }));
+    observations.push_back(setting->observe(
+        "audioFilters", [this, observed] { copyAudioFiltersToAllSettingsFrom(retain(observed)); }));
+    observations.push_back(setting->observe(
+        "imageFilters", [this, observed] { copyImageFiltersToAllSettingsFrom(retain(observed)); }));
     observations.push_back(NotificationCenter::defaultCenter().addObserver(
-        KRSettingDidChangeFilterNotification, setting, [this](const Notification& notification) { settingDidChangeFilters(notification); }));
+        KRSettingDidChangeFilterNotification, setting,
+        [this](const Notification& notification) { settingDidChangeFilters(notification); }));
     return observations;
   });
 }
@@ -275,7 +297,8 @@ void Store::copyImageFiltersToAllSettingsFrom(const SettingRef& source) {
   const auto self = retain(this);
   const Nesting nesting(filterChangeDepth_);
   for (const SettingRef& setting : allPrimaryVideoSettings()) {
-    if (setting != source && setting != model) setting->setImageFilters(copiesOf(model->imageFilters()));
+    if (setting != source && setting != model)
+      setting->setImageFilters(copiesOf(model->imageFilters()));
   }
 }
 

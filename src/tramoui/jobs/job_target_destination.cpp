@@ -123,10 +123,12 @@ void TramoJobTarget::listOutput() {
   const auto job = container();
   const auto batch = job ? job->containingBatch() : nullptr;
   if (!batch) return listing_.reset();
+  // An output beside a source that is not there yet has no place, and so is nobody's duplicate.
+  const bool hasPlace = hasDestinationTemplate() && !destinationURL().empty();
   // The old listing goes last, so that a path which stays is never seen to be free.
   listing_ = std::make_unique<OutputIndex::Listing>(
       batch->outputs_, destinationPath(),
-      hasDestinationTemplate() ? std::optional(destinationURL()) : std::nullopt);
+      hasPlace ? std::optional(destinationURL()) : std::nullopt);
 }
 
 void TramoJobTarget::avoidTakenPaths(OutputIndex& outputs) {

@@ -1,6 +1,7 @@
 #include <tramoui/engine/wefton/internal/document.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/localization.h>
+#include <tramoui/platform/path.h>
 
 namespace wefton::document {
 namespace {
@@ -18,7 +19,8 @@ void refuse(std::string_view messageKey, std::string_view subject) {
 
 XMLElement read(const std::string& path) {
   const auto status = platform::fileStatus(path);
-  if (status && status->size > kMaxFileSize) refuse("IMFFileTooLargeMsg");
+  if (status && status->size > kMaxFileSize)
+    refuse("IMFFileTooLargeMsg", platform::lastPathComponent(path));
   platform::Error error;
   const auto content = platform::readTextFile(path, &error);
   auto root = content ? XMLElement::parse(*content, &error) : std::nullopt;
