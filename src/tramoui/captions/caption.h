@@ -218,7 +218,7 @@ class BZCaption : public Object {
   /// Keeps a copy.
   void setKRDisplayCaption(const Ref& caption);
   /// The kept one, if any.
-  Ref _KRDisplayCaption();
+  Ref keptDisplayCaption();
   void _setKRDisplayCaption(Ref caption);
 
  private:

@@ -78,7 +78,7 @@ CaptionText conformedText(const brisal::Caption& caption) {
 }  // namespace
 
 BZCaption::Ref BZCaption::KRDisplayCaption() {
-  if (Ref kept = _KRDisplayCaption()) return kept;
+  if (Ref kept = keptDisplayCaption()) return kept;
   if (!KRHasCellXY() && !KRHasVelnoriTTRegion()) return retain(this);
 
   brisal::Caption shown = *content_;
@@ -95,7 +95,7 @@ void BZCaption::setKRDisplayCaption(const Ref& caption) {
   _setKRDisplayCaption(caption ? caption->mutableCopy() : nullptr);
 }
 
-BZCaption::Ref BZCaption::_KRDisplayCaption() {
+BZCaption::Ref BZCaption::keptDisplayCaption() {
   if (isDisplayedAsItIs_) _setKRDisplayCaption(mutableCopy());
   return displayCaption_;
 }

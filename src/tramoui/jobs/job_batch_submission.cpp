@@ -13,8 +13,8 @@ namespace {
 
 // Over a copy of the list, which an observer of any job may change.
 template <class Operation, class... Arguments>
-void tellEach(TramoJob::List jobs, Operation operation, const Arguments&... arguments) {
-  for (const TramoJob::Ref& job : jobs) (*job.*operation)(arguments...);
+void tellEach(const TramoJob::List& jobs, Operation operation, const Arguments&... arguments) {
+  for (const TramoJob::Ref& job : TramoJob::List(jobs)) (*job.*operation)(arguments...);
 }
 
 // The whole of a setter whose value the batch does not keep.

@@ -157,13 +157,19 @@ constexpr bool kIsScalar = !(std::is_same_v<T, Value> || std::is_same_v<T, std::
                              std::is_same_v<T, std::string_view> || kIsA<T, std::optional> ||
                              kIsA<T, std::shared_ptr> || kIsA<T, std::vector> || List<T> || Map<T>);
 
+/// `object` as the class whose member this is: `Object`, or an interface beside it.
+template <class Function, class Owner>
+Owner& ownerOf(Function Owner::*, Object& object) {
+  return dynamic_cast<Owner&>(object);
+}
+
 struct Get {
-  Value operator()(Object& object, auto member) const { return Value::from((object.*member)()); }
+  Value operator()(Object& object, auto member) const { return Value::from((ownerOf(member, object).*member)()); }
 };
 
 struct ItemsAt {
   Array operator()(Object& object, auto member, const IndexSet& indexes) const {
-    const auto& list = (object.*member)();
+    const auto& list = (ownerOf(member, object).*member)();
     Array items;
     for (const size_t index : indexes) {
       if (index < list.size()) items.push_back(Value::from(list[index]));
@@ -182,10 +188,10 @@ struct Call {
     }
   }
 
-  template <class Result, class... Parameters, class... Arguments>
-  void operator()(Object& object, Result (Object::*member)(Parameters...),
+  template <class Result, class Owner, class... Parameters, class... Arguments>
+  void operator()(Object& object, Result (Owner::*member)(Parameters...),
                   const Arguments&... arguments) const {
-    (object.*member)(convert<Plain<Parameters>>(arguments)...);
+    (ownerOf(member, object).*member)(convert<Plain<Parameters>>(arguments)...);
   }
 };
 
@@ -193,7 +199,7 @@ template <class Proposal>
 struct Validate {
   bool operator()(Object& object, auto member, Value& value, Error* error) const {
     auto proposal = value.as<Proposal>();
-    const bool accepted = (object.*member)(proposal, error);
+    const bool accepted = (ownerOf(member, object).*member)(proposal, error);
     value = Value::from(proposal);
     return accepted;
   }
@@ -278,10 +284,14 @@ class ClassBuilder : public ClassDescription {
   }
 
  private:
-  // By way of T, since the member may belong to an interface that is no Object.
   template <class Function, class Owner>
-  static Function Object::*widen(Function Owner::*member) {
-    return static_cast<Function Object::*>(static_cast<Function T::*>(member));
+  static auto widen(Function Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    if constexpr (std::is_base_of_v<Object, Owner>) {
+      return static_cast<Function Object::*>(member);
+    } else {
+      return member;
+    }
   }
 };
 
