@@ -41,8 +41,8 @@ std::vector<CSharedObjectRef<Batch::IServiceHost>> serviceHostsOf(const Group& g
   std::vector<CSharedObjectRef<Batch::IServiceHost>> serviceHosts;
   for (const auto& [id, host] : group.hosts()) {
     if (!host->isEnabled()) continue;
-    Text password = host->isPasswordProtected() ? host->hostPassword() : std::nullopt;
-    if (password == "") password.reset();
+    const std::string stored = host->isPasswordProtected() ? host->hostPassword().value_or("") : "";
+    Text password = stored.empty() ? Text() : stored;
     if (!password && host->isLocal()) password = dulvar::CDulvarConfigFile().password();
     if (password || !host->isPasswordProtected()) {
       serviceHosts.push_back(Batch::IServiceHost::New(host->hostName(), id, password));

@@ -73,7 +73,7 @@ std::string render(const Placeholder& placeholder, const Value& value, std::stri
   const bool numeric = value.isNumber() && !placeholder.isOneOf("@s");
   std::string text = numeric ? digits(placeholder, value) : value.description();
   if (value.isNumber()) text = replaceAll(text, ".", separator);
-  if (numeric && placeholder.hasFlag('+') && !text.starts_with('-')) text.insert(0, "+");
+  if (numeric && placeholder.hasFlag('+') && !text.starts_with('-')) text.insert(0, 1, '+');
   if (placeholder.width == 0) return text;
 
   const size_t padding = placeholder.width - std::min(placeholder.width, utf16Length(text));

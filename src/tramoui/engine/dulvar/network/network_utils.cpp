@@ -39,7 +39,7 @@ CStringRef makeHostUUID() {
   const CStringRef machine = firstTextOf({"/etc/machine-id", "/var/lib/dbus/machine-id"});
   if (!machine) return std::nullopt;
   std::string uuid = ustrel::hexDigest("com.velnor.gravlo:" + *machine, "SHA256").substr(0, 32);
-  for (const size_t position : {20, 16, 12, 8}) uuid.insert(position, "-");
+  for (const size_t position : {20, 16, 12, 8}) uuid.insert(position, 1, '-');
   return asciiUppercase(uuid);
 }
 

@@ -4,6 +4,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
@@ -210,8 +211,16 @@ CMediaFacts probeFile(const std::string& path) {
   return facts;
 }
 
+// A thread of its own gets a heap of its own. Between the caller's small, lasting objects, the
+// aligned buffers of a decoder leave holes that are never filled: a gigabyte for 10,000 sources.
+CMediaFacts probeFileApart(const std::string& path) {
+  const std::shared_future<CMediaFacts> facts = std::async(probeFile, path);
+  return facts.get();  // A copy, so that nothing stays behind in that heap.
+}
+
 FileCache<CMediaFacts>& probes() {
-  static auto& cache = *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeFile);
+  static auto& cache =
+      *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeFileApart);
   return cache;
 }
 
