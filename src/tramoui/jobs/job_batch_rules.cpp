@@ -21,8 +21,12 @@ void TramoJobBatch::_validate(Errors& list) {
     const auto action = jobActionBatch();
     return action ? action->validateForBatch(*this) : Errors();
   });
-  AddTestResults(validationResults(), list, batch_rule::kJobs,
-                 [&] { return roster_->gatherErrors(); });
+  // The roster keeps this rule's result, which may be too long to copy into the cache each time.
+  AddTestResults(validationResults(), list, batch_rule::kJobs, [&] {
+    roster_->gatherErrors();
+    return RuleResult();
+  });
+  list.insert(list.end(), roster_->errors().begin(), roster_->errors().end());
 }
 
 void TramoJobBatch::_validateBatch(Errors& list) {

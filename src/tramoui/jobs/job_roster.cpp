@@ -24,7 +24,8 @@ void unlist(Index& index, const Key& key, const JobRoster::Entry* entry) {
 }  // namespace
 
 bool JobRoster::Entry::observes(const TramoJobTarget& target) const {
-  return std::ranges::any_of(targets, [&](const auto& each) { return each.target.get() == &target; });
+  return std::ranges::any_of(targets,
+                             [&](const auto& each) { return each.target.get() == &target; });
 }
 
 std::vector<JobRoster::Entry*> JobRoster::entriesOf(const TramoJob& job) const {
@@ -84,7 +85,7 @@ std::unique_ptr<JobRoster::Entry> JobRoster::withdraw(size_t index) {
   unlist(byJob_, jobs_[index].get(), entry);
   unlist(byID_, entry->jobID, entry);
   outdated_.erase(entry);
-  withErrors_.erase(entry);
+  setErrors(*entry, {});
   return std::move(entries_[index]);
 }
 
@@ -92,26 +93,28 @@ void JobRoster::renumberFrom(size_t index) {
   for (; index < entries_.size(); ++index) entries_[index]->position = index;
 }
 
-Errors JobRoster::gatherErrors() {
+void JobRoster::setErrors(const Entry& entry, const Errors& errors) {
+  const auto [first, last] =
+      std::equal_range(errorOwners_.begin(), errorOwners_.end(), &entry, InListOrder());
+  const auto place = errors_.begin() + (first - errorOwners_.begin());
+  if (std::ssize(errors) == last - first) {
+    std::ranges::copy(errors, place);
+    return;
+  }
+  errors_.insert(errors_.erase(place, place + (last - first)), errors.begin(), errors.end());
+  errorOwners_.insert(errorOwners_.erase(first, last), errors.size(), &entry);
+}
+
+void JobRoster::gatherErrors() {
   while (!outdated_.empty()) {
     // A job's first validation runs observers, which may change the list.
     const JobRef job = jobs_[(*outdated_.begin())->position];
     const Errors errors = job->validationErrors();
     for (Entry* entry : entriesOf(*job)) {
-      entry->errors = errors;
+      setErrors(*entry, errors);
       outdated_.erase(entry);
-      if (errors.empty()) {
-        withErrors_.erase(entry);
-      } else {
-        withErrors_.insert(entry);
-      }
     }
   }
-  Errors all;
-  for (const Entry* entry : withErrors_) {
-    all.insert(all.end(), entry->errors.begin(), entry->errors.end());
-  }
-  return all;
 }
 
 }  // namespace tramoui

@@ -29,7 +29,6 @@ class JobRoster {
 
     size_t position = 0;
     std::string jobID;
-    Errors errors;
     Observation targetList;
     Observation validationErrors;
     std::vector<ObservedTarget> targets;
@@ -49,8 +48,9 @@ class JobRoster {
 
   /// The job's errors are read again at the next gathering.
   void errorsDidChange(Entry& entry) { outdated_.insert(&entry); }
-  /// Those of every job, in order.
-  Errors gatherErrors();
+  void gatherErrors();
+  /// Those of every job, in order, as last gathered.
+  const Errors& errors() const { return errors_; }
 
  private:
   struct InListOrder {
@@ -60,6 +60,7 @@ class JobRoster {
   void enrol(size_t index);
   std::unique_ptr<Entry> withdraw(size_t index);
   void renumberFrom(size_t index);
+  void setErrors(const Entry& entry, const Errors& errors);
 
   std::vector<JobRef> jobs_;
   std::vector<std::unique_ptr<Entry>> entries_;
@@ -67,7 +68,8 @@ class JobRoster {
   std::unordered_multimap<std::string_view, Entry*> byID_;
   // Renumbering keeps the entries' order, and so leaves these two sorted.
   std::set<Entry*, InListOrder> outdated_;
-  std::set<Entry*, InListOrder> withErrors_;
+  std::vector<const Entry*> errorOwners_;  // One for each of the errors.
+  Errors errors_;
 };
 
 }  // namespace tramoui

@@ -104,7 +104,8 @@ std::string formatValues(std::string_view format, std::span<const Value> argumen
     result += '%';
     if (format.starts_with('%')) format.remove_prefix(1);
   }
-  return result.append(format);
+  result += format;
+  return result;
 }
 
 }  // namespace tramoui::platform

@@ -32,7 +32,8 @@ std::string appendingPathComponent(std::string_view path, std::string_view compo
     while (component.starts_with('/')) component.remove_prefix(1);
     if (!component.empty() && result != "/") result += '/';
   }
-  return result.append(withoutTrailingSlashes(component));
+  result += withoutTrailingSlashes(component);
+  return result;
 }
 
 std::string pathExtension(std::string_view path) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <unordered_set>
@@ -42,6 +43,16 @@ UChar32 takeSequence(std::string_view& text) {
   return codePoint;
 }
 
+// Eight bytes at a time: most of what is read here is megabytes of ASCII.
+std::string_view withoutLeadingASCII(std::string_view text) {
+  for (uint64_t word = 0; text.size() >= sizeof word; text.remove_prefix(sizeof word)) {
+    std::memcpy(&word, text.data(), sizeof word);
+    if (word & 0x8080'8080'8080'8080) break;
+  }
+  while (!text.empty() && U8_IS_SINGLE(text.front())) text.remove_prefix(1);
+  return text;
+}
+
 std::string convert(std::string_view bytes, const char* encoding) {
   std::string text;
   return icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding)
@@ -80,7 +91,8 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
     result.append(text.substr(0, at)).append(to);
     text.remove_prefix(at + from.size());
   }
-  return result.append(text);
+  result += text;
+  return result;
 }
 
 std::string asciiLowercase(std::string_view text) {
@@ -100,11 +112,11 @@ bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
 }
 
 bool isASCII(std::string_view text) {
-  return std::ranges::all_of(text, [](unsigned char byte) { return byte < 0x80; });
+  return withoutLeadingASCII(text).empty();
 }
 
 bool isUTF8(std::string_view text) {
-  while (!text.empty()) {
+  while (!(text = withoutLeadingASCII(text)).empty()) {
     if (takeSequence(text) < 0) return false;
   }
   return true;
@@ -184,18 +196,14 @@ std::string percentEncode(std::string_view text, std::string_view keep) {
 std::string percentDecode(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const size_t high = kHexDigits.find(upper(text[i + 1]));
-      const size_t low = kHexDigits.find(upper(text[i + 2]));
-      if (high != text.npos && low != text.npos && (high | low) != 0) {
-        result += static_cast<char>(high << 4 | low);
-        i += 2;
-        continue;
-      }
-    }
-    result += text[i];
+  for (size_t sign; (sign = text.find('%')) != text.npos && sign + 2 < text.size();) {
+    const size_t high = kHexDigits.find(upper(text[sign + 1]));
+    const size_t low = kHexDigits.find(upper(text[sign + 2]));
+    const bool isEscape = high != text.npos && low != text.npos && (high | low) != 0;
+    result.append(text.substr(0, sign)) += isEscape ? static_cast<char>(high << 4 | low) : '%';
+    text.remove_prefix(sign + (isEscape ? 3 : 1));
   }
+  result += text;
   return result;
 }
 

@@ -24,13 +24,31 @@ std::string_view schemeOf(std::string_view text) {
 }
 
 // Cuts off what follows the first `separator`.
-std::optional<std::string> cutAfter(std::string_view& text, char separator) {
+std::optional<std::string_view> cutAfter(std::string_view& text, char separator) {
   const size_t at = text.find(separator);
   if (at == text.npos) return std::nullopt;
-  std::string tail(text.substr(at + 1));
+  const std::string_view tail = text.substr(at + 1);
   text = text.substr(0, at);
   return tail;
 }
+
+// The components, as views into the URL's text.
+struct Pieces {
+  explicit Pieces(std::string_view text) : scheme(schemeOf(text)), path(text) {
+    if (!scheme.empty()) path.remove_prefix(scheme.size() + 1);
+    fragment = cutAfter(path, '#');
+    query = cutAfter(path, '?');
+    if (!path.starts_with("//")) return;
+    authority = path.substr(2, path.find('/', 2) - 2);
+    path.remove_prefix(authority->size() + 2);
+  }
+
+  std::string_view scheme;
+  std::optional<std::string_view> authority;
+  std::string_view path;
+  std::optional<std::string_view> query;
+  std::optional<std::string_view> fragment;
+};
 
 size_t portColon(std::string_view host) {
   const size_t colon = host.rfind(':');
@@ -76,15 +94,14 @@ URL URL::withPath(std::string_view scheme, std::string_view path) {
 }
 
 URL::Components URL::components() const {
+  const Pieces pieces(text_);
   Components components;
-  std::string_view rest = text_;
-  components.scheme = schemeOf(rest);
-  if (!components.scheme.empty()) rest.remove_prefix(components.scheme.size() + 1);
-  components.fragment = cutAfter(rest, '#');
-  components.query = cutAfter(rest, '?');
-  if (rest.starts_with("//")) {
-    std::string_view authority = rest.substr(2, rest.find('/', 2) - 2);
-    rest.remove_prefix(authority.size() + 2);
+  components.scheme = pieces.scheme;
+  components.path = pieces.path;
+  components.query = pieces.query;
+  components.fragment = pieces.fragment;
+  if (pieces.authority) {
+    std::string_view authority = *pieces.authority;
     if (const size_t at = authority.rfind('@'); at != authority.npos) {
       std::string_view user = authority.substr(0, at);
       components.password = cutAfter(user, ':');
@@ -93,7 +110,6 @@ URL::Components URL::components() const {
     }
     components.host = authority;
   }
-  components.path = rest;
   return components;
 }
 
@@ -117,7 +133,9 @@ std::optional<int> URL::port() const {
 }
 
 std::string URL::path() const {
-  return appendingPathComponent(percentDecode(components().path), "");
+  std::string path = percentDecode(Pieces(text_).path);
+  while (path.size() > 1 && path.ends_with('/')) path.pop_back();
+  return path;
 }
 
 std::string URL::lastPathComponent() const {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include <pugixml.hpp>
 
@@ -23,8 +24,10 @@ bool isBlank(pugi::xml_node node) {
 pugi::xml_node convert(pugi::xml_node node, XMLElement& element, XMLElement::WhiteSpace whiteSpace,
                        int depth) {
   if (depth > XMLElement::kMaxDepth) return node;
+  const size_t attributes = std::distance(node.attributes_begin(), node.attributes_end());
+  if (attributes > kMaxAttributes) return node;
+  element.reserveAttributes(attributes);
   for (const pugi::xml_attribute attribute : node.attributes()) {
-    if (element.attributes().size() == kMaxAttributes) return node;
     element.setAttribute(attribute.name(), attribute.value());
   }
 
@@ -46,11 +49,20 @@ pugi::xml_node convert(pugi::xml_node node, XMLElement& element, XMLElement::Whi
   return {};
 }
 
-void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
-  const auto isPlain = [inAttribute](char c) {
-    if (c == '"' || c == '\n' || c == '\t') return !inAttribute;
-    return c >= ' ' && c <= '~' && c != '&' && c != '<' && c != '>';
-  };
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet printableASCIIWith(std::string_view added) {
+  ByteSet bytes{};
+  for (char c = ' '; c <= '~'; ++c) bytes[c] = c != '&' && c != '<' && c != '>' && c != '"';
+  for (const char c : added) bytes[c] = true;
+  return bytes;
+}
+
+constexpr ByteSet kPlainInAttribute = printableASCIIWith("");
+constexpr ByteSet kPlainInText = printableASCIIWith("\"\n\t");
+
+void appendEscaped(std::string& out, std::string_view text, const ByteSet& plainBytes) {
+  const auto isPlain = [&](uint8_t byte) { return plainBytes[byte]; };
   while (!text.empty()) {
     const size_t plain = std::ranges::find_if_not(text, isPlain) - text.begin();
     out += text.substr(0, plain);
@@ -167,12 +179,12 @@ std::string XMLElement::toString(Layout layout) const {
 }
 
 void XMLElement::write(std::string& out, int indentation) const {
-  if (isText()) return appendEscaped(out, text_, false);
+  if (isText()) return appendEscaped(out, text_, kPlainInText);
 
   (out += '<') += name_;
   for (const auto& [name, value] : attributes_) {
     ((out += ' ') += name) += "=\"";
-    appendEscaped(out, value, true);
+    appendEscaped(out, value, kPlainInAttribute);
     out += '"';
   }
   if (children_.empty()) {

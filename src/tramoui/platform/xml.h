@@ -36,6 +36,7 @@ class XMLElement {
   const std::string* attribute(std::string_view name) const;
   XMLElement& setAttribute(std::string_view name, std::string value);
   void removeAttribute(std::string_view name);
+  void reserveAttributes(size_t count) { attributes_.reserve(count); }
 
   const std::vector<XMLElement>& children() const { return children_; }
   std::vector<XMLElement>& children() { return children_; }

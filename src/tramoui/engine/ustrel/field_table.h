@@ -122,9 +122,17 @@ std::optional<T> fromText(const std::string& text) {
 }
 
 template <Scalar T>
-T readAttribute(const XMLElement& element, std::string_view name) {
+std::optional<T> findAttribute(const XMLElement& element, std::string_view name) {
   const std::string* text = element.attribute(name);
-  auto value = text ? fromText<T>(*text) : std::nullopt;
+  if (!text) return std::nullopt;
+  auto value = fromText<T>(*text);
+  if (!value) refuseValue(element, name);
+  return value;
+}
+
+template <Scalar T>
+T readAttribute(const XMLElement& element, std::string_view name) {
+  auto value = findAttribute<T>(element, name);
   if (!value) refuseValue(element, name);
   return std::move(*value);
 }
@@ -184,7 +192,7 @@ void writeField(const T& value, std::string_view name, XMLElement& owner, XMLFor
 template <class T>
 void readField(T& value, std::string_view name, const XMLElement& owner) {
   if constexpr (Scalar<T>) {
-    if (owner.attribute(name)) value = readAttribute<T>(owner, name);
+    if (auto found = findAttribute<T>(owner, name)) value = std::move(*found);
   } else if constexpr (kIsA<T, std::optional>) {
     value.reset();
     const bool isThere = kIsAttribute<T> ? !!owner.attribute(name) : !!owner.child(name);

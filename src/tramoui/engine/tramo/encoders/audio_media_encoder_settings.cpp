@@ -34,8 +34,8 @@ std::string CAudioMediaEncoderSettings::summary(uint32_t level) const {
   return platform::join(parts, ", ");
 }
 
-void CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
-  if (!source.audio) return;
+bool CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
+  if (!source.audio) return false;
   ustrel::CAudioSampleInfo info = sampleInfo_;
   if (automaticChannelLayout)
     info.layout = nearest(supportedLayouts(), source.audio->layout, channelCount);
@@ -45,7 +45,11 @@ void CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
   }
   if (automaticSampleSize)
     info.sampleSize = nearest(supportedSampleSizes(), source.audio->sampleSize);
-  if (info != sampleInfo_) setSampleInfo(info);
+  if (info == sampleInfo_) return false;
+  // A format may refuse the samples, or change other values to suit them.
+  const XMLElement before = toXML();
+  setSampleInfo(info);
+  return toXML() != before;
 }
 
 void CAudioMediaEncoderSettings::conformSamples() {

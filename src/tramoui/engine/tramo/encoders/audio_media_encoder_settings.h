@@ -25,7 +25,7 @@ class CAudioMediaEncoderSettings : public CMediaEncoderSettings {
   std::string codecType() const override { return "Linear PCM"; }
   uint64_t bitsPerSecond() const override;
   std::string summary(uint32_t level) const override;
-  void adaptTo(const CSourceDescription& source) override;
+  bool adaptTo(const CSourceDescription& source) override;
   void validate(const CSourceDescription& source, Errors& findings) const override;
 
   // Whether a value follows the source, as nearly as the codec allows.

@@ -99,13 +99,15 @@ void CCaptionFileSettings::setAutoAllows(Format format, bool allows) {
   if (format == Format::SubRip) allowsSRT_ = allows;
 }
 
-void CCaptionFileSettings::adaptContainer(const CSourceDescription& source) {
-  if (!isAutomatic_) return;
-  format_ = sourceFormat(*this, source);
-  if (autoAllows(format_)) return;
-  const Format* allowed =
-      std::ranges::find_if(kFallbacks, [this](Format format) { return autoAllows(format); });
-  format_ = allowed == std::end(kFallbacks) ? Format::None : *allowed;
+bool CCaptionFileSettings::adaptContainer(const CSourceDescription& source) {
+  if (!isAutomatic_) return false;
+  const Format before = std::exchange(format_, sourceFormat(*this, source));
+  if (!autoAllows(format_)) {
+    const Format* allowed =
+        std::ranges::find_if(kFallbacks, [this](Format format) { return autoAllows(format); });
+    format_ = allowed == std::end(kFallbacks) ? Format::None : *allowed;
+  }
+  return format_ != before;
 }
 
 void CCaptionFileSettings::validateContainer(const CSourceDescription& source,

@@ -36,7 +36,7 @@ class CCaptionFileSettings : public CEncoderSettings {
 
  private:
   CStringRef defaultExtension() const override;
-  void adaptContainer(const CSourceDescription& source) override;
+  bool adaptContainer(const CSourceDescription& source) override;
   void validateContainer(const CSourceDescription& source, Errors& findings) const override;
 
   CaptionSetFormat format_ = CaptionSetFormat::None;

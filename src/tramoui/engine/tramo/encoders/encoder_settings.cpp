@@ -214,12 +214,12 @@ CTimeCode CEncoderSettings::timeRemap_computedDuration() const {
 
 bool CEncoderSettings::adaptTo(const CSourceDescription& source) {
   // A new source is a change in itself, since validation goes by it.
-  const auto before = source_ == source ? std::optional(toXML()) : std::nullopt;
+  bool hasChanged = source_ != source;
   source_ = source;
-  if (video_) video_->adaptTo(source);
-  if (audio_) audio_->adaptTo(source);
-  adaptContainer(source);
-  return !before || *before != toXML();
+  if (video_) hasChanged |= video_->adaptTo(source);
+  if (audio_) hasChanged |= audio_->adaptTo(source);
+  hasChanged |= adaptContainer(source);
+  return hasChanged;
 }
 
 void CEncoderSettings::adaptTo(const dulvar::IJobAction* action) {

@@ -124,7 +124,7 @@ class CEncoderSettings : public IXMLObject {
 
   virtual CStringRef defaultExtension() const { return std::nullopt; }
   // A format's own part of `adaptTo` and `validate`, after that of the streams.
-  virtual void adaptContainer(const CSourceDescription&) {}
+  virtual bool adaptContainer(const CSourceDescription&) { return false; }
   virtual void validateContainer(const CSourceDescription&, Errors&) const {}
 
   const std::optional<CSourceDescription>& source() const { return source_; }

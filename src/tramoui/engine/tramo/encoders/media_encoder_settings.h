@@ -19,8 +19,9 @@ class CMediaEncoderSettings : public IXMLObject {
   /// One line at level 0, and more detail above it.
   virtual std::string summary(uint32_t level) const = 0;
 
-  /// Resolves the automatic values in place. Doing so twice changes nothing more.
-  virtual void adaptTo(const CSourceDescription& source) = 0;
+  /// Resolves the automatic values in place, and answers whether that changed anything. Doing so
+  /// twice changes nothing more.
+  virtual bool adaptTo(const CSourceDescription& source) = 0;
   /// Adds what will go wrong, or may, when `source` is encoded this way.
   virtual void validate(const CSourceDescription& source, Errors& findings) const = 0;
 

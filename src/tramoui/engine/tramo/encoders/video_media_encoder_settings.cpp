@@ -91,8 +91,8 @@ int32_t Video::bitsPerComponent() const {
   return passesThrough && source_ ? source_->bitDepth : videoCodec().bitDepth;
 }
 
-void Video::adaptTo(const CSourceDescription& source) {
-  source_ = source.video;
+bool Video::adaptTo(const CSourceDescription& source) {
+  return std::exchange(source_, source.video) != source.video;
 }
 
 Video360Mode Video::video360Mode() const {

@@ -197,7 +197,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   std::string codecType() const override;
   uint64_t bitsPerSecond() const override { return bitRate(); }
   std::string summary(uint32_t level) const override;
-  void adaptTo(const CSourceDescription& source) override;
+  bool adaptTo(const CSourceDescription& source) override;
   void validate(const CSourceDescription& source, Errors& findings) const override;
 
   /// Whether the source's frames are copied as they are, which overrules every other choice.

@@ -142,9 +142,9 @@ std::optional<CTimeCode> Video::resolvedStartTimeCode() const {
   return start;
 }
 
-void Video::adaptTo(const CSourceDescription& source) {
-  CVideoMediaEncoderSettings::adaptTo(source);
-  sourceStart_ = source.start;
+bool Video::adaptTo(const CSourceDescription& source) {
+  const bool hasMoved = std::exchange(sourceStart_, source.start) != source.start;
+  return CVideoMediaEncoderSettings::adaptTo(source) || hasMoved;
 }
 
 void Video::validate(const CSourceDescription& source, Errors& findings) const {

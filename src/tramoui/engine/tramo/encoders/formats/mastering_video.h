@@ -47,7 +47,7 @@ class CMasteringVideoMediaEncoderSettings : public CVideoMediaEncoderSettings {
   const VideoCodec& videoCodec() const override;
   bool hasCodecCode() const override { return true; }
   bool isSizeImplicit() const override { return true; }
-  void adaptTo(const CSourceDescription& source) override;
+  bool adaptTo(const CSourceDescription& source) override;
   void validate(const CSourceDescription& source, Errors& findings) const override;
 
   /// A time code, or one of the two words above.

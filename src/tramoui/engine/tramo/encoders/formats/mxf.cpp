@@ -15,12 +15,17 @@ using Audio = CMXFAudioMediaEncoderSettings;
 constexpr char kD10Prefix[] = "D10";
 constexpr char kXDCAM[] = "XDCAMHD422";
 
-VideoCodec broadcast(uint32_t code, std::string_view codecName, std::string_view name, int32_t bitDepth,
-                     uint64_t megabits, VideoFormats formats) {
-  return {.code = code, .name = name, .profile = codecName, .bitDepth = bitDepth,
+VideoCodec broadcast(uint32_t code, std::string_view codecName, std::string_view name,
+                     int32_t bitDepth, uint64_t megabits, VideoFormats formats) {
+  return {.code = code,
+          .name = name,
+          .profile = codecName,
+          .bitDepth = bitDepth,
           .gamut = VideoCodec::Gamut::Broadcast,
           .features = VideoCodec::kInterlacing | VideoCodec::kNonSquarePixels,
-          .maxSize = formats.front().size, .bitRate = megabits * 1'000'000, .formats = std::move(formats)};
+          .maxSize = formats.front().size,
+          .bitRate = megabits * 1'000'000,
+          .formats = std::move(formats)};
 }
 
 VideoFormats avcIntraFormats(int32_t wide, int32_t narrow) {
@@ -31,9 +36,11 @@ VideoFormats avcIntraFormats(int32_t wide, int32_t narrow) {
   });
 }
 
-VideoCodec d10(std::string_view codecName, std::string_view name, uint64_t megabits, std::string_view pal, std::string_view ntsc) {
+VideoCodec d10(std::string_view codecName, std::string_view name, uint64_t megabits,
+               std::string_view pal, std::string_view ntsc) {
   return broadcast(ustrel::fourCharCode(pal), codecName, name, 8, megabits,
-                   videoFormats({{{720, 576}, TopFirst, {k25}, {pal}}, {{720, 486}, TopFirst, {k29_97}, {ntsc}}}));
+                   videoFormats({{{720, 576}, TopFirst, {k25}, {pal}},
+                                 {{720, 486}, TopFirst, {k29_97}, {ntsc}}}));
 }
 
 }  // namespace
@@ -47,8 +54,10 @@ const VideoCodecs& Video::codecs() const {
   static const VideoCodecs codecs = [] {
     VideoCodecs all{
         adopted("xd5b", kXDCAM),
-        broadcast(kCodecAVCIntra100, "AVCIntra100", "AVC-Intra 100", 10, 111, avcIntraFormats(1920, 1280)),
-        broadcast(kCodecAVCIntra50, "AVCIntra50", "AVC-Intra 50", 10, 54, avcIntraFormats(1440, 960)),
+        broadcast(kCodecAVCIntra100, "AVCIntra100", "AVC-Intra 100", 10, 111,
+                  avcIntraFormats(1920, 1280)),
+        broadcast(kCodecAVCIntra50, "AVCIntra50", "AVC-Intra 50", 10, 54,
+                  avcIntraFormats(1440, 960)),
         adopted("dvh6", "DVCPROHD"),
         d10("D10_50", "D-10 (50 Mbps)", 50, "mx5p", "mx5n"),
         d10("D10_40", "D-10 (40 Mbps)", 40, "mx4p", "mx4n"),
@@ -62,24 +71,26 @@ const VideoCodecs& Video::codecs() const {
 
 const CFieldTable& Audio::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CAudioMediaEncoderSettings>()
-      .field("packaging", &Self::packaging)
-      .field("videoCodec", &Self::videoCodec_);
+                                       .field("packaging", &Self::packaging)
+                                       .field("videoCodec", &Self::videoCodec_);
   return table;
 }
 
 Audio::CMXFAudioMediaEncoderSettings() {
-  CAudioMediaEncoderSettings::setSampleInfo({.sampleSize = 24, .layout = ustrel::kLayoutDiscreteInOrder | 2});
+  CAudioMediaEncoderSettings::setSampleInfo(
+      {.sampleSize = 24, .layout = ustrel::kLayoutDiscreteInOrder | 2});
 }
 
 bool Audio::isD10() const {
   return videoCodec_.starts_with(kD10Prefix);
 }
 
-void Audio::setVideoCodec(const std::string& name) {
-  if (name == videoCodec_) return;
+bool Audio::setVideoCodec(const std::string& name) {
+  if (name == videoCodec_) return false;
   videoCodec_ = name;
   if (availablePackaging() != MXFPackaging::Either) packaging = availablePackaging();
   conformSamples();
+  return true;
 }
 
 std::vector<uint32_t> Audio::supportedChannelCounts() const {
@@ -111,7 +122,8 @@ std::vector<int32_t> Audio::supportedSampleSizes() const {
 void Audio::validate(const CSourceDescription& source, Errors& findings) const {
   CAudioMediaEncoderSettings::validate(source, findings);
   const MXFPackaging available = availablePackaging();
-  if (source.audio && (packaging >= MXFPackaging::Either || (available != MXFPackaging::Either && available != packaging))) {
+  if (source.audio && (packaging >= MXFPackaging::Either ||
+                       (available != MXFPackaging::Either && available != packaging))) {
     findings.push_back(finding(Finding::UnsupportedAudioPackaging, "UnsupportedAudioPackagingMsg"));
   }
 }
@@ -121,14 +133,15 @@ const CFieldTable& CMXFEncoderSettings::fields() {
   return table;
 }
 
-CMXFEncoderSettings::CMXFEncoderSettings() : CPassThroughEncoderSettings(makeRef<Video>(), makeRef<Audio>()) {}
+CMXFEncoderSettings::CMXFEncoderSettings()
+    : CPassThroughEncoderSettings(makeRef<Video>(), makeRef<Audio>()) {}
 
 bool CMXFEncoderSettings::holdsVideoCodec(uint32_t code) const {
   return video().as<Video>()->holdsCodec(code);
 }
 
-void CMXFEncoderSettings::adaptContainer(const CSourceDescription&) {
-  audio().as<Audio>()->setVideoCodec(video().as<Video>()->codec());
+bool CMXFEncoderSettings::adaptContainer(const CSourceDescription&) {
+  return audio().as<Audio>()->setVideoCodec(video().as<Video>()->codec());
 }
 
 }  // namespace tramo

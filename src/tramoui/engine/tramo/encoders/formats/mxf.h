@@ -21,7 +21,8 @@ class CMXFAudioMediaEncoderSettings : public CAudioMediaEncoderSettings {
   CMXFAudioMediaEncoderSettings();
 
   /// Takes the video's codec name, and moves to the nearest that its standard allows.
-  void setVideoCodec(const std::string& name);
+  /// Answers whether it is another than before.
+  bool setVideoCodec(const std::string& name);
 
   std::vector<uint32_t> supportedChannelCounts() const;
   int32_t sampleSizeForChannelCount(uint32_t count) const;
@@ -54,7 +55,7 @@ class CMXFEncoderSettings : public CPassThroughEncoderSettings {
  protected:
   CStringRef defaultExtension() const override { return "mxf"; }
   bool holdsVideoCodec(uint32_t code) const override;
-  void adaptContainer(const CSourceDescription& source) override;
+  bool adaptContainer(const CSourceDescription& source) override;
 };
 
 }  // namespace tramo
