@@ -60,15 +60,17 @@ std::string media(const std::string& name, const std::string& arguments) {
   return absolutePath(name);
 }
 
+TramoJob::Ref makeJob(const std::string& sourcePath) {
+  static const Setting::List settings = presets();
+  auto job = TramoJob::initWithFileName(sourcePath);
+  check(job != nullptr, "cannot make a job of " + sourcePath);
+  for (const auto& setting : settings) job->createTargetForSetting(setting);
+  return job;
+}
+
 TramoJob::List makeJobs(int64_t count) {
-  const Setting::List settings = presets();
   TramoJob::List jobs;
-  for (int64_t number = 1; number <= count; ++number) {
-    const auto job = TramoJob::initWithFileName(sourceFile(number));
-    check(job != nullptr, "a source file was refused");
-    for (const auto& setting : settings) job->createTargetForSetting(setting);
-    jobs.push_back(job);
-  }
+  for (int64_t number = 1; number <= count; ++number) jobs.push_back(makeJob(sourceFile(number)));
   return jobs;
 }
 

@@ -21,8 +21,9 @@ void check(bool holds, const std::string& problem);
 /// The path of what ffmpeg makes of `arguments`, which it does the first time only.
 std::string media(const std::string& name, const std::string& arguments);
 
-/// Jobs that have never been validated. Each has a source file of its own, and three targets with
-/// built-in presets.
+/// A job that has never been validated, with three targets that have built-in presets.
+TramoJob::Ref makeJob(const std::string& sourcePath);
+/// Such jobs, each with a source file of its own.
 TramoJob::List makeJobs(int64_t count);
 
 }  // namespace tramoui::bench

@@ -32,6 +32,9 @@ constexpr Row kRows[] = {
     {"collide", 15, {insertCollidingJobs, 2'000}, {insertCollidingJobs, 200}},
     {"edit", 3, {editOneEncoder, 1'000}, {editOneEncoder, 1}, 7, 200},
     {"open", 50, {openBatchFile, 1'000}, {parseBatchXML, 1'000}},
+    {"scc-read", 1, {importCaptions, 2'000}, {decodeCaptionsWithFFmpeg, 2'000}},
+    {"scc-check", 5, {importAndValidateCaptions, 2'000}, {decodeCaptionsWithFFmpeg, 2'000}},
+    {"captions", 12, {importAndValidateCaptions, 20'000}, {importAndValidateCaptions, 2'000}, 7},
 };
 
 constexpr char kMemoryRow[] = "memory";

@@ -18,6 +18,10 @@ void editOneEncoder(State& state);
 void openBatchFile(State& state);
 void parseBatchXML(State& state);
 
+void importCaptions(State& state);
+void importAndValidateCaptions(State& state);
+void decodeCaptionsWithFFmpeg(State& state);
+
 /// Of the whole process so far, once it holds a validated batch of that many jobs.
 double peakMegabytesWithJobs(int64_t count);
 

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <list>
+#include <forward_list>
 #include <utility>
+#include <variant>
 
 #include <tramoui/platform/log.h>
 #include <tramoui/platform/object.h>
@@ -17,15 +18,37 @@ namespace {
 
 struct Observer;
 
-struct Entry {
-  Observer* observer;
-  int distance;   // In dependencies from the observed key.
-  bool isTarget;  // Whether this is the observed key itself, at the end of the path.
+// A place in a ring, which it leaves when it goes.
+struct Link {
+  Link() = default;
+  Link(const Link&) = delete;
+  ~Link() {
+    previous->next = next;
+    next->previous = previous;
+  }
+
+  void insertBefore(Link& other) {
+    next = &other;
+    previous = std::exchange(other.previous, this);
+    previous->next = this;
+  }
+
+  Link* previous = this;
+  Link* next = this;
+};
+
+// Belongs to the observer. A batch has hundreds of thousands, so they are their own list.
+struct Entry : Link {
+  Observer* observer = nullptr;
+  int distance = 0;       // In dependencies from the observed key.
+  bool isTarget = false;  // Whether this is the observed key itself, at the end of the path.
 };
 
 struct Slot {
+  bool isEmpty() const { return entries.next == &entries; }
+
   std::string_view key;
-  std::list<Entry> entries;
+  Link entries;
 };
 
 struct Concerned {
@@ -71,12 +94,14 @@ struct detail::Audience {
 
   Slot& slot(std::string_view key) {
     const auto found = std::ranges::find(slots, key, &Slot::key);
-    return found != slots.end() ? *found : slots.emplace_back(Slot{key});
+    if (found != slots.end()) return *found;
+    slots.emplace_front().key = key;
+    return slots.front();
   }
 
   std::vector<Concerned> concernedBy(std::string_view name, const Class::Key* key) const;
 
-  std::list<Slot> slots;
+  std::forward_list<Slot> slots;
   std::vector<OpenChange> openChanges;
   uint64_t enrolments = 0;
 };
@@ -84,9 +109,12 @@ struct detail::Audience {
 namespace {
 
 struct Observer final : Observation::Subscription, std::enable_shared_from_this<Observer> {
-  struct Watch {
-    Slot* slot;  // Null once the watched object has gone.
-    std::list<Entry>::iterator entry;
+  using Callback = std::variant<ChangeCallback, std::function<void()>>;
+
+  // What few changes have.
+  struct Details {
+    IndexSet indexes;
+    Value oldValue;
   };
 
   // The rest of a path, from one of its objects on.
@@ -102,14 +130,7 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
 
   void cancel() override {
     root.reset();
-    detach();
-  }
-
-  void detach() {
-    for (const Watch& watch : watches) {
-      if (watch.slot) watch.slot->entries.erase(watch.entry);
-    }
-    watches.clear();
+    entries.reset();
   }
 
   // Runs the getters of the links, which may do anything; so it only looks.
@@ -143,16 +164,16 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
     if (!object) return;
     const std::vector<Stretch> stretches = trace(object);
     if (root.expired()) return;
-    detach();
     followsLinks = stretches.size() > 1 || keyPath.find('.') != std::string_view::npos;
-    watches.reserve(stretches.size());
-    for (const Stretch& stretch : stretches) {
+    entries = std::make_unique<Entry[]>(stretches.size());
+    for (size_t index = 0; index < stretches.size(); ++index) {
+      const Stretch& stretch = stretches[index];
       auto& audience = detail::Audience::of(*stretch.object);
-      Slot& slot = audience.slot(stretch.key);
-      const bool isTarget =
-          stretch.endsAtTarget && stretch.path.find('.') == std::string_view::npos;
-      watches.push_back(
-          {&slot, slot.entries.insert(slot.entries.end(), {this, stretch.distance, isTarget})});
+      Entry& entry = entries[index];
+      entry.observer = this;
+      entry.distance = stretch.distance;
+      entry.isTarget = stretch.endsAtTarget && stretch.path.find('.') == std::string_view::npos;
+      entry.insertBefore(audience.slot(stretch.key).entries);
       ++audience.enrolments;
     }
   }
@@ -180,27 +201,36 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
     return read(object, change.kind == ChangeKind::Setting ? nullptr : &change.indexes);
   }
 
+  void call(const Change& change) const {
+    if (const auto* plain = std::get_if<std::function<void()>>(&callback)) return (*plain)();
+    std::get<ChangeCallback>(callback)(change);
+  }
+
   void notify(Change& change, const ObjectRef& object) const {
     shielded(keyPath, [&] {
       if (wants(ObservingOptions::New) && change.kind != ChangeKind::Removal) {
         change.newValue = readChanged(object, change);
       }
-      if (!root.expired()) callback(change);
+      if (!root.expired()) call(change);
     });
+  }
+
+  Details& openDetails() {
+    if (!details) details = std::make_unique<Details>();
+    return *details;
   }
 
   // Counts a change, and answers whether it is the outermost.
   bool open(ChangeKind changeKind, const IndexSet& changeIndexes) {
     if (++depth == 1) {
       kind = changeKind;
-      if (kind != ChangeKind::Setting) indexes = changeIndexes;
+      if (kind != ChangeKind::Setting) openDetails().indexes = changeIndexes;
       return true;
     }
     if (kind != ChangeKind::Setting && changeKind != ChangeKind::Setting &&
-        (kind != changeKind || indexes != changeIndexes)) {
+        (kind != changeKind || openDetails().indexes != changeIndexes)) {
       kind = ChangeKind::Setting;
-      indexes = {};
-      oldValue = {};
+      details.reset();
     }
     return false;
   }
@@ -209,18 +239,19 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
     const ObjectRef object = root.lock();
     if (!object || !(wants(ObservingOptions::Old) || wants(ObservingOptions::Prior))) return;
     shielded(keyPath, [&] {
-      Change change{*object, keyPath, kind, true, indexes};
+      Change change{*object, keyPath, kind, true, openDetails().indexes};
       if (wants(ObservingOptions::Old) && kind != ChangeKind::Insertion) {
-        oldValue = change.oldValue = readChanged(object, change);
+        change.oldValue = readChanged(object, change);
+        openDetails().oldValue = change.oldValue;
       }
-      if (wants(ObservingOptions::Prior) && !root.expired()) callback(change);
+      if (wants(ObservingOptions::Prior) && !root.expired()) call(change);
     });
   }
 
   std::weak_ptr<Object> root;  // Empty once cancelled.
   std::string_view keyPath;
-  ChangeCallback callback;
-  std::vector<Watch> watches;
+  Callback callback;
+  std::unique_ptr<Entry[]> entries;
   uint64_t serial = 0;
   ObservingOptions options = ObservingOptions::None;
   bool followsLinks = false;
@@ -228,8 +259,7 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
   // The change that is open.
   ChangeKind kind = ChangeKind::Setting;
   int depth = 0;
-  IndexSet indexes;
-  Value oldValue;
+  std::unique_ptr<Details> details;
 };
 
 std::optional<int> distanceTo(std::string_view dependent, std::string_view name,
@@ -253,12 +283,14 @@ void close(const std::vector<Concerned>& concerned) {
   for (const Concerned& each : concerned) {
     Observer& observer = *each.observer;
     if (--observer.depth > 0) continue;
-    Value oldValue = std::exchange(observer.oldValue, {});
+    const auto details = std::move(observer.details);
     if (const ObjectRef object = observer.root.lock()) {
-      notices.push_back({observer,
-                         object,
-                         {*object, observer.keyPath, observer.kind, false,
-                          std::exchange(observer.indexes, {}), std::move(oldValue)}});
+      Change change{*object, observer.keyPath, observer.kind};
+      if (details) {
+        change.indexes = std::move(details->indexes);
+        change.oldValue = std::move(details->oldValue);
+      }
+      notices.push_back({observer, object, std::move(change)});
     }
   }
   for (const Concerned& each : concerned) each.observer->followLinks();
@@ -267,16 +299,29 @@ void close(const std::vector<Concerned>& concerned) {
   }
 }
 
+Observation startObserving(Object& root, std::string_view keyPath, ObservingOptions options,
+                           Observer::Callback callback) {
+  static std::atomic<uint64_t> serials;
+  const auto observer = std::make_shared<Observer>();
+  observer->root = root.weak_from_this();
+  observer->keyPath = intern(detail::withoutSelf(keyPath));
+  observer->callback = std::move(callback);
+  observer->serial = ++serials;
+  observer->options = options;
+
+  Observation observation(observer);
+  observer->attach();
+  const ObjectRef object = retain(&root);
+  if (object && observer->wants(ObservingOptions::Initial)) {
+    Change change{root, observer->keyPath};
+    observer->notify(change, object);
+  }
+  return observation;
+}
+
 }  // namespace
 
 detail::Audience::~Audience() {
-  for (Slot& slot : slots) {
-    for (const Entry& entry : slot.entries) {
-      for (Observer::Watch& watch : entry.observer->watches) {
-        if (watch.slot == &slot) watch.slot = nullptr;
-      }
-    }
-  }
   // An observer whose path only ran through here must not wait for these changes for ever.
   for (const OpenChange& change : openChanges) {
     for (const Concerned& each : change.concerned) --each.observer->depth;
@@ -288,9 +333,10 @@ std::vector<Concerned> detail::Audience::concernedBy(std::string_view name,
                                                      const Class::Key* key) const {
   std::vector<Concerned> concerned;
   for (const Slot& slot : slots) {
-    const auto distance = slot.entries.empty() ? std::nullopt : distanceTo(slot.key, name, key);
+    const auto distance = slot.isEmpty() ? std::nullopt : distanceTo(slot.key, name, key);
     if (!distance) continue;
-    for (const Entry& entry : slot.entries) {
+    for (const Link* link = slot.entries.next; link != &slot.entries; link = link->next) {
+      const auto& entry = static_cast<const Entry&>(*link);
       concerned.push_back({entry.observer->shared_from_this(), entry.distance + *distance,
                            entry.isTarget && *distance == 0});
     }
@@ -313,26 +359,11 @@ Object::~Object() = default;
 
 Observation Object::observe(std::string_view keyPath, ObservingOptions options,
                             ChangeCallback callback) {
-  static std::atomic<uint64_t> serials;
-  const auto observer = std::make_shared<Observer>();
-  observer->root = weak_from_this();
-  observer->keyPath = intern(detail::withoutSelf(keyPath));
-  observer->callback = std::move(callback);
-  observer->serial = ++serials;
-  observer->options = options;
-
-  Observation observation(observer);
-  observer->attach();
-  if (const ObjectRef object = retain(this); object && observer->wants(ObservingOptions::Initial)) {
-    Change change{*this, observer->keyPath};
-    observer->notify(change, object);
-  }
-  return observation;
+  return startObserving(*this, keyPath, options, std::move(callback));
 }
 
 Observation Object::observe(std::string_view keyPath, std::function<void()> callback) {
-  return observe(keyPath, ObservingOptions::None,
-                 [callback = std::move(callback)](const Change&) { callback(); });
+  return startObserving(*this, keyPath, ObservingOptions::None, std::move(callback));
 }
 
 void Object::willChangeValueForKey(std::string_view key) {

@@ -49,6 +49,38 @@ pugi::xml_node convert(pugi::xml_node node, XMLElement& element, XMLElement::Whi
   return {};
 }
 
+// `convertRoot` answers as `convert` does.
+template <class Converter>
+std::optional<XMLElement> parseDocument(std::string_view document, Error* error,
+                                        const Converter& convertRoot) {
+  const auto refuse = [&](std::string_view problem, ptrdiff_t offset) {
+    const auto line = std::ranges::count(document.substr(0, offset), '\n') + 1;
+    fail(error, malformedData(formatString("The XML is damaged in line %d: %@.", line, problem)));
+    return std::nullopt;
+  };
+
+  pugi::xml_document tree;
+  const auto result = tree.load_buffer(
+      document.data(), document.size(),
+      pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment, pugi::encoding_utf8);
+  if (!result) return refuse(result.description(), result.offset);
+
+  pugi::xml_node root;
+  for (const pugi::xml_node node : tree) {
+    if (isBlank(node)) continue;
+    if (root || holdsText(node))
+      return refuse("Content outside the root element", node.offset_debug());
+    root = node;
+  }
+  if (!root) return refuse("No root element", 0);
+
+  XMLElement element(root.name());
+  if (const auto excess = convertRoot(root, element)) {
+    return refuse("An element lies too deep or has too many attributes", excess.offset_debug());
+  }
+  return element;
+}
+
 using ByteSet = std::array<bool, 256>;
 
 constexpr ByteSet printableASCIIWith(std::string_view added) {
@@ -83,32 +115,24 @@ void appendEscaped(std::string& out, std::string_view text, const ByteSet& plain
 
 std::optional<XMLElement> XMLElement::parse(std::string_view document, Error* error,
                                             WhiteSpace whiteSpace) {
-  const auto refuse = [&](std::string_view problem, ptrdiff_t offset) {
-    const auto line = std::ranges::count(document.substr(0, offset), '\n') + 1;
-    fail(error, malformedData(formatString("The XML is damaged in line %d: %@.", line, problem)));
-    return std::nullopt;
-  };
+  return parseDocument(document, error, [&](pugi::xml_node root, XMLElement& element) {
+    return convert(root, element, whiteSpace, 1);
+  });
+}
 
-  pugi::xml_document tree;
-  const auto result = tree.load_buffer(
-      document.data(), document.size(),
-      pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment, pugi::encoding_utf8);
-  if (!result) return refuse(result.description(), result.offset);
-
-  pugi::xml_node root;
-  for (const pugi::xml_node node : tree) {
-    if (isBlank(node)) continue;
-    if (root || holdsText(node))
-      return refuse("Content outside the root element", node.offset_debug());
-    root = node;
-  }
-  if (!root) return refuse("No root element", 0);
-
-  XMLElement element(root.name());
-  if (const auto excess = convert(root, element, whiteSpace, 1)) {
-    return refuse("An element lies too deep or has too many attributes", excess.offset_debug());
-  }
-  return element;
+std::optional<XMLElement> XMLElement::parseList(std::string_view document,
+                                                std::string_view itemName, const Visitor& visit,
+                                                Error* error) {
+  const std::string name(itemName);
+  return parseDocument(document, error, [&](pugi::xml_node root, XMLElement& element) {
+    for (pugi::xml_node node = root.child(name.c_str()); node;) {
+      XMLElement item(name);
+      if (const auto excess = convert(node, item, WhiteSpace::Drop, 2)) return excess;
+      visit(item);
+      root.remove_child(std::exchange(node, node.next_sibling(name.c_str())));
+    }
+    return convert(root, element, WhiteSpace::Drop, 1);
+  });
 }
 
 std::string_view XMLElement::localName() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include <tramoui/platform/error.h>
@@ -21,6 +22,12 @@ class XMLElement {
   /// instructions and document types are passed over. The error names the line at fault.
   static std::optional<XMLElement> parse(std::string_view document, Error* error = nullptr,
                                          WhiteSpace whiteSpace = WhiteSpace::Drop);
+
+  using Visitor = std::function<void(const XMLElement&)>;
+  /// Hands the root's children that are called `itemName` to `visit`, one at a time, and leaves
+  /// them out of the answer: a long list is never held as a tree.
+  static std::optional<XMLElement> parseList(std::string_view document, std::string_view itemName,
+                                             const Visitor& visit, Error* error = nullptr);
 
   XMLElement() = default;
   explicit XMLElement(std::string_view name) : name_(name) {}

@@ -89,7 +89,13 @@ IJobRequestBatch::Ref IJobRequestBatch::read(const ustrel::XMLElement& element,
 
 IJobRequestBatch::Ref IJobRequestBatch::NewFromXMLString(std::string_view document,
                                                          RequestReader readRequest) {
-  return read(ustrel::CXMLService(document, entityName(fields())), readRequest);
+  std::vector<RequestRef> requests;
+  const ustrel::CXMLService withoutJobs(
+      document, entityName(fields()), kJobElement,
+      [&](const ustrel::XMLElement& job) { requests.push_back(readRequest(job)); });
+  auto batch = read(withoutJobs, readRequest);
+  batch->requests_ = std::move(requests);
+  return batch;
 }
 
 IJobRequestBatch::Ref IJobRequestBatch::clone(RequestReader readRequest) const {
