@@ -1,5 +1,6 @@
 #include "seeds.h"
 
+#include <tramoui/delivery/imf_production.h>
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/dulvar/network/advertisement.h>
 #include <tramoui/job_actions/simple_actions.h>
@@ -71,7 +72,10 @@ Strings batches() {
   reported->writeToFile(scratch("seed"));
   const auto folders = TramoJobWatchFolderList::init();
   folders->addJob(jobFor(scratchFolder("watched") + "/"));
-  return {*readFile(scratch("seed")), *chainedBatch()->asXML(), *folders->asXML()};
+  const auto production = KRIMFProduction::init();
+  production->addJob(KRIMFProduction::newPrimaryVideo());
+  production->jobAtIndex(0)->setSourceFileName(scratch("clip.mov"));
+  return {*readFile(scratch("seed")), *chainedBatch()->asXML(), *folders->asXML(), *production->asXML()};
 }
 
 Strings jobs() {
@@ -99,8 +103,9 @@ Strings templates() {
 }
 
 Strings actions() {
-  return {*JobAction::VODJobAction()->xmlData(), *JobAction::eMailJobAction()->xmlData(),
-          *JobAction::OpenJobAction()->xmlData(), *JobAction::ChainlyJobAction()->xmlData()};
+  Strings files{*JobActionBatch::OpenJobActionBatch()->xmlData()};
+  for (const auto& action : jobActionsOfEveryKind()) files.push_back(*action->xmlData());
+  return files;
 }
 
 Strings propertyLists() {
@@ -135,6 +140,43 @@ Strings markerFiles() {
           "<chapters><chapter><start_time>00:00:00:05</start_time><title>A</title></chapter>"
           "</chapters>",
           R"(<markers><marker time="0:00.2" name="B" kind="CutMarker"/></markers>)"};
+}
+
+Strings playlists() {
+  return {R"(<CompositionPlaylist xmlns="http://www.smpte-ra.org/schemas/2067-3/2016">
+<Id>urn:uuid:c</Id><EditRate>30000 1001</EditRate>
+<CompositionTimecode><TimecodeDropFrame>1</TimecodeDropFrame><TimecodeRate>30</TimecodeRate>
+  <TimecodeStartAddress>01:00:00;00</TimecodeStartAddress></CompositionTimecode>
+<EssenceDescriptorList>
+  <EssenceDescriptor><Id>urn:uuid:dv</Id><CDCIDescriptor><StoredWidth>1920</StoredWidth>
+    <StoredHeight>540</StoredHeight><FrameLayout>SeparateFields</FrameLayout>
+    <ImageAspectRatio>16/9</ImageAspectRatio><ComponentDepth>10</ComponentDepth>
+    <ComponentMaxRef>1023</ComponentMaxRef>
+    <ColorPrimaries>urn:smpte:ul:060e2b34.04010106.04010101.03030000</ColorPrimaries>
+  </CDCIDescriptor></EssenceDescriptor>
+  <EssenceDescriptor><Id>urn:uuid:da</Id><WAVEPCMDescriptor><ChannelCount>2</ChannelCount>
+    <AudioSampleRate>48000/1</AudioSampleRate><QuantizationBits>24</QuantizationBits>
+    <MCATagSymbol>sgST</MCATagSymbol></WAVEPCMDescriptor></EssenceDescriptor>
+</EssenceDescriptorList>
+<SegmentList><Segment><SequenceList>
+  <MainImageSequence><TrackId>urn:uuid:1</TrackId><ResourceList><Resource>
+    <IntrinsicDuration>25</IntrinsicDuration><EntryPoint>15</EntryPoint>
+    <SourceDuration>5</SourceDuration><RepeatCount>2</RepeatCount>
+    <SourceEncoding>urn:uuid:dv</SourceEncoding><TrackFileId>urn:uuid:v</TrackFileId>
+  </Resource></ResourceList></MainImageSequence>
+  <MainAudioSequence><TrackId>urn:uuid:2</TrackId><ResourceList><Resource>
+    <EditRate>48000 1</EditRate><IntrinsicDuration>16016</IntrinsicDuration>
+    <SourceEncoding>urn:uuid:da</SourceEncoding><TrackFileId>urn:uuid:a</TrackFileId>
+  </Resource></ResourceList></MainAudioSequence>
+</SequenceList></Segment></SegmentList></CompositionPlaylist>)"};
+}
+
+Strings assetMaps() {
+  return {R"(<AssetMap><AssetList>
+<Asset><Id>urn:uuid:v</Id><ChunkList><Chunk><Path>v.mxf</Path></Chunk></ChunkList></Asset>
+<Asset><Id>urn:uuid:a</Id><ChunkList><Chunk><Path>./a%2Emxf</Path></Chunk></ChunkList></Asset>
+<Asset><Id>urn:uuid:x</Id><ChunkList><Chunk><Path>../clip.mov</Path></Chunk></ChunkList></Asset>
+</AssetList></AssetMap>)"};
 }
 
 Strings lookUpTables() {

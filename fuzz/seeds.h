@@ -17,6 +17,8 @@ Strings archives();
 Strings surroundMetafiles();
 Strings trackMovies();
 Strings markerFiles();
+Strings playlists();
+Strings assetMaps();
 Strings lookUpTables();
 Strings urls();
 Strings timeCodes();

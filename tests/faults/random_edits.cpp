@@ -69,6 +69,12 @@ std::string RandomEditor::edit() {
   return chosen.name + details_;
 }
 
+size_t RandomEditor::variant(size_t count) {
+  const size_t chosen = below(count);
+  details_ = formatString(", variant %d", chosen);
+  return chosen;
+}
+
 IndexSet RandomEditor::someOf(size_t count) {
   IndexSet indexes;
   for (size_t index = 0; index < count; ++index) {
@@ -146,7 +152,7 @@ void RandomEditor::changeSource() {
 void RandomEditor::changeRange() {
   const auto job = anyJob();
   const size_t frame = below(40);
-  switch (below(4)) {
+  switch (variant(4)) {
     case 0: return job->setInFrame(frame);
     case 1: return job->setOutFrame(frame);
     case 2: return job->setStartTime(job->startTime().atFrame(frame * 1000));
@@ -157,7 +163,7 @@ void RandomEditor::changeRange() {
 
 void RandomEditor::changeMetadata() {
   const auto job = anyJob();
-  switch (below(6)) {
+  switch (variant(6)) {
     case 0: return job->resetVideo360Metadata();
     case 1: return job->setProjectionType(below(2));
     case 2: return job->setEquirectCroppingLeft(below(2) * 100);
@@ -178,9 +184,10 @@ void RandomEditor::changeTracks() {
 }
 
 void RandomEditor::changeJobAction() {
-  const std::shared_ptr<JobAction> actions[] = {
-      nullptr, JobAction::eMailJobAction(), JobAction::OpenJobAction(), JobAction::VODJobAction()};
-  anyJob()->setJobAction(oneOf(actions));
+  const auto job = anyJob();
+  const auto action = below(4) ? oneOf(jobActionsOfEveryKind()) : nullptr;
+  if (action) details_ = formatString(" to %@", action->className());
+  job->setJobAction(action);
 }
 
 void RandomEditor::changeBatchAction() {
@@ -247,7 +254,7 @@ void RandomEditor::changeDestination() {
   const auto target = anyTarget();
   const std::string names[] = {"clip", "same", std::string(300, 'x')};
   const std::string folders[] = {scratch(), scratch("watched"), scratch("absent")};
-  switch (below(4)) {
+  switch (variant(4)) {
     case 0: return target->setDestinationFileName(oneOf(names));
     case 1: return target->setDestinationDirectory(oneOf(folders));
     case 2: return target->setDestinationTemplate(nullptr);

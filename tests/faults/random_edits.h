@@ -23,6 +23,8 @@ class RandomEditor {
   auto oneOf(const List& list) {
     return list[below(std::size(list))];
   }
+  /// As `below`, and the choice is part of what `edit` says.
+  size_t variant(size_t count);
   IndexSet someOf(size_t count);
 
   TramoJob::Ref newJob();

@@ -6,6 +6,7 @@
 
 #include <tramoui/engine/dulvar/actions/findings.h>
 #include <tramoui/engine/tramo/core_settings.h>
+#include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/tramo/filters/filter_settings.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
@@ -73,6 +74,10 @@ bool mayStayCached(const Error& error, const Sources& before) {
   // Not dropped by an edit of the encoder.
   if (error.code() == underlying(ErrorCode::Incompatible360Metadata)) {
     return IsTramoUIMayFailError(error);
+  }
+  // An encoder's findings are not dropped when its job loses its source.
+  if (const auto target = std::dynamic_pointer_cast<TramoJobTarget>(objectAtFault(error))) {
+    return error.domain() == tramo::kTramoTypesErrorDomain && !target->container()->hasSource();
   }
   if (error.domain() != dulvar::DulvarTypesErrorDomain) return false;
   // An action's findings are not dropped by a change of the jobs, nor by a new source.

@@ -245,6 +245,22 @@ TEST(JobRules, AddingATargetLeavesTheCodecRuleCached) {
   EXPECT_THAT(codes(job->validationErrors()), Contains(1033));
 }
 
+TEST(JobRules, AnEncoderIsCheckedAgainWhenTheSameSourceComesBack) {
+  const auto job = jobFor(makeClip("clip.mov"), {soundSetting()});
+  job->setSourceFileName(std::nullopt);
+  job->targetAtIndex(0)->encoderSettings()->audioMediaEncoderSettings()->setSampleRate(1);
+  job->validationErrors();
+  job->setSourceFileName(scratch("clip.mov"));
+  EXPECT_THAT(codes(job->validationErrors()), ElementsAre(101));
+}
+
+TEST(JobRules, SettingsAdaptToTheOutputThatTheirJobIsChainedTo) {
+  const auto upstream = jobFor(makeClip("small.mov", {.size = "160x90"}));
+  const auto job = jobFor(makeClip("clip.mov"));
+  job->setSource(upstream->targetAtIndex(0));
+  EXPECT_EQ(job->targetAtIndex(0)->setting()->encodedPixelWidth(), 160U);
+}
+
 struct CountingDelegate : Object, JobValidationDelegate {
   virtual ~CountingDelegate() = default;
   Errors additionalValidationErrors() override { return {validationError(++calls, this, "Mine")}; }

@@ -23,6 +23,8 @@ TramoJob::Ref jobFor(const std::string& sourcePath,
                      const Setting::List& settings = {movieSetting()});
 TramoJobBatch::Ref batchOf(const TramoJob::List& jobs);
 
+std::vector<std::shared_ptr<JobAction>> jobActionsOfEveryKind();
+
 std::shared_ptr<KRVideoMediaEncoderSettings> videoOf(const TramoJob& job, size_t target = 0);
 /// The file names of all outputs, in order.
 Strings outputNames(const TramoJobBatch& batch);

@@ -75,7 +75,11 @@ void Setting::didEdit(Object&) {
 bool Setting::updateForJob(const std::shared_ptr<TramoJob>& job) {
   if (!encoderTypeAvailable()) return false;
   const auto change = changing("encoderSettings");
-  if (!_updateForJob(job)) return false;
+  if (!_updateForJob(job)) {
+    // Nothing is checked while a job has no source, and the one that it had may have come back.
+    encoderSettings_->validate();
+    return false;
+  }
   revalidate({kStereoDecodeKey, kEncoderSettingsErrorsKey});
   return true;
 }
