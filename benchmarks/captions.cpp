@@ -36,11 +36,12 @@ std::string sccFile(int64_t count) {
   std::string text = "Scenarist_SCC V1.0\n";
   for (int64_t number = 1; number <= count; ++number) {
     const int64_t time = number * kSecondsPerCaption;
-    text += formatString("\n%02d:%02d:%02d:00\t9420 9420 94ae 94ae 9452 9452%@ 94f2 94f2%@ "
-                         "942c 942c 942f 942f\n",
-                         time / 3600, time / 60 % 60, time % 60,
-                         wordsOf(formatString("This is caption %d,", number)),
-                         wordsOf("and here is its second row."));
+    text += formatString(
+        "\n%02d:%02d:%02d:00\t9420 9420 94ae 94ae 9452 9452%@ 94f2 94f2%@ "
+        "942c 942c 942f 942f\n",
+        time / 3600, time / 60 % 60, time % 60,
+        wordsOf(formatString("This is caption %d,", number)),
+        wordsOf("and here is its second row."));
   }
   check(writeFile(path, text), "cannot write " + path);
   return path;

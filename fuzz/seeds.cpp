@@ -75,7 +75,8 @@ Strings batches() {
   const auto production = KRIMFProduction::init();
   production->addJob(KRIMFProduction::newPrimaryVideo());
   production->jobAtIndex(0)->setSourceFileName(scratch("clip.mov"));
-  return {*readFile(scratch("seed")), *chainedBatch()->asXML(), *folders->asXML(), *production->asXML()};
+  return {*readFile(scratch("seed")), *chainedBatch()->asXML(), *folders->asXML(),
+          *production->asXML()};
 }
 
 Strings jobs() {

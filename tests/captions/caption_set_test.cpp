@@ -176,11 +176,13 @@ TEST(Caption, GroupsAreCutWhereverOneStartsOrEnds) {
   };
   for (const auto& [ranges, expected] : cases) {
     BZCaption::List captions;
-    for (const auto& range : ranges)
+    for (const auto& range : ranges) {
       captions.push_back(subtitle(std::to_string(captions.size()), range));
+    }
     Strings groups;
-    for (const auto& group : KRCaptionGroupsFromCaptions(captions))
+    for (const auto& group : KRCaptionGroupsFromCaptions(captions)) {
       groups.push_back(join(texts(group), ""));
+    }
     EXPECT_EQ(groups, expected);
   }
 }

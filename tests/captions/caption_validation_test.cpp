@@ -174,8 +174,9 @@ TEST(CaptionValidation, AnOutdatedPassIsDiscarded) {
 
 TEST(CaptionValidation, CaptionsMayBeEditedAndDroppedDuringAPass) {
   BZCaption::List captions;
-  for (int i = 1; i <= 500; ++i)
+  for (int i = 1; i <= 500; ++i) {
     captions.push_back(closedCaption("text", seconds(2 * i, 2 * i + 1), 15, 30));
+  }
   auto set = setOf(kSCC, captions);
   const auto validator = std::dynamic_pointer_cast<KRSCCCaptionValidator>(set->captionValidator());
   set->validationErrors();

@@ -242,8 +242,9 @@ TEST(IMFConversions, SizesAndRates) {
                                                    {1'000'000, "1.0 MB"},
                                                    {2'500'000'000, "2.5 GB"},
                                                    {INT64_MAX, "9223372.0 TB"}};
-  for (const auto& [bytes, text] : sizes)
+  for (const auto& [bytes, text] : sizes) {
     EXPECT_EQ(KRIMFProduction::estimatedFileSizeString(bytes), text);
+  }
 
   EXPECT_EQ(
       KRIMFProduction::cTMRatioToCRate(KRIMFProduction::cRateToCTMRatio(CTimeCode::k_rate_24p)),

@@ -11,8 +11,9 @@ using tramo::CaptionSetFormat;
 using tramo::CaptionSetPurpose;
 
 TEST(EncoderSettings, ListHasFreshObjectsThatCopyAsTheirOwnClass) {
-  for (const auto& encoder : KREncoderSettings::encoderSettingsList())
+  for (const auto& encoder : KREncoderSettings::encoderSettingsList()) {
     encoder->setFilenameExtension("edited");
+  }
   for (const auto& encoder : KREncoderSettings::encoderSettingsList()) {
     SCOPED_TRACE(encoder->className());
     EXPECT_NE(encoder->filenameExtension(), "edited");

@@ -83,8 +83,9 @@ Array allowedValues(Object& object, std::string_view key) {
       {"selectedStartTimeCode", {1}}};
 
   const auto list = kLists.find(key);
-  if (list != kLists.end() && object.objectClass().findKey(list->second))
+  if (list != kLists.end() && object.objectClass().findKey(list->second)) {
     return object.valueForKey(list->second).as<Array>();
+  }
   if (const auto values = kValues.find(key); values != kValues.end()) return values->second;
   const Value current = object.valueForKey(key);
   if (current.type() == Value::Type::Bool) return {false, true};
@@ -157,8 +158,9 @@ TEST(EveryFormat, EachWritablePropertyIsAnnouncedAndStored) {
       const ObjectRef object = objectAt(level, *setting);
       if (!object) continue;
       for (const Property* property : object->objectClass().properties()) {
-        if (property->set && !kLinks.contains(property->name))
+        if (property->set && !kLinks.contains(property->name)) {
           checkProperty(format, level, property->name);
+        }
       }
     }
   }

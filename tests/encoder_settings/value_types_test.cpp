@@ -54,8 +54,9 @@ TEST(SurroundGroup, TakesChannelsFromFileNames) {
       {"/Movie-LFE.wav", "LFEScreenChannel"},
       {"/Movie-l.aif", {}},
       {"/Movie.mov", {}}};
-  for (const auto& [path, key] : cases)
+  for (const auto& [path, key] : cases) {
     EXPECT_EQ(KRSurroundSoundInfo::propertyKeyForURL(URL::fileURL(path)), key);
+  }
   EXPECT_TRUE(KRSurroundSoundInfo::areValidFiles(Strings(7, "a-L.wav")));
   EXPECT_FALSE(KRSurroundSoundInfo::areValidFiles(Strings(8, "a-L.wav")));
 
@@ -72,8 +73,9 @@ TEST(SurroundGroup, EachMetafileIsItsOwn) {
   ASSERT_TRUE(group);
   EXPECT_DOUBLE_EQ(group->duration(), 2);
   std::set<URL> metafiles;
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 20; ++i) {
     metafiles.insert(*group->makeSurroundSoundMetafileInDirectory(scratchFolder("#1")));
+  }
   EXPECT_EQ(metafiles.size(), 20u);
   EXPECT_FALSE(group->makeSurroundSoundMetafileInDirectory(scratch("missing")));
 

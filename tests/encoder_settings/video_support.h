@@ -79,8 +79,9 @@ struct FormatFixture {
 
   std::vector<Finding> findings() const {
     std::vector<Finding> found;
-    for (const Error& error : engine->validate())
+    for (const Error& error : engine->validate()) {
       found.push_back(static_cast<Finding>(error.code()));
+    }
     return found;
   }
 

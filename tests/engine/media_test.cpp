@@ -231,8 +231,9 @@ TEST(Media, KindComesFromTheURL) {
       {"krpromise:///no/a.mov", 20},
       {"file:///no/a.wav?spatialAudio", 21},
   };
-  for (const auto& [url, kind] : kinds)
+  for (const auto& [url, kind] : kinds) {
     EXPECT_EQ(underlying(getFileMediaType(CURL(url))), kind) << url;
+  }
   for (const CURL& url : {CreateEmptyMediaURL(), CURL("file:///no/"), CURL("krpromise:///a"),
                           CURL("krproxy:///a#%3C")})
     EXPECT_FALSE(CMedia::open(url)->hasVideo());

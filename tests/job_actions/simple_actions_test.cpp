@@ -14,8 +14,9 @@ using dulvar::Finding;
 std::vector<Finding> findings(const Errors& errors) {
   std::vector<Finding> all;
   for (const Error& error : errors) {
-    if (error.domain() == dulvar::DulvarTypesErrorDomain)
+    if (error.domain() == dulvar::DulvarTypesErrorDomain) {
       all.push_back(static_cast<Finding>(error.code()));
+    }
   }
   return all;
 }

@@ -112,8 +112,9 @@ TEST(JobMetadata, CameraLogComesFromAnnotations) {
   EXPECT_TRUE(job->hasCameraLogMetadata() && !job->hasRawToLogMetadata());
   job->setCameraLog(nullptr);
   EXPECT_EQ(job->cameraLog()->cameraLogSpec(), CameraLogSpec::None);
-  for (const auto& log : job->supportedCameraLogSpaces())
+  for (const auto& log : job->supportedCameraLogSpaces()) {
     EXPECT_EQ(log->displayName().ends_with('*'), log->cameraLogSpec() == CameraLogSpec::VLog);
+  }
 
   const std::string raw =
       makeClip("raw.mov", {.video = "-c:v prores_ks -profile:v 0 -metadata make=Nikon"});

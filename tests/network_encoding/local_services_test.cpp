@@ -111,8 +111,9 @@ TEST_F(LocalServices, WithoutAnAddressAreAskedAgainOnce) {
   const auto daemon = std::make_shared<Daemon>();
   HostServices::shared().install<dulvar::ServiceDaemon>(daemon);
   ManualClock clock;
-  for (int answer = 0; answer < 4; ++answer)
+  for (int answer = 0; answer < 4; ++answer) {
     manager->serviceStatusUpdate({{"serviceKind", "kind"}});
+  }
   clock.advance(0.9);
   EXPECT_THAT(daemon->kinds, IsEmpty());
   clock.advance(5);

@@ -16,8 +16,9 @@ using Validator = KRBatchSubmitterValidator;
 // The codes, negative for warnings.
 std::vector<int64_t> verdicts(const Errors& errors) {
   std::vector<int64_t> all;
-  for (const Error& error : errors)
+  for (const Error& error : errors) {
     all.push_back(IsTramoUIMayFailError(error) ? -error.code() : error.code());
+  }
   return all;
 }
 

@@ -46,8 +46,9 @@ Group library(const SettingGroup::Children& children) {
 
 Strings paths(const Group& group) {
   Strings all;
-  for (const auto& setting : group->allSettings())
+  for (const auto& setting : group->allSettings()) {
     all.push_back(deletingPathExtension(setting->path()).substr(group->fileName().size() + 1));
+  }
   return all;
 }
 
@@ -142,8 +143,9 @@ TEST(GroupFolder, PlaceholderNamesTheGroup) {
                                                               {"c", "%-key-%SonvexDestination"},
                                                               {"d", "%-key-%Unlisted"},
                                                               {"e", "%-key-%VimeoDestination"}};
-  for (const auto& [folder, text] : placeholders)
+  for (const auto& [folder, text] : placeholders) {
     scratchFile("library/" + folder + "/" + SettingGroup::placeHolderFileName(), text);
+  }
   writePropertyList(scratch("library/c/setting-group-metadata.group"),
                     Dictionary{{"description", "%-key-%SonvexDestinationDesc"}});
   scratchFile("library/plain/x.krvdstng", *preset()->xmlData());

@@ -280,8 +280,9 @@ TEST(SettingChange, EngineFailureInAnySetterLeavesBothCounters) {
       ASSERT_EQ(setting->willChangeEncoderSettingsCount(), 0u) << key;
       ASSERT_EQ(encoder->willChangeMediaEncoderSettingsCount(), 0u) << key;
     }
-    for (const Property* property : Setting::classInfo().properties())
+    for (const Property* property : Setting::classInfo().properties()) {
       setting->valueForKey(property->name);
+    }
   }
   EXPECT_THAT(log.text(), HasSubstr("exception caught in -[Setting setVideoBitRate]: "));
   EXPECT_THAT(log.text(), HasSubstr("Error setting multipassEnabled"));
@@ -385,8 +386,9 @@ TEST(Setting, ImitatesAMediaFile) {
 TEST(Setting, OffersAFormatWriterForEachFamilyThatTheMediaConformsTo) {
   const auto familiesOf = [](const std::string& path) {
     Strings names;
-    for (const auto& setting : Setting::formatWriterSettingsConformingTo(URL::fileURL(path)))
+    for (const auto& setting : Setting::formatWriterSettingsConformingTo(URL::fileURL(path))) {
       names.push_back(*setting->name());
+    }
     return names;
   };
   EXPECT_THAT(familiesOf(makeClip("hd.mov", {.size = "1920x1080", .seconds = 0.2})),
@@ -412,8 +414,9 @@ TEST(SettingSizes, FollowTheFormatTheCodecAndThePurpose) {
   movie->setBitRatePurpose(1);
   EXPECT_THAT(widths(movie->usefulSizesWithAspectRatio(16.0 / 9)),
               ElementsAre(854, 960, 1280, 1920, 3840, 4096));
-  for (const double ratio : {0.0, -1.0, std::nan("")})
+  for (const double ratio : {0.0, -1.0, std::nan("")}) {
     EXPECT_THAT(movie->usefulSizesWithAspectRatio(ratio), IsEmpty());
+  }
 }
 
 TEST(SettingSizes, ConveniencesAnnounceWhatTheyAffect) {

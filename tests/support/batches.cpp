@@ -46,11 +46,11 @@ TramoJobBatch::Ref batchOf(const TramoJob::List& jobs) {
 }
 
 std::vector<std::shared_ptr<JobAction>> jobActionsOfEveryKind() {
-  return {BlurayJobAction::init(), ChainlyJobAction::init(), CNNiReportJobAction::init(),
-          DVDJobAction::init(), eMailJobAction::init(), FacebookJobAction::init(),
-          JobAction::MuxingJobAction(), OpenJobAction::init(), SinaWeiboJobAction::init(),
-          SonvexJobAction::init(), TudouJobAction::init(), VimeoJobAction::init(),
-          VODJobAction::init(), YoukuJobAction::init(), YouTubeJobAction::init()};
+  return {BlurayJobAction::init(),      ChainlyJobAction::init(), CNNiReportJobAction::init(),
+          DVDJobAction::init(),         eMailJobAction::init(),   FacebookJobAction::init(),
+          JobAction::MuxingJobAction(), OpenJobAction::init(),    SinaWeiboJobAction::init(),
+          SonvexJobAction::init(),      TudouJobAction::init(),   VimeoJobAction::init(),
+          VODJobAction::init(),         YoukuJobAction::init(),   YouTubeJobAction::init()};
 }
 
 std::shared_ptr<KRVideoMediaEncoderSettings> videoOf(const TramoJob& job, size_t target) {

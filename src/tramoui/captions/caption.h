@@ -234,8 +234,8 @@ class BZCaption : public Object {
   static void describeText(ClassBuilder<BZCaption>& table);
   static void describePlacement(ClassBuilder<BZCaption>& table);
 
-  /// Every change of the content: it announces the aspect's key, keeps the display caption in step and tells
-  /// the set.
+  /// Every change of the content: it announces the aspect's key, keeps the display caption in step
+  /// and tells the set.
   void edit(CaptionAspect aspect, const Edit& change);
   template <class Attribute>
   void setStyle(Attribute brisal::TextStyle::*attribute, const Attribute& value, TextRange range);

@@ -9,11 +9,8 @@ using brisal::CaptionText;
 // What a character becomes in vertical text. The first entry that fits holds.
 
 constexpr std::pair<char32_t, std::u32string_view> kSingleForms[] = {
-    {U'\'', U""},
-    {0x2E3A, U"\u2014\u2014"},
-    {0x2E3B, U"\u2014\u2014\u2014"},
-    {0xFF9E, U"\t\u3099"},
-    {0xFF9F, U"\t\u309A"},
+    {U'\'', U""},          {0x2E3A, U"\u2014\u2014"}, {0x2E3B, U"\u2014\u2014\u2014"},
+    {0xFF9E, U"\t\u3099"}, {0xFF9F, U"\t\u309A"},
 };
 
 constexpr std::pair<std::u32string_view, std::u32string_view> kListedForms[] = {

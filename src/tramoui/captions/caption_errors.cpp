@@ -13,7 +13,9 @@ BZCaption::List captionsAtFault(const Error& error) {
 Value captionsAtFaultValue(const BZCaption::List& captions) {
   Array values;
   values.reserve(captions.size());
-  for (const BZCaption::Ref& caption : captions) values.push_back(objectAtFaultValue(caption.get()));
+  for (const BZCaption::Ref& caption : captions) {
+    values.push_back(objectAtFaultValue(caption.get()));
+  }
   return values;
 }
 

@@ -75,8 +75,10 @@ void BZCaption::describePlacement(ClassBuilder<BZCaption>& table) {
 }
 
 const std::array<brisal::CaptionRegion, 4>& BZCaption::KRVelnoriTTRegions() {
-  static const std::array<brisal::CaptionRegion, 4> regions{
-      {{brisal::kTopRegion}, {brisal::kLeftRegion}, {brisal::kBottomRegion}, {brisal::kRightRegion}}};
+  static const std::array<brisal::CaptionRegion, 4> regions{{{brisal::kTopRegion},
+                                                             {brisal::kLeftRegion},
+                                                             {brisal::kBottomRegion},
+                                                             {brisal::kRightRegion}}};
   return regions;
 }
 

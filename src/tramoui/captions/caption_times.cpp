@@ -60,16 +60,16 @@ void BZCaption::describeTimes(ClassBuilder<BZCaption>& table) {
       .property("KRDurationTimecodeStringUsingSourceFrameRate",
                 &Self::KRDurationTimecodeStringUsingSourceFrameRate)
       .affectedBy("KRTimeRange", {"timeRange"})
-      .affectedBy({"KRStartTimecode", "KREndTimecode", "KRDurationTimecode", "KRStartTimecodeString",
-                   "KREndTimecodeString", "KRDurationTimecodeString",
+      .affectedBy({"KRStartTimecode", "KREndTimecode", "KRDurationTimecode",
+                   "KRStartTimecodeString", "KREndTimecodeString", "KRDurationTimecodeString",
                    "KRBeginTimecodeUsingSourceFrameRate"},
                   {"KRTimeRange"})
-      .affectedBy({"KRStartTimecodeUsingSourceFrameRate", "KREndTimecodeUsingSourceFrameRate",
-                   "KRDurationTimecodeUsingSourceFrameRate",
-                   "KRStartTimecodeStringUsingSourceFrameRate",
-                   "KREndTimecodeStringUsingSourceFrameRate",
-                   "KRDurationTimecodeStringUsingSourceFrameRate"},
-                  {"KRTimeRange", "captionSet.job.hasSource"})
+      .affectedBy(
+          {"KRStartTimecodeUsingSourceFrameRate", "KREndTimecodeUsingSourceFrameRate",
+           "KRDurationTimecodeUsingSourceFrameRate", "KRStartTimecodeStringUsingSourceFrameRate",
+           "KREndTimecodeStringUsingSourceFrameRate",
+           "KRDurationTimecodeStringUsingSourceFrameRate"},
+          {"KRTimeRange", "captionSet.job.hasSource"})
       .affectedBy("KRIsActive",
                   {"captionSet.job.hasSource", "captionSet.job.inTime", "captionSet.job.outTime"});
 }

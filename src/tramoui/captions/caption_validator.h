@@ -14,7 +14,8 @@ struct CaptionChange;
 inline constexpr double kDefaultValidationDelay = 0.01;
 
 /// As `AddTestResults`, with the caption as the cache.
-void AddCaptionTestResults(BZCaption& caption, Errors& list, std::string_view key, const Rule& test);
+void AddCaptionTestResults(BZCaption& caption, Errors& list, std::string_view key,
+                           const Rule& test);
 
 /// All that a rule about one caption may look at. Such rules run in the background, on a copy.
 struct CaptionTest {

@@ -61,7 +61,8 @@ std::string KRCaptionValidator::localizedDescriptionWithDescription(const std::s
                  description);
 }
 
-Error KRCaptionValidator::captionErrorWithCode(CaptionErrorCode code, const std::string& description,
+Error KRCaptionValidator::captionErrorWithCode(CaptionErrorCode code,
+                                               const std::string& description,
                                                const Value& object) {
   return captionError(code, description, localizedDescriptionWithDescription(description, object),
                       object);
@@ -156,7 +157,8 @@ void KRCaptionValidator::merge(uint64_t passNumber, const BZCaption::List& copie
     for (const CaptionRule& rule : captionRules_) {
       Errors errors = copies[i]->errorForKey(rule.key).value_or(Errors());
       for (Error& error : errors) {
-        const auto start = clock.sourceTimecode(live[i]->timeRange().start, SourceTimecodeKind::Start);
+        const auto start =
+            clock.sourceTimecode(live[i]->timeRange().start, SourceTimecodeKind::Start);
         const Value& reason = error[kFailureReasonKey];
         if (const std::string* text = reason.string()) {
           error = error.with(kDescriptionKey, located(name, CaptionClock::format(start), *text));

@@ -65,7 +65,8 @@ const CharacterSet& CharacterSet::SRTDisallowedCharacterSet() {
 }
 
 const CharacterSet& CharacterSet::newlineCharacterSet() {
-  static const CharacterSet& set = shared(CharacterSet({{0xA, 0xD}, {0x85, 0x85}, {0x2028, 0x2029}}));
+  static const CharacterSet& set =
+      shared(CharacterSet({{0xA, 0xD}, {0x85, 0x85}, {0x2028, 0x2029}}));
   return set;
 }
 
@@ -106,7 +107,8 @@ std::string CharacterSet::removedFrom(std::string_view text) const {
   return rest;
 }
 
-CharacterSetFormatter CharacterSetFormatter::initWithCharacterSet(const CharacterSet* characterSet) {
+CharacterSetFormatter CharacterSetFormatter::initWithCharacterSet(
+    const CharacterSet* characterSet) {
   requireParameter(characterSet != nullptr,
                    "You must initialize a CharacterSetFormatter with a valid NSCharacterSet");
   return CharacterSetFormatter(*characterSet);

@@ -18,7 +18,9 @@ class KRITTDocument : public Object {
   static std::shared_ptr<Self> initWithContentsOfURL(const URL& url, Error* error = nullptr);
 
   Error xmlParserError() const { return xmlParserError_; }
-  void setXmlParserError(Error error) { assign("xmlParserError", xmlParserError_, std::move(error)); }
+  void setXmlParserError(Error error) {
+    assign("xmlParserError", xmlParserError_, std::move(error));
+  }
   std::optional<std::string> languageIdentifier() const { return languageIdentifier_; }
   void setLanguageIdentifier(const std::optional<std::string>& identifier) {
     assign("languageIdentifier", languageIdentifier_, identifier);

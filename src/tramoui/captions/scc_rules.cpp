@@ -11,38 +11,45 @@ using Captions = BZCaption::List;
 
 constexpr size_t kMaxRows = 4;
 
-constexpr CaptionProblem kTooManyRows{Code::TooManyRows,
-    "SCCCaptionTooManyLinesErrorMsg", "SCCClosedCaptionTooManyLinesErrorMsg"};
+constexpr CaptionProblem kTooManyRows{Code::TooManyRows, "SCCCaptionTooManyLinesErrorMsg",
+                                      "SCCClosedCaptionTooManyLinesErrorMsg"};
 constexpr CaptionProblem kMismatchedStyles{Code::MismatchedStyles,
-    "SCCCaptionOverlapInTimeErrorMsg", "SCCClosedCaptionOverlapInTimeErrorMsg"};
-constexpr CaptionProblem kPopOnTimes{Code::PopOnTimesDiffer,
-    "SCCCaptionPopOnCaptionsWithDifferentStartEndTimesErrorMsg",
+                                           "SCCCaptionOverlapInTimeErrorMsg",
+                                           "SCCClosedCaptionOverlapInTimeErrorMsg"};
+constexpr CaptionProblem kPopOnTimes{
+    Code::PopOnTimesDiffer, "SCCCaptionPopOnCaptionsWithDifferentStartEndTimesErrorMsg",
     "SCCClosedCaptionPopOnCaptionsWithDifferentStartEndTimesErrorMsg"};
-constexpr CaptionProblem kPaintOnStarts{Code::PaintOnStartsMatch,
-    "SCCCaptionPaintOnCaptionsWithMatchingStartTimesErrorMsg",
+constexpr CaptionProblem kPaintOnStarts{
+    Code::PaintOnStartsMatch, "SCCCaptionPaintOnCaptionsWithMatchingStartTimesErrorMsg",
     "SCCClosedCaptionPaintOnCaptionsWithMatchingStartTimesErrorMsg"};
-constexpr CaptionProblem kRollUpStarts{Code::RollUpStartsMatch,
-    "SCCCaptionRollUpCaptionsWithMatchingStartTimesErrorMsg",
+constexpr CaptionProblem kRollUpStarts{
+    Code::RollUpStartsMatch, "SCCCaptionRollUpCaptionsWithMatchingStartTimesErrorMsg",
     "SCCClosedCaptionRollUpCaptionsWithMatchingStartTimesErrorMsg"};
-constexpr CaptionProblem kPaintOnEnds{Code::PaintOnEndsDiffer,
-    "SCCCaptionPaintOnCaptionsWithDifferentEndTimesErrorMsg",
+constexpr CaptionProblem kPaintOnEnds{
+    Code::PaintOnEndsDiffer, "SCCCaptionPaintOnCaptionsWithDifferentEndTimesErrorMsg",
     "SCCClosedCaptionPaintOnCaptionsWithDifferentEndTimesErrorMsg"};
 constexpr CaptionProblem kRollUpEnds{Code::RollUpEndsOutOfOrder,
-    "SCCCaptionMismatchedStylesErrorMsg", "SCCClosedCaptionMismatchedStylesErrorMsg"};
+                                     "SCCCaptionMismatchedStylesErrorMsg",
+                                     "SCCClosedCaptionMismatchedStylesErrorMsg"};
 constexpr CaptionProblem kOverlapOnScreen{Code::OverlapOnScreen,
-    "SCCCaptionsOverlapOnScreenErrorMsg", "SCCClosedCaptionsOverlapOnScreenErrorMsg"};
+                                          "SCCCaptionsOverlapOnScreenErrorMsg",
+                                          "SCCClosedCaptionsOverlapOnScreenErrorMsg"};
 constexpr CaptionProblem kColumnOutOfBounds{Code::ColumnOutOfBounds,
-    "SCCCaptionCellXOutOfBoundsErrorMsg", "SCCClosedCaptionCellXOutOfBoundsErrorMsg"};
-constexpr CaptionProblem kRowOutOfBounds{Code::RowOutOfBounds,
-    "SCCCaptionCellYOutOfBoundsErrorMsg", "SCCClosedCaptionCellYOutOfBoundsErrorMsg"};
-constexpr CaptionProblem kTextClipped{Code::TextClipped,
-    "SCCCaptionTextClippedErrorMsg", "SCCClosedCaptionTextClippedErrorMsg"};
+                                            "SCCCaptionCellXOutOfBoundsErrorMsg",
+                                            "SCCClosedCaptionCellXOutOfBoundsErrorMsg"};
+constexpr CaptionProblem kRowOutOfBounds{Code::RowOutOfBounds, "SCCCaptionCellYOutOfBoundsErrorMsg",
+                                         "SCCClosedCaptionCellYOutOfBoundsErrorMsg"};
+constexpr CaptionProblem kTextClipped{Code::TextClipped, "SCCCaptionTextClippedErrorMsg",
+                                      "SCCClosedCaptionTextClippedErrorMsg"};
 constexpr CaptionProblem kTooManyCharacters{Code::TooManyCharacters,
-    "SCCCaptionTooManyCharactersErrorMsg", "SCCClosedCaptionTooManyCharactersErrorMsg"};
+                                            "SCCCaptionTooManyCharactersErrorMsg",
+                                            "SCCClosedCaptionTooManyCharactersErrorMsg"};
 constexpr CaptionProblem kFormattingAddsSpaces{Code::FormattingAddsSpaces,
-    "SCCCaptionFormattingAddingSpaces", "SCCClosedCaptionFormattingAddingSpaces"};
+                                               "SCCCaptionFormattingAddingSpaces",
+                                               "SCCClosedCaptionFormattingAddingSpaces"};
 constexpr CaptionProblem kInvalidCharacters{Code::InvalidCharacters,
-    "SCCCaptionInvalidCharactersErrorMsg", "SCCClosedCaptionInvalidCharactersErrorMsg"};
+                                            "SCCCaptionInvalidCharactersErrorMsg",
+                                            "SCCClosedCaptionInvalidCharactersErrorMsg"};
 
 int64_t lengthOf(const BZCaption& caption) {
   return saturate<int64_t>(caption.content().text.length());

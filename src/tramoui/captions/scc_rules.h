@@ -6,7 +6,8 @@
 namespace tramoui::scc_rule {
 
 inline constexpr CaptionProblem kExcessMediaData{CaptionErrorCode::ExcessMediaData,
-    "SCCCaptionExcessMediaDataErrorMsg", "SCCClosedCaptionExcessMediaDataErrorMsg"};
+                                                 "SCCCaptionExcessMediaDataErrorMsg",
+                                                 "SCCClosedCaptionExcessMediaDataErrorMsg"};
 
 void testCaption(CaptionTest& test);
 

@@ -37,7 +37,8 @@ const Class& KRSCCCaptionValidator::classInfo() {
   return info;
 }
 
-std::shared_ptr<KRSCCCaptionValidator> KRSCCCaptionValidator::initWithCaptionSet(const SetRef& set) {
+std::shared_ptr<KRSCCCaptionValidator> KRSCCCaptionValidator::initWithCaptionSet(
+    const SetRef& set) {
   static constexpr CaptionRule rules[] = {{kCaptionKey, testCaption}};
   auto validator = construct<Self>(rules);
   validator->setCaptionSet(set);

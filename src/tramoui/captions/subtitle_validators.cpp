@@ -17,17 +17,21 @@ constexpr std::string_view kTextKey = "ITTCaptionTextErrorsKey";
 constexpr std::string_view kOverlapKey = "ITTOverlappingCaptionsErrorsKey";
 
 constexpr CaptionProblem kInvalidCharacters{Code::InvalidCharacters,
-    "ITTCaptionInvalidCharactersErrorMsg", "ITTSubtitleInvalidCharactersErrorMsg"};
+                                            "ITTCaptionInvalidCharactersErrorMsg",
+                                            "ITTSubtitleInvalidCharactersErrorMsg"};
 constexpr CaptionProblem kMoreThanTwoLines{Code::TooManyLines,
-    "ITTCaptionTextContainsTooManyLines1Msg", "ITTSubtitleTextContainsTooManyLines1Msg"};
+                                           "ITTCaptionTextContainsTooManyLines1Msg",
+                                           "ITTSubtitleTextContainsTooManyLines1Msg"};
 constexpr CaptionProblem kMoreThanFourLines{Code::TooManyLines,
-    "ITTCaptionTextContainsTooManyLines2Msg", "ITTSubtitleTextContainsTooManyLines2Msg"};
-constexpr CaptionProblem kInvalidRegion{Code::InvalidRegion,
-    "ITTCaptionInvalidPositionMsg", "ITTSubtitleInvalidPositionMsg"};
-constexpr CaptionProblem kOverlap{Code::TimedTextOverlap,
-    "ITTCaptionsOverlapInTimeErrorMsg", "ITTSubtitlesOverlapInTimeErrorMsg"};
+                                            "ITTCaptionTextContainsTooManyLines2Msg",
+                                            "ITTSubtitleTextContainsTooManyLines2Msg"};
+constexpr CaptionProblem kInvalidRegion{Code::InvalidRegion, "ITTCaptionInvalidPositionMsg",
+                                        "ITTSubtitleInvalidPositionMsg"};
+constexpr CaptionProblem kOverlap{Code::TimedTextOverlap, "ITTCaptionsOverlapInTimeErrorMsg",
+                                  "ITTSubtitlesOverlapInTimeErrorMsg"};
 constexpr CaptionProblem kOverlapInRegion{Code::TimedTextOverlap,
-    "ITTCaptionsPlacementAndOverlapInTimeErrorMsg", "ITTSubtitlesPlacementAndOverlapInTimeErrorMsg"};
+                                          "ITTCaptionsPlacementAndOverlapInTimeErrorMsg",
+                                          "ITTSubtitlesPlacementAndOverlapInTimeErrorMsg"};
 
 // A line break at the end starts no further line.
 size_t lineCount(std::string_view text) {
@@ -48,9 +52,10 @@ void testPosition(CaptionTest& test) {
 
 void testText(CaptionTest& test) {
   if (test.caption.KRHasVelnoriTTRegion()) {
-    test.reportCharacters(kInvalidCharacters, test.isJapanese && test.caption.region().isVertical()
-                                                  ? CharacterSet::iTTDisallowedVerticalCharacterSet()
-                                                  : CharacterSet::iTTDisallowedCharacterSet());
+    test.reportCharacters(kInvalidCharacters,
+                          test.isJapanese && test.caption.region().isVertical()
+                              ? CharacterSet::iTTDisallowedVerticalCharacterSet()
+                              : CharacterSet::iTTDisallowedCharacterSet());
   }
   if (lineCount(test.caption.text()) > (test.isJapanese ? 4 : 2)) {
     test.report(test.isJapanese ? kMoreThanFourLines : kMoreThanTwoLines);
@@ -64,10 +69,13 @@ namespace srt {
 constexpr std::string_view kTextKey = "SRTCaptionTextErrorsKey";
 constexpr std::string_view kOverlapKey = "SRTOverlappingCaptionsErrorsKey";
 
-constexpr CaptionProblem kInvalidCharacters{Code::InvalidCharacters, "SRTCaptionInvalidCharactersErrorMsg"};
+constexpr CaptionProblem kInvalidCharacters{Code::InvalidCharacters,
+                                            "SRTCaptionInvalidCharactersErrorMsg"};
 constexpr CaptionProblem kOverlap{Code::SubRipOverlap, "SRTCaptionsOverlapInTimeErrorMsg"};
-constexpr CaptionProblem kStartsBlank{Code::StartsWithBlankLine, "SRTCaptionStartsWithBlankLineErrorMsg"};
-constexpr CaptionProblem kBlankLine{Code::ContainsBlankLine, "SRTCaptionContainsBlankLinesErrorMsg"};
+constexpr CaptionProblem kStartsBlank{Code::StartsWithBlankLine,
+                                      "SRTCaptionStartsWithBlankLineErrorMsg"};
+constexpr CaptionProblem kBlankLine{Code::ContainsBlankLine,
+                                    "SRTCaptionContainsBlankLinesErrorMsg"};
 
 void testText(CaptionTest& test) {
   const std::string text = test.caption.text();
@@ -84,7 +92,8 @@ const Class& KRITTCaptionValidator::classInfo() {
   return info;
 }
 
-std::shared_ptr<KRITTCaptionValidator> KRITTCaptionValidator::initWithCaptionSet(const SetRef& set) {
+std::shared_ptr<KRITTCaptionValidator> KRITTCaptionValidator::initWithCaptionSet(
+    const SetRef& set) {
   static constexpr CaptionRule rules[] = {{itt::kPositionKey, itt::testPosition},
                                           {itt::kTextKey, itt::testText}};
   auto validator = construct<Self>(rules);
@@ -146,7 +155,8 @@ const Class& KRSRTCaptionValidator::classInfo() {
   return info;
 }
 
-std::shared_ptr<KRSRTCaptionValidator> KRSRTCaptionValidator::initWithCaptionSet(const SetRef& set) {
+std::shared_ptr<KRSRTCaptionValidator> KRSRTCaptionValidator::initWithCaptionSet(
+    const SetRef& set) {
   static constexpr CaptionRule rules[] = {{srt::kTextKey, srt::testText}};
   auto validator = construct<Self>(rules);
   validator->setCaptionSet(set);

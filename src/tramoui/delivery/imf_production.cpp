@@ -209,8 +209,9 @@ void KRIMFProduction::fixLanguageIdentifierRequired() {
     const auto kind = audio ? audio->mcaContentKind() : std::nullopt;
     const bool isRequired =
         KRIMFBestPracticeMCA::isLanguageRequiredForAudioContentKind(kind) && !usesByReference(job);
-    if (isRequired != job->languageIdentifierRequired())
+    if (isRequired != job->languageIdentifierRequired()) {
       job->setLanguageIdentifierRequired(isRequired);
+    }
   }
 }
 
@@ -256,8 +257,9 @@ Observations KRIMFProduction::observeAudioTarget(const TargetRef& target) {
   for (const std::string_view keyPath : kAudioKeyPaths) {
     observations.push_back(target->observe(keyPath, ObservingOptions::New | ObservingOptions::Old,
                                            [this](const Change& change) {
-                                             if (change.newValue != change.oldValue)
+                                             if (change.newValue != change.oldValue) {
                                                changePackage();
+                                             }
                                            }));
   }
   return observations;
@@ -285,8 +287,9 @@ void KRIMFProduction::nameTrackFiles() {
       continue;
     }
     // The target cuts an extension off, which must not be the end of a base such as "Film.v2".
-    if (const auto target = first_target::target(job))
+    if (const auto target = first_target::target(job)) {
       target->setDestinationFileName(name + ".mxf");
+    }
     if (usesByReference(job)) job->setJobUsedAsReference(true);
   }
 }

@@ -139,8 +139,9 @@ void KRIMFProduction::iMFPackageDurationMustBeIncrease(Errors& list) {
 bool KRIMFProduction::mustGrow(const JobRef& video) const {
   const auto in = saturate<int64_t>(video->inFrame());
   const auto end = saturate<int64_t>(Wide{video->outFrame()} + 1);
-  if (video->isJobIsReference())
+  if (video->isJobIsReference()) {
     return supplementalHelper_ && !supplementalHelper_->isInOutPointsAllowed(in, end);
+  }
 
   const auto setting = first_target::setting(video);
   CTimeCode last(Rate(setting ? setting->frameRate() : 0.0));

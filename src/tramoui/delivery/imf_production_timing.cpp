@@ -118,8 +118,9 @@ void KRIMFProduction::fixDuration() {
       action->setMainJobSourceFrameRate(duration.rate().toDouble());
       action->setMainJobTranscodeFrameRate(settingRate(main));
     }
-    for (const JobRef& track : alternativeAudioTracks())
+    for (const JobRef& track : alternativeAudioTracks()) {
       setInOutPointsFromMainJobTo(track, duration, in, out);
+    }
   });
 }
 
@@ -145,8 +146,9 @@ void KRIMFProduction::updateDestinationFrameRate() {
   setDestinationFrameRate(saturate<int8_t>(rate));
   // An automatic rate is resolved only after a new source's in and out points have been announced.
   const auto action = packageAction();
-  if (action && action->mainJobTranscodeFrameRate() != rate)
+  if (action && action->mainJobTranscodeFrameRate() != rate) {
     action->setMainJobTranscodeFrameRate(rate);
+  }
 }
 
 void KRIMFProduction::defineOutputContent() {
@@ -177,8 +179,9 @@ std::string KRIMFProduction::estimatedFileSizeString(int64_t bytes) {
   if (bytes <= 0) return localizedString("IMFPackageEstimatedSize");
   size_t unit = 0;
   int64_t unitBytes = 1000;
-  for (; bytes >= unitBytes * 1000 && unit + 1 < std::size(kSizeUnitKeys); ++unit)
+  for (; bytes >= unitBytes * 1000 && unit + 1 < std::size(kSizeUnitKeys); ++unit) {
     unitBytes *= 1000;
+  }
   return formatString("%.1f %@", static_cast<double>(bytes) / static_cast<double>(unitBytes),
                       localizedString(kSizeUnitKeys[unit]));
 }

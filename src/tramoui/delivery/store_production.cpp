@@ -33,7 +33,8 @@ TargetRef targetForView(const TramoJobTarget& model, trackPurpose purpose) {
   // In the engine: the stream's own setter takes only an eye.
   guarded(target.get(), [&] {
     const auto encoder = target->jobTargetRef()->encoderSettings();
-    const auto video = encoder ? encoder->video().as<tramo::CQTVideoMediaEncoderSettings>() : nullptr;
+    const auto video =
+        encoder ? encoder->video().as<tramo::CQTVideoMediaEncoderSettings>() : nullptr;
     if (!video) return;
     const ScopedChange change(*target, "setting");
     video->isPurposeAutomatic = false;
@@ -52,7 +53,9 @@ void splitIntoViews(const JobRef& job) {
   if (!model || job->videoTracks().empty()) return;
   Store::Targets targets;
   for (const auto& track : job->videoTracks()) {
-    if (TargetRef view = targetForView(*model, track->purpose())) targets.push_back(std::move(view));
+    if (TargetRef view = targetForView(*model, track->purpose())) {
+      targets.push_back(std::move(view));
+    }
   }
   if (targets.empty()) return;
   // The captions of the whole package may be this job's.
@@ -63,12 +66,13 @@ void splitIntoViews(const JobRef& job) {
 }  // namespace
 
 const Class& Store::classInfo() {
-  static const Class info = describe<Self, TramoJobProduction>("KRSonvexStoreProduction")
-      .property("primaryVideoSetting", &Self::primaryVideoSetting)
-      .property("HDRPrimaryVideoSetting", &Self::HDRPrimaryVideoSetting)
-      .property("stereoscopicPrimaryVideoSetting", &Self::stereoscopicPrimaryVideoSetting)
-      .property("stereoscopicHDRPrimaryVideoSetting", &Self::stereoscopicHDRPrimaryVideoSetting)
-      .property("allPrimaryVideoSettings", &Self::allPrimaryVideoSettings);
+  static const Class info =
+      describe<Self, TramoJobProduction>("KRSonvexStoreProduction")
+          .property("primaryVideoSetting", &Self::primaryVideoSetting)
+          .property("HDRPrimaryVideoSetting", &Self::HDRPrimaryVideoSetting)
+          .property("stereoscopicPrimaryVideoSetting", &Self::stereoscopicPrimaryVideoSetting)
+          .property("stereoscopicHDRPrimaryVideoSetting", &Self::stereoscopicHDRPrimaryVideoSetting)
+          .property("allPrimaryVideoSettings", &Self::allPrimaryVideoSettings);
   return info;
 }
 
@@ -111,26 +115,32 @@ JobRef Store::newHDRPrimaryVideo() {
 }
 
 JobRef Store::newHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
-  return castInRole(TramoJob::init(), JobType::HDRPrimaryVideo, sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+  return castInRole(TramoJob::init(), JobType::HDRPrimaryVideo,
+                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
 }
 
 JobRef Store::newStereoscopicPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
-  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo, first_target::setting(video));
+  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo,
+                    first_target::setting(video));
 }
 
 JobRef Store::newStereoscopicHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
-  return castInRole(TramoJob::init(), JobType::StereoscopicHDRPrimaryVideo, sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+  return castInRole(TramoJob::init(), JobType::StereoscopicHDRPrimaryVideo,
+                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
 }
 
 JobRef Store::newPreviewVideoWithURL(const std::string& url, Error* error) {
   const JobRef job = TramoJob::initWithURL(url, error);
   const auto colors = job ? job->sourceColorSpace() : nullptr;
-  return castInRole(job, JobType::PreviewVideo, colors && colors->isHDRColorSpace() ? sonvexHDRVideoSetting() : sonvexVideoSetting());
+  return castInRole(
+      job, JobType::PreviewVideo,
+      colors && colors->isHDRColorSpace() ? sonvexHDRVideoSetting() : sonvexVideoSetting());
 }
 
 JobRef Store::newAlternativeAudioTrackWithURL(const std::string& url, Error* error) {
   const JobRef job = TramoJob::initWithURL(url, error);
-  return castInRole(job, JobType::AlternativeAudio, job && job->isSpatialAudio() ? sonvexFileCopySetting() : sonvexAudioSetting());
+  return castInRole(job, JobType::AlternativeAudio,
+                    job && job->isSpatialAudio() ? sonvexFileCopySetting() : sonvexAudioSetting());
 }
 
 bool Store::initialize(const EngineRef& engine) {
@@ -153,8 +163,12 @@ void Store::fillPrimaryVideos() {
   if (!primaryVideo()) setPrimaryVideo(newPrimaryVideo());
   const JobRef sdr = primaryVideo();
   if (!HDRPrimaryVideo()) setHDRPrimaryVideo(newHDRPrimaryVideoFromSDRPrimaryVideo(sdr));
-  if (!stereoscopicPrimaryVideo()) setStereoscopicPrimaryVideo(newStereoscopicPrimaryVideoFromSDRPrimaryVideo(sdr));
-  if (!stereoscopicHDRPrimaryVideo()) setStereoscopicHDRPrimaryVideo(newStereoscopicHDRPrimaryVideoFromSDRPrimaryVideo(sdr));
+  if (!stereoscopicPrimaryVideo()) {
+    setStereoscopicPrimaryVideo(newStereoscopicPrimaryVideoFromSDRPrimaryVideo(sdr));
+  }
+  if (!stereoscopicHDRPrimaryVideo()) {
+    setStereoscopicHDRPrimaryVideo(newStereoscopicHDRPrimaryVideoFromSDRPrimaryVideo(sdr));
+  }
 
   // Packages from before there were stereoscopic videos have their captions on the SDR one.
   const JobRef holder = primaryVideoThatContainsCaptionSets();
@@ -254,7 +268,9 @@ void Store::synchronizePrimaryVideoLanguageWithPrimaryAudio() {
   if (!video) return;
   const auto language = video->languageIdentifier();
   for (const JobRef& track : alternativeAudioTracks()) {
-    if (track->isPrimaryAudio() && track->languageIdentifier() != language) track->setLanguageIdentifier(language);
+    if (track->isPrimaryAudio() && track->languageIdentifier() != language) {
+      track->setLanguageIdentifier(language);
+    }
   }
 }
 

@@ -100,10 +100,12 @@ class KRSonvexStoreProduction : public TramoJobProduction {
  private:
   static constexpr std::string_view kNoContentKey = "KRPackageHasNoContentKey";
   static constexpr std::string_view kMismatchKey = "KRPackageHasMismatchedContentKey";
-  static constexpr std::string_view kAudioLanguagesKey = "KRPackageHasNonUniqueAlternateAudioLocaleKey";
+  static constexpr std::string_view kAudioLanguagesKey =
+      "KRPackageHasNonUniqueAlternateAudioLocaleKey";
   static constexpr std::string_view kStereoscopicKey = "KRPackageHasBothSDRAndHDRStereoscopicKey";
   static constexpr std::string_view kWorldwidePreviewKey = "KRPackageHasMissingWorldwidePreviewKey";
-  static constexpr std::string_view kAfterJobListChange[] = {kNoContentKey, kMismatchKey, kAudioLanguagesKey, kWorldwidePreviewKey};
+  static constexpr std::string_view kAfterJobListChange[] = {
+      kNoContentKey, kMismatchKey, kAudioLanguagesKey, kWorldwidePreviewKey};
 
   /// Null when the batch has an action of another class.
   std::shared_ptr<SonvexStorePackageAction> packageAction();

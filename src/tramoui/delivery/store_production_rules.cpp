@@ -14,9 +14,12 @@ using JobRef = Store::JobRef;
 using Code = StorePackageErrorCode;
 
 // What the SDR and the HDR video have alike is reported once, of the SDR video.
-constexpr ErrorCode kSharedProblems[] = {
-    ErrorCode::JobHasNoLanguage, ErrorCode::NoInitialMarker, ErrorCode::ChapterImageOutOfRange,
-    ErrorCode::NoBurnedSubtitlesLanguage, ErrorCode::SubtitlesAndBurnedSubtitles, ErrorCode::InvalidVideoCodec};
+constexpr ErrorCode kSharedProblems[] = {ErrorCode::JobHasNoLanguage,
+                                         ErrorCode::NoInitialMarker,
+                                         ErrorCode::ChapterImageOutOfRange,
+                                         ErrorCode::NoBurnedSubtitlesLanguage,
+                                         ErrorCode::SubtitlesAndBurnedSubtitles,
+                                         ErrorCode::InvalidVideoCodec};
 
 bool hasSource(const JobRef& job) {
   return job && job->hasSource();
@@ -38,8 +41,10 @@ struct Conflict {
 };
 
 constexpr Conflict kConflicts[] = {
-    {areSameTrack, ErrorCode::DuplicateCaptionSets, "KRSVXP_ConflictingCaptionSetPurposeAndLocaleError"},
-    {haveSameFileName, ErrorCode::DuplicateCaptionFileNames, "KRSVXP_ConflictingCaptionSetFilenameError"},
+    {areSameTrack, ErrorCode::DuplicateCaptionSets,
+     "KRSVXP_ConflictingCaptionSetPurposeAndLocaleError"},
+    {haveSameFileName, ErrorCode::DuplicateCaptionFileNames,
+     "KRSVXP_ConflictingCaptionSetFilenameError"},
 };
 
 // Each kind once, in the order in which the other sets bring them up.
@@ -65,7 +70,8 @@ void Store::_validate(Errors& list) {
   const JobRef hdr = HDRPrimaryVideo();
   if (hasSource(hdr) && hasSource(primaryVideo())) {
     std::erase_if(list, [&](const Error& error) {
-      return objectAtFault(error) == hdr && std::ranges::count(kSharedProblems, static_cast<ErrorCode>(error.code())) > 0;
+      return objectAtFault(error) == hdr &&
+             std::ranges::count(kSharedProblems, static_cast<ErrorCode>(error.code())) > 0;
     });
   } else if (const Error error = hasSource(hdr) ? missingSDRVideo(*hdr) : Error()) {
     list.push_back(error);
@@ -76,18 +82,23 @@ void Store::_validate(Errors& list) {
 Error Store::missingSDRVideo(const TramoJob& hdrVideo) {
   const auto action = packageAction();
   if (!action || !action->createSDRFromDVMetadata()) {
-    return validationWarning(ErrorCode::NoDolbyVisionFile, &hdrVideo, localizedString("KRSVXP_SDRAssetRequiredWarning"));
+    return validationWarning(ErrorCode::NoDolbyVisionFile, &hdrVideo,
+                             localizedString("KRSVXP_SDRAssetRequiredWarning"));
   }
   if (hdrVideo.dolbyVisionMetadataURL()) return {};
-  return validationError(ErrorCode::NoDolbyVisionFile, &hdrVideo, localizedString("KRSVXP_DolbyVisionRequiredError"));
+  return validationError(ErrorCode::NoDolbyVisionFile, &hdrVideo,
+                         localizedString("KRSVXP_DolbyVisionRequiredError"));
 }
 
 Errors Store::_validateCaptions(const TramoJob::CaptionSets& sets) {
   Errors errors;
   for (const auto& set : sets) addConflicts(*set, sets, errors);
   for (const auto& set : sets) {
-    if (!hasKnownFormat(*set) || std::ranges::any_of(set->captions(), &BZCaption::KRIsActive)) continue;
-    errors.push_back(validationError(ErrorCode::NoActiveCaptions, set.get(), localizedString("KRSVXP_CaptionSetHasNoActiveEntriesError")));
+    if (!hasKnownFormat(*set) || std::ranges::any_of(set->captions(), &BZCaption::KRIsActive)) {
+      continue;
+    }
+    errors.push_back(validationError(ErrorCode::NoActiveCaptions, set.get(),
+                                     localizedString("KRSVXP_CaptionSetHasNoActiveEntriesError")));
   }
   return errors;
 }
@@ -108,7 +119,10 @@ void Store::_validateBatch(Errors& list) {
 }
 
 RuleResult Store::missingContent() const {
-  if (firstPrimaryVideoWithSource() || !captionSets().empty() || !alternativeAudioTracks().empty() || hasPreviewVideos()) return {};
+  if (firstPrimaryVideoWithSource() || !captionSets().empty() ||
+      !alternativeAudioTracks().empty() || hasPreviewVideos()) {
+    return {};
+  }
   return validationError(Code::NoContent, this, localizedString("PackageHasNoContentMsg"));
 }
 
@@ -117,7 +131,8 @@ RuleResult Store::mismatchedVideos() const {
   const JobRef hdr = HDRPrimaryVideo();
   if (!hasSource(sdr) || !hasSource(hdr)) return {};
   if (sdr->startTime() == hdr->startTime() && sdr->duration() == hdr->duration()) return {};
-  return validationError(Code::MismatchedContent, this, localizedString("PackageHasMismatchedContentErrorMsg"));
+  return validationError(Code::MismatchedContent, this,
+                         localizedString("PackageHasMismatchedContentErrorMsg"));
 }
 
 RuleResult Store::repeatedAudioLanguage() const {
@@ -125,22 +140,28 @@ RuleResult Store::repeatedAudioLanguage() const {
   for (const JobRef& track : alternativeAudioTracks()) {
     const auto language = track->languageIdentifier();
     if (!language || languages.insert(*language).second) continue;
-    return validationError(ErrorCode::AudioLanguagesNotUnique, track.get(), localizedString("KRSVXP_AltAudioUniuqeLanguages"));
+    return validationError(ErrorCode::AudioLanguagesNotUnique, track.get(),
+                           localizedString("KRSVXP_AltAudioUniuqeLanguages"));
   }
   return {};
 }
 
 RuleResult Store::bothStereoscopicVideos() const {
-  if (!hasSource(stereoscopicPrimaryVideo()) || !hasSource(stereoscopicHDRPrimaryVideo())) return {};
-  return validationError(Code::BothStereoscopicVideos, this, localizedString("SDRandHDRSteroscopicError"));
+  if (!hasSource(stereoscopicPrimaryVideo()) || !hasSource(stereoscopicHDRPrimaryVideo())) {
+    return {};
+  }
+  return validationError(Code::BothStereoscopicVideos, this,
+                         localizedString("SDRandHDRSteroscopicError"));
 }
 
 RuleResult Store::missingWorldwidePreview() const {
   const auto isWorldwide = [](const JobRef& preview) {
-    return std::ranges::count(preview->territoryCountryCodes(), TramoLocaleWorldWideCountryCode) > 0;
+    return std::ranges::count(preview->territoryCountryCodes(), TramoLocaleWorldWideCountryCode) >
+           0;
   };
   if (!hasPreviewVideos() || std::ranges::any_of(previewVideos(), isWorldwide)) return {};
-  return validationError(Code::NoWorldwidePreview, this, localizedString("PackageHasMissingWorldwidePreviewErrorMsg"));
+  return validationError(Code::NoWorldwidePreview, this,
+                         localizedString("PackageHasMissingWorldwidePreviewErrorMsg"));
 }
 
 }  // namespace tramoui

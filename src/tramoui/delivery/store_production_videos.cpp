@@ -118,8 +118,9 @@ void Store::copyPrimaryVideoPropertiesFrom(const JobRef& source, const JobRef& d
   requireParameter(source != destination, "primaryVideo1 != primaryVideo2");
   if (!source || !destination) return;
   changeVideos([&] {
-    for (const std::string& key : primaryVideoPropertyKeys())
+    for (const std::string& key : primaryVideoPropertyKeys()) {
       give(valueOf(*source, key), key, *source, *destination);
+    }
   });
 }
 
@@ -163,8 +164,9 @@ void Store::videoPropertyDidChange(const JobRef& video, const std::string& key) 
     if (isUsersChange) setValue(valueOf(*video, key), key, video);
     const JobRef sdr = primaryVideo();
     const auto action = packageAction();
-    if (sdr && sdr->hasSource() && action && action->createSDRFromDVMetadata())
+    if (sdr && sdr->hasSource() && action && action->createSDRFromDVMetadata()) {
       action->setCreateSDRFromDVMetadata(false);
+    }
     synchronizePrimaryVideoLanguageWithPrimaryAudio();
     if (key == "inFrame" || key == "outFrame") _updateCaptionSetTimingInfoForJob(video);
   });
@@ -297,8 +299,9 @@ void Store::copyImageFiltersToAllSettingsFrom(const SettingRef& source) {
   const auto self = retain(this);
   const Nesting nesting(filterChangeDepth_);
   for (const SettingRef& setting : allPrimaryVideoSettings()) {
-    if (setting != source && setting != model)
+    if (setting != source && setting != model) {
       setting->setImageFilters(copiesOf(model->imageFilters()));
+    }
   }
 }
 

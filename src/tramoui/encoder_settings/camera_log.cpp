@@ -10,8 +10,9 @@ using Video = tramo::CVideoMediaEncoderSettings;
 
 KRCameraLog::List menuOf(const Video::CameraLogTable& table) {
   KRCameraLog::List logs;
-  for (const auto& [name, spec] : table)
+  for (const auto& [name, spec] : table) {
     logs.push_back(KRCameraLog::initWithCameraLogSpec(spec, name));
+  }
   const Locale locale = Locale::current();
   std::ranges::stable_sort(logs, [&](const auto& a, const auto& b) {
     return locale.compareIgnoringCase(a->displayName(), b->displayName()) < 0;

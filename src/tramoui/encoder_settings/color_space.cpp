@@ -57,8 +57,9 @@ KRColorSpace::Ref KRColorSpace::initWithPrimaries(int32_t primaries, int32_t tra
 KRColorSpace::Ref KRColorSpace::shared(ColorSpec spec) {
   static const List instances = [] {
     List all{initWithColorSpec(ColorSpec::Unknown), initWithColorSpec(ColorSpec::Source)};
-    for (int32_t number = 0; number <= underlying(ColorSpec::P3DCIPQ); ++number)
+    for (int32_t number = 0; number <= underlying(ColorSpec::P3DCIPQ); ++number) {
       all.push_back(initWithColorSpec(static_cast<ColorSpec>(number)));
+    }
     return all;
   }();
   return *std::ranges::find(instances, spec, &KRColorSpace::colorSpec);

@@ -34,8 +34,9 @@ bool KRRect::isEqual(const Object& other) const {
 
 size_t KRRect::hash() const {
   size_t hash = 0;
-  for (const int64_t edge : {top_, left_, bottom_, right_})
+  for (const int64_t edge : {top_, left_, bottom_, right_}) {
     hash = hash * 31 + static_cast<size_t>(edge);
+  }
   return hash;
 }
 

@@ -171,8 +171,9 @@ bool KRSurroundSoundInfo::hasAudio() const {
 double KRSurroundSoundInfo::duration() const {
   double longest = 0;
   guarded(this, [&] {
-    for (const URL& url : URLs())
+    for (const URL& url : URLs()) {
       longest = std::max(longest, tramo::CMediaExtended::New(url)->duration().seconds());
+    }
   });
   return longest;
 }
@@ -228,8 +229,9 @@ Location KRSurroundSoundInfo::makeSurroundSoundMetafileInDirectory(
     const std::string name = formatString("Surround-%12.2f", static_cast<double>(hundredths) / 100);
     const std::string path = absolutePath(appendingPathComponent(directory, name));
     Error error;
-    if (writeFile(path, *contents, &error, {.replaces = false}))
+    if (writeFile(path, *contents, &error, {.replaces = false})) {
       return URL::withPath(KRKorvidMetafileScheme, path);
+    }
     if (error.code() != EEXIST) return std::nullopt;
   }
 }
@@ -248,8 +250,9 @@ bool KRSurroundSoundInfo::isEqual(const Object& other) const {
 
 size_t KRSurroundSoundInfo::hash() const {
   size_t hash = 0;
-  for (const Location& url : channels_)
+  for (const Location& url : channels_) {
     hash = hash * 31 + std::hash<std::string>()(url.value_or(URL()).string());
+  }
   return hash;
 }
 

@@ -18,8 +18,9 @@ void logNoCodecCode(const Object& stream) {
 }  // namespace
 
 std::optional<std::string> Stream::codec4cc() const {
-  if (engineRef<Movie>())
+  if (engineRef<Movie>()) {
     return read(std::nullopt, [](const Movie& movie) { return movie.codecString(); });
+  }
   if (!hasCodecCode()) {
     logNoCodecCode(*this);
     return std::nullopt;
@@ -51,8 +52,9 @@ uint32_t Stream::codec4ccValue() const {
 }
 
 int32_t Stream::codecBitDepth() const {
-  if (engineRef<Movie>())
+  if (engineRef<Movie>()) {
     return read(8, [](const Movie& movie) { return movie.bitsPerComponent(); });
+  }
   return tramo::CRenderBuffer::getBitsPerComponentForCodec(codec4ccValue());
 }
 

@@ -36,10 +36,12 @@ Stream::DimensionsList makeSupportedDimensions() {
   constexpr FrameSize kExplicit[] = {{720, 480},  {720, 486},   {854, 480},   {720, 576},
                                      {1280, 720}, {1920, 1080}, {3840, 2160}, {4096, 2160}};
   Stream::DimensionsList list{KRVideoDimensions::bestFitAutomaticDimensions()};
-  for (const auto [width, height] : kUpTo)
+  for (const auto [width, height] : kUpTo) {
     list.push_back(KRVideoDimensions::dimensionsUpToWidth(width, height));
-  for (const double percent : {12.5, 25.0, 50.0})
+  }
+  for (const double percent : {12.5, 25.0, 50.0}) {
     list.push_back(KRVideoDimensions::percentOfSourceDimensions(percent));
+  }
   for (const FrameSize size : kExplicit) list.push_back(dimensionsIfValid(size));
   return list;
 }
@@ -127,8 +129,9 @@ void Stream::setVideoDimensions(const Dimensions& dimensions) {
 Dimensions Stream::potentialVideoDimensions() const {
   return read(nullptr, [](const Video& video) {
     if (video.isAutoBestFitSize()) return KRVideoDimensions::bestFitAutomaticDimensions();
-    if (const auto percent = video.percentOfSource())
+    if (const auto percent = video.percentOfSource()) {
       return KRVideoDimensions::percentOfSourceDimensions(*percent);
+    }
     const auto [width, height] = video.encodedSize();
     return KRVideoDimensions::initWithWidth(width, height,
                                             video.isUpToSize() ? Mode::UpTo : Mode::Explicit);

@@ -84,8 +84,9 @@ void Stream::setDeinterlacingQuality(int32_t quality) {
   const int32_t value = kDeinterlacing.toEngine(quality, this);
   edit("deinterlacingQuality", [&](Video& video) {
     Video::FrameControls& controls = video.frameControls;
-    if (isInverseTelecine(quality))
+    if (isInverseTelecine(quality)) {
       controls = {.cadenceTracking = 1, .dithering = controls.dithering};
+    }
     controls.deinterlacing = value;
   });
 }

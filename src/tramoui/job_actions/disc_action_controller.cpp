@@ -162,8 +162,9 @@ void Controller::chooseFile(Strings allowedTypes, FileSetter setter) {
       [weak = weakly(this), setter](const std::optional<std::string>& path) {
         const auto self = weak.lock();
         if (!self) return;
-        if (const auto window = self->window())
+        if (const auto window = self->window()) {
           PanelPresenter::shared()->makeKeyAndOrderFront(*window);
+        }
         if (path) self->setFile(setter, URL::fileURL(*path));
       });
 }

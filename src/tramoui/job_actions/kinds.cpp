@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <span>
 
-#include <tramoui/job_actions/disc_action.h>
 #include <tramoui/delivery/package_actions.h>
+#include <tramoui/job_actions/disc_action.h>
 #include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/job_actions/site_actions.h>
 #include <tramoui/job_actions/sonvex_action.h>

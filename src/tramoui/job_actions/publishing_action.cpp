@@ -253,8 +253,9 @@ bool PasswordJobAction::setAndValidateUsername(const std::string& username,
 
 void PasswordJobAction::validateUsernamePasswordIfNeeded(const std::shared_ptr<Window>& window,
                                                          const SignInCompletion& completion) {
-  if (validateUsernamePassword())
+  if (validateUsernamePassword()) {
     return JobAction::validateUsernamePasswordIfNeeded(window, completion);
+  }
   const auto panel = JAWebAuthenticationPanel::webAuthenticationPanel(retain(this));
   panel->setTitle(name());
   panel->setUserName(username());

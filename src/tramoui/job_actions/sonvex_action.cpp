@@ -38,8 +38,9 @@ const std::shared_ptr<Manager>& Manager::sharedSonvexPlaylistManager() {
 }
 
 SonvexPlaylist::List Manager::playlists() {
-  if (!isRequested_)
+  if (!isRequested_) {
     RunLoop::main().post([] { sharedSonvexPlaylistManager()->requestPlaylists(); });
+  }
   isRequested_ = true;
   return playlists_;
 }

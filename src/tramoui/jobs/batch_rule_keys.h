@@ -18,7 +18,8 @@ inline constexpr Key kAction = "KRBatchActionErrorsKey";
 inline constexpr Key kJobs = "KRJobErrors";
 
 /// An insertion or a removal also drops `kNoJobs`.
-inline constexpr Key kAfterJobListChange[] = {kDuplicateOutputs, kFirewall, kFileSharing,
-    kBaseDirectories, kServiceAvailability, kServiceUsability, kJobs};
+inline constexpr Key kAfterJobListChange[] = {
+    kDuplicateOutputs,    kFirewall,         kFileSharing, kBaseDirectories,
+    kServiceAvailability, kServiceUsability, kJobs};
 
 }  // namespace tramoui::batch_rule

@@ -10,7 +10,8 @@ using namespace source_access;
 using namespace job_rule;
 using Sphere = ustrel::CSphericalMetadata;
 
-constexpr Key kAll360Rules[] = {k360Format, k360Projection, k360Cropping, k360Yaw, k360Pitch, k360Roll};
+constexpr Key kAll360Rules[] = {k360Format, k360Projection, k360Cropping,
+                                k360Yaw,    k360Pitch,      k360Roll};
 
 template <class T>
 T valueOf(const TramoJob& job, T Sphere::*field, const char* operation = __builtin_FUNCTION()) {
@@ -19,7 +20,8 @@ T valueOf(const TramoJob& job, T Sphere::*field, const char* operation = __built
 
 // Answers whether there was metadata to store the value in.
 template <class T>
-bool store(const TramoJob& job, T Sphere::*field, T value, const char* operation = __builtin_FUNCTION()) {
+bool store(const TramoJob& job, T Sphere::*field, T value,
+           const char* operation = __builtin_FUNCTION()) {
   const auto write = [&](const CSourceInfo& info) {
     if (info.video360Info) *info.video360Info.*field = std::move(value);
     return static_cast<bool>(info.video360Info);
@@ -63,17 +65,26 @@ void TramoJob::describeVideo360(ClassBuilder<TramoJob>& table) {
       .validator("equirectCroppingLeft", &Self::validateEquirectCroppingLeft)
       .property("equirectCroppingTop", &Self::equirectCroppingTop, &Self::setEquirectCroppingTop)
       .validator("equirectCroppingTop", &Self::validateEquirectCroppingTop)
-      .property("equirectCroppingWidth", &Self::equirectCroppingWidth, &Self::setEquirectCroppingWidth)
+      .property("equirectCroppingWidth", &Self::equirectCroppingWidth,
+                &Self::setEquirectCroppingWidth)
       .validator("equirectCroppingWidth", &Self::validateEquirectCroppingWidth)
-      .property("equirectCroppingHeight", &Self::equirectCroppingHeight, &Self::setEquirectCroppingHeight)
+      .property("equirectCroppingHeight", &Self::equirectCroppingHeight,
+                &Self::setEquirectCroppingHeight)
       .validator("equirectCroppingHeight", &Self::validateEquirectCroppingHeight)
-      .property("cubicLayoutFormatLayout", &Self::cubicLayoutFormatLayout, &Self::setCubicLayoutFormatLayout)
-      .property("cubicLayoutFormatPadding", &Self::cubicLayoutFormatPadding, &Self::setCubicLayoutFormatPadding)
-      .affectedBy({"hasVideo360Metadata", "stereoMode", "projectionType", "sourceTool", "viewOriginYaw", "viewOriginPitch", "viewOriginRoll", "equirectCroppingLeft", "equirectCroppingTop", "equirectCroppingWidth", "equirectCroppingHeight", "cubicLayoutFormatLayout", "cubicLayoutFormatPadding"}, {"video360Metadata"});
+      .property("cubicLayoutFormatLayout", &Self::cubicLayoutFormatLayout,
+                &Self::setCubicLayoutFormatLayout)
+      .property("cubicLayoutFormatPadding", &Self::cubicLayoutFormatPadding,
+                &Self::setCubicLayoutFormatPadding)
+      .affectedBy({"hasVideo360Metadata", "stereoMode", "projectionType", "sourceTool",
+                   "viewOriginYaw", "viewOriginPitch", "viewOriginRoll", "equirectCroppingLeft",
+                   "equirectCroppingTop", "equirectCroppingWidth", "equirectCroppingHeight",
+                   "cubicLayoutFormatLayout", "cubicLayoutFormatPadding"},
+                  {"video360Metadata"});
 }
 
 bool TramoJob::hasVideo360Metadata() const {
-  return readInfo(*this, false, [](const CSourceInfo& info) { return static_cast<bool>(info.video360Info); });
+  return readInfo(*this, false,
+                  [](const CSourceInfo& info) { return static_cast<bool>(info.video360Info); });
 }
 
 std::optional<Dictionary> TramoJob::video360Metadata() const {
@@ -107,7 +118,8 @@ void TramoJob::resetVideo360Metadata() {
 }
 
 template <class T>
-void TramoJob::set360Value(std::string_view key, T Sphere::*field, T value, RuleKeys rules, const char* operation) {
+void TramoJob::set360Value(std::string_view key, T Sphere::*field, T value, RuleKeys rules,
+                           const char* operation) {
   const auto change = changing(key);
   if (store(*this, field, std::move(value), operation)) sourcePropertyDidChange();
   if (rules.size() > 0) revalidate(rules);
@@ -126,7 +138,8 @@ int64_t TramoJob::projectionType() const {
 }
 
 void TramoJob::setProjectionType(int64_t value) {
-  set360Value("projectionType", &Sphere::projectionType, saturate<int32_t>(value), {k360Projection, k360Cropping});
+  set360Value("projectionType", &Sphere::projectionType, saturate<int32_t>(value),
+              {k360Projection, k360Cropping});
 }
 
 std::optional<std::string> TramoJob::sourceTool() const {
@@ -178,7 +191,8 @@ int64_t TramoJob::equirectCroppingLeft() const {
 }
 
 void TramoJob::setEquirectCroppingLeft(int64_t value) {
-  set360Value("equirectCroppingLeft", &Sphere::croppingLeft, saturate<int32_t>(value), {k360Cropping});
+  set360Value("equirectCroppingLeft", &Sphere::croppingLeft, saturate<int32_t>(value),
+              {k360Cropping});
 }
 
 bool TramoJob::validateEquirectCroppingLeft(Value& value, Error*) const {
@@ -190,7 +204,8 @@ int64_t TramoJob::equirectCroppingTop() const {
 }
 
 void TramoJob::setEquirectCroppingTop(int64_t value) {
-  set360Value("equirectCroppingTop", &Sphere::croppingTop, saturate<int32_t>(value), {k360Cropping});
+  set360Value("equirectCroppingTop", &Sphere::croppingTop, saturate<int32_t>(value),
+              {k360Cropping});
 }
 
 bool TramoJob::validateEquirectCroppingTop(Value& value, Error*) const {
@@ -202,7 +217,8 @@ int64_t TramoJob::equirectCroppingWidth() const {
 }
 
 void TramoJob::setEquirectCroppingWidth(int64_t value) {
-  set360Value("equirectCroppingWidth", &Sphere::croppingWidth, saturate<int32_t>(value), {k360Cropping});
+  set360Value("equirectCroppingWidth", &Sphere::croppingWidth, saturate<int32_t>(value),
+              {k360Cropping});
 }
 
 bool TramoJob::validateEquirectCroppingWidth(Value& value, Error*) const {
@@ -214,7 +230,8 @@ int64_t TramoJob::equirectCroppingHeight() const {
 }
 
 void TramoJob::setEquirectCroppingHeight(int64_t value) {
-  set360Value("equirectCroppingHeight", &Sphere::croppingHeight, saturate<int32_t>(value), {k360Cropping});
+  set360Value("equirectCroppingHeight", &Sphere::croppingHeight, saturate<int32_t>(value),
+              {k360Cropping});
 }
 
 bool TramoJob::validateEquirectCroppingHeight(Value& value, Error*) const {

@@ -1,5 +1,5 @@
-// A batch file is a property list: an array of the batch's XML, the cluster identifier, the progress
-// and the batch information. It may end after any of them, and may also be the bare XML.
+// A batch file is a property list: an array of the batch's XML, the cluster identifier, the
+// progress and the batch information. It may end after any of them, and may also be the bare XML.
 
 #include <algorithm>
 
@@ -70,8 +70,8 @@ TramoJobBatch::Ref TramoJobBatch::makeFromFile(const Class* batchClass, const st
   Error problem;
   const Text xml = batchXMLWithContentsOfFile(path, &clusterID, &progress, &batchInfo, &problem);
   const EngineRef engine = xml ? engineBatchFromXML(*xml, &problem) : nullptr;
-  Ref batch = engine ? make(batchClass ? *batchClass : BatchClassFromType(engine->type), engine)
-                     : nullptr;
+  Ref batch =
+      engine ? make(batchClass ? *batchClass : BatchClassFromType(engine->type), engine) : nullptr;
   if (!batch) {
     if (!problem) problem = notABatch(localizedString("BatchFileHasNoBatchMsg"));
     fail(error, problem.with(kFilePathKey, path));
@@ -124,9 +124,11 @@ bool TramoJobBatch::writeNonFinalizedBatchToHistory() const {
   const auto file = nonFinalizedBatchHistoryURLForBatchID(identifier);
   if (!file) return false;
   const std::string path = file->path();
-  return createNonFinalizedBatchHistoryFolderIfNeeded(URL::fileURL(deletingLastPathComponent(path))) &&
-         writePropertyList(path, Array{asXML().value_or(""), clusterID_.value_or(""), progress_,
-                                       batchInfo_.as<Dictionary>(), name().value_or(""), identifier});
+  return createNonFinalizedBatchHistoryFolderIfNeeded(
+             URL::fileURL(deletingLastPathComponent(path))) &&
+         writePropertyList(path,
+                           Array{asXML().value_or(""), clusterID_.value_or(""), progress_,
+                                 batchInfo_.as<Dictionary>(), name().value_or(""), identifier});
 }
 
 }  // namespace tramoui

@@ -32,8 +32,9 @@ KRCameraLog::List TramoJob::supportedCameraLogSpaces() const {
   KRCameraLog::List logs = KRCameraLog::cameraLUTSpaces();
   const CameraLogSpec own = sourceCameraLog()->cameraLogSpec();
   for (KRCameraLog::Ref& log : logs) {
-    if (own != CameraLogSpec::None && log->cameraLogSpec() == own)
+    if (own != CameraLogSpec::None && log->cameraLogSpec() == own) {
       log = KRCameraLog::initWithCameraLogSpec(own, log->displayName(), KRCameraLogType::Source);
+    }
   }
   return logs;
 }
@@ -70,7 +71,8 @@ bool TramoJob::hasRawToLogMetadata() const {
   return readField(*this, &CSourceInfo::cameraLogVideoInfo, &CLogVideoInfo::hasRawToLogMetaData);
 }
 
-// The log info that choosing a camera log makes knows nothing of the source, so its no is not final.
+// The log info that choosing a camera log makes knows nothing of the source, so its no is not
+// final.
 bool TramoJob::isProResRAW() const {
   return readField(*this, &CSourceInfo::cameraLogVideoInfo, &CLogVideoInfo::isProResRAW) ||
          readMedia(*this, false, [](const CMedia& media) {

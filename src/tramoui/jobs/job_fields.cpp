@@ -192,14 +192,25 @@ void TramoJob::setJobIsReference(bool isReference) {
 
 const Strings& TramoJob::propertyKeysForUndo() {
   static const Strings keys = [] {
-    Strings all{"sourceURL", "markers", "inFrame", "outFrame", "posterFrame", "jobAction",
-                "annotations", "containsTextInVideo", "languageIdentifier",
-                "territoryCountryCodes", "isDescriptiveAudio", "burnedSubtitlesLanguageIdentifier",
-                "burnedForcedSubtitlesLanguageIdentifier", "containsIndiaHealthWarning",
-                "shouldSaveCaptionsAsSeparateFiles", "additionalDescriptiveAudioFile",
+    Strings all{"sourceURL",
+                "markers",
+                "inFrame",
+                "outFrame",
+                "posterFrame",
+                "jobAction",
+                "annotations",
+                "containsTextInVideo",
+                "languageIdentifier",
+                "territoryCountryCodes",
+                "isDescriptiveAudio",
+                "burnedSubtitlesLanguageIdentifier",
+                "burnedForcedSubtitlesLanguageIdentifier",
+                "containsIndiaHealthWarning",
+                "shouldSaveCaptionsAsSeparateFiles",
+                "additionalDescriptiveAudioFile",
                 "isPrimaryAudio"};
-    for (const auto* more :
-         {&ThreeSixtyPropertyKeysForUndo(), &HDRPropertyKeysForUndo(), &SpatialAudioKeysForUndo()}) {
+    for (const auto* more : {&ThreeSixtyPropertyKeysForUndo(), &HDRPropertyKeysForUndo(),
+                             &SpatialAudioKeysForUndo()}) {
       all.insert(all.end(), more->begin(), more->end());
     }
     return all;
@@ -208,18 +219,27 @@ const Strings& TramoJob::propertyKeysForUndo() {
 }
 
 const std::set<std::string>& TramoJob::ThreeSixtyPropertyKeysForUndo() {
-  static const std::set<std::string> keys{
-      "sourceTool", "projectionType", "stereoMode", "video360Metadata", "viewOriginYaw",
-      "viewOriginPitch", "viewOriginRoll", "equirectCroppingLeft", "equirectCroppingTop",
-      "equirectCroppingWidth", "equirectCroppingHeight"};
+  static const std::set<std::string> keys{"sourceTool",
+                                          "projectionType",
+                                          "stereoMode",
+                                          "video360Metadata",
+                                          "viewOriginYaw",
+                                          "viewOriginPitch",
+                                          "viewOriginRoll",
+                                          "equirectCroppingLeft",
+                                          "equirectCroppingTop",
+                                          "equirectCroppingWidth",
+                                          "equirectCroppingHeight"};
   return keys;
 }
 
 const std::set<std::string>& TramoJob::HDRPropertyKeysForUndo() {
   static const std::set<std::string> keys{
-      "blueChromaX", "blueChromaY", "greenChromaX", "greenChromaY", "redChromaX", "redChromaY",
-      "whitePointChromaX", "whitePointChromaY", "displayLuminanceMin", "displayLuminanceMax",
-      "maxContentLightLevel", "maxFrameAvgLightLevel", "dolbyVisionMetadataURL"};
+      "blueChromaX",           "blueChromaY",          "greenChromaX",
+      "greenChromaY",          "redChromaX",           "redChromaY",
+      "whitePointChromaX",     "whitePointChromaY",    "displayLuminanceMin",
+      "displayLuminanceMax",   "maxContentLightLevel", "maxFrameAvgLightLevel",
+      "dolbyVisionMetadataURL"};
   return keys;
 }
 

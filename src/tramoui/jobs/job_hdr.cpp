@@ -17,7 +17,8 @@ constexpr int64_t kMaxLightLevel = 10000;
 
 // Neutral without HDR10 metadata.
 template <class Read>
-auto readHDR10(const TramoJob& job, const Read& read, const char* operation = __builtin_FUNCTION()) {
+auto readHDR10(const TramoJob& job, const Read& read,
+               const char* operation = __builtin_FUNCTION()) {
   using Result = decltype(read(std::declval<const CHDR10VideoInfo&>()));
   const auto readIfThere = [&](const CSourceInfo& info) {
     const auto hdr = info.hdr10VideoInfo();
@@ -78,12 +79,20 @@ void TramoJob::describeHDR(ClassBuilder<TramoJob>& table) {
       .validator("displayLuminanceMax", &Self::validateDisplayLuminanceMax)
       .property("maxContentLightLevel", &Self::maxContentLightLevel, &Self::setMaxContentLightLevel)
       .validator("maxContentLightLevel", &Self::validateMaxContentLightLevel)
-      .property("maxFrameAvgLightLevel", &Self::maxFrameAvgLightLevel, &Self::setMaxFrameAvgLightLevel)
+      .property("maxFrameAvgLightLevel", &Self::maxFrameAvgLightLevel,
+                &Self::setMaxFrameAvgLightLevel)
       .validator("maxFrameAvgLightLevel", &Self::validateMaxFrameAvgLightLevel)
       .property("ambientVEMetadata", &Self::ambientVEMetadata, &Self::setAmbientVEMetadata)
-      .property("dolbyVisionMetadataURL", &Self::dolbyVisionMetadataURL, &Self::setDolbyVisionMetadataURL)
-      .property("HDRDolbyVisionIsSynthesized", &Self::HDRDolbyVisionIsSynthesized, &Self::setHDRDolbyVisionIsSynthesized)
-      .affectedBy({"hasHDR10Metadata", "hdr10MetadataValid", "redChromaX", "redChromaY", "greenChromaX", "greenChromaY", "blueChromaX", "blueChromaY", "whitePointChromaX", "whitePointChromaY", "displayLuminanceMin", "displayLuminanceMax", "maxContentLightLevel", "maxFrameAvgLightLevel", "dolbyVisionMetadataURL"}, {"HDR10Metadata"})
+      .property("dolbyVisionMetadataURL", &Self::dolbyVisionMetadataURL,
+                &Self::setDolbyVisionMetadataURL)
+      .property("HDRDolbyVisionIsSynthesized", &Self::HDRDolbyVisionIsSynthesized,
+                &Self::setHDRDolbyVisionIsSynthesized)
+      .affectedBy(
+          {"hasHDR10Metadata", "hdr10MetadataValid", "redChromaX", "redChromaY", "greenChromaX",
+           "greenChromaY", "blueChromaX", "blueChromaY", "whitePointChromaX", "whitePointChromaY",
+           "displayLuminanceMin", "displayLuminanceMax", "maxContentLightLevel",
+           "maxFrameAvgLightLevel", "dolbyVisionMetadataURL"},
+          {"HDR10Metadata"})
       .affectedBy("hasHDR10Metadata", {"HDRDolbyVisionIsSynthesized"});
 }
 
@@ -96,7 +105,8 @@ bool TramoJob::hdr10MetadataValid() const {
 }
 
 std::optional<Dictionary> TramoJob::HDR10Metadata() const {
-  return readHDR10(*this, [](const CHDR10VideoInfo& hdr) { return std::optional(hdr.copyToDictionary()); });
+  return readHDR10(
+      *this, [](const CHDR10VideoInfo& hdr) { return std::optional(hdr.copyToDictionary()); });
 }
 
 void TramoJob::setHDR10Metadata(const std::optional<Dictionary>& metadata) {
@@ -125,7 +135,8 @@ void TramoJob::resetHDR10Metadata() {
 }
 
 template <class T>
-void TramoJob::setHDR10Value(std::string_view key, T HDR10::*field, T value, const char* operation) {
+void TramoJob::setHDR10Value(std::string_view key, T HDR10::*field, T value,
+                             const char* operation) {
   const auto change = changing(key);
   const auto store = [&](CSourceInfo& info) {
     if (const auto hdr = info.hdr10VideoInfo()) *hdr.*field = value;
@@ -287,7 +298,8 @@ void TramoJob::setAmbientVEMetadata(const std::optional<Data>& metadata) {
 }
 
 std::optional<URL> TramoJob::dolbyVisionMetadataURL() const {
-  return readHDR10(*this, [](const CHDR10VideoInfo& hdr) { return unlessEmpty(hdr.sidecarMetafileURL); });
+  return readHDR10(*this,
+                   [](const CHDR10VideoInfo& hdr) { return unlessEmpty(hdr.sidecarMetafileURL); });
 }
 
 void TramoJob::setDolbyVisionMetadataURL(const std::optional<URL>& url) {
@@ -301,7 +313,8 @@ void TramoJob::setDolbyVisionMetadataURL(const std::optional<URL>& url) {
 
 bool TramoJob::HDRDolbyVisionIsSynthesized() const {
   return readInfo(*this, false, [](const CSourceInfo& info) {
-    return info.hdrVideoInfo && info.hdrVideoInfo->videoType() == CHDRVideoInfo::VideoType::SynthesizedDolbyVision;
+    return info.hdrVideoInfo &&
+           info.hdrVideoInfo->videoType() == CHDRVideoInfo::VideoType::SynthesizedDolbyVision;
   });
 }
 

@@ -119,8 +119,9 @@ bool TramoJob::isSourceAnivoDocument() const {
 
 bool TramoJob::isSourcePallox(std::optional<std::string>* bundleIdentifier) const {
   const bool isServed = sourceKind() == MediaKind::ServedItem;
-  if (bundleIdentifier)
+  if (bundleIdentifier) {
     *bundleIdentifier = isServed ? BundleIdentifierFromPalloxURL(engineURL(*this)) : std::nullopt;
+  }
   return isServed;
 }
 
@@ -182,8 +183,8 @@ bool TramoJob::hasStereoscopicVideo() const {
 bool TramoJob::hasCompleteStereoscopicVideo() const {
   if (!hasStereoscopicVideo()) return false;
   const VideoTracks tracks = videoTracks();
-  return containsMVHEVC() ||
-         (hasTrackFor(tracks, trackPurpose::LeftEye) && hasTrackFor(tracks, trackPurpose::RightEye));
+  return containsMVHEVC() || (hasTrackFor(tracks, trackPurpose::LeftEye) &&
+                              hasTrackFor(tracks, trackPurpose::RightEye));
 }
 
 bool TramoJob::containsMVHEVC() const {

@@ -66,8 +66,9 @@ void takeMarkers(CJob& job, const CMedia& media) {
   tramo::CMarkerList markers;
   for (const uint32_t selection :
        {MarkerListImport::kEditingMarkers, MarkerListImport::kChapters}) {
-    if (markers.empty())
+    if (markers.empty()) {
       MarkerListImport::MarkersFromMediaRef(media, media.startTimeCode(), markers, selection);
+    }
   }
   job.setSourceMarkers(std::move(markers));
 }
@@ -267,8 +268,9 @@ void TramoJob::openSource(const SourceChange& change) {
   const bool isChecked = std::exchange(checkedURL_, {}) == url && !isDescriptor(change.after.kind);
   MediaRef media = std::exchange(checkedMedia_, nullptr);
   if (!isChecked || !media) media = CMediaExtended::New(url);
-  if (!media->hasSavePermission())
+  if (!media->hasSavePermission()) {
     throw CException("not allowed to save", CException::Type::NotAllowed, kNotAllowedToSave);
+  }
 
   // A surround group that is rewritten in place has no other record of its former length.
   const CTimeCode duration = media->duration();

@@ -29,8 +29,9 @@ void setMixesDown(TramoJob& job, CSourceInfo::DownMix bit, bool mixes) {
       info.downMixFlags = mixes ? info.downMixFlags | bit : info.downMixFlags & ~bit;
     });
     // Spatial audio can be the primary audio only through its stereo mix.
-    if (bit == CSourceInfo::kDownMixTo2_0 && !mixes && job.isPrimaryAudio())
+    if (bit == CSourceInfo::kDownMixTo2_0 && !mixes && job.isPrimaryAudio()) {
       job.setIsPrimaryAudio(false);
+    }
   }
   job.validate();
 }
@@ -158,12 +159,14 @@ void TramoJob::setAnnotations(const Array& annotations) {
   CSourceInfo::Annotations entries;
   for (const Value& annotation : annotations) {
     const Value& value = annotation[kAnnotationValueKey];
-    if (const std::string* key = annotation[kAnnotationMetaDataKey].string())
+    if (const std::string* key = annotation[kAnnotationMetaDataKey].string()) {
       entries.emplace(*key, value.isNumber() ? value.description() : value.as<std::string>());
+    }
   }
   annotations_.reset();
-  if (writeInfo(*this, [&](CSourceInfo& info) { info.annotations = std::move(entries); }))
+  if (writeInfo(*this, [&](CSourceInfo& info) { info.annotations = std::move(entries); })) {
     sourcePropertyDidChange();
+  }
 }
 
 bool TramoJob::hasAnnotations() const {

@@ -50,20 +50,15 @@ std::optional<std::string> TramoJob::displayName() const {
   const auto name = [this]() -> std::optional<std::string> {
     const CURL url = jobRef()->sourceURL;
     switch (CVideoUtilities::getFileMediaType(url)) {
-      case MediaKind::None:
-        return std::nullopt;
-      case MediaKind::Empty:
-        return localizedString("NoSourceMedia");
-      case MediaKind::AnivoDocument:
-        return documentName(url);
-      case MediaKind::ServedItem:
-        return CVideoUtilities::PalloxURLDisplayName(url);
+      case MediaKind::None: return std::nullopt;
+      case MediaKind::Empty: return localizedString("NoSourceMedia");
+      case MediaKind::AnivoDocument: return documentName(url);
+      case MediaKind::ServedItem: return CVideoUtilities::PalloxURLDisplayName(url);
       case MediaKind::MutableTrackMovie:
         return FileSupport::displayNameForPath(
             CMedia::UnderlyingMovieURLForMutableTrackQTMovie(url).path());
       case MediaKind::SurroundGroup:
-      case MediaKind::ImageSequence:
-        return CVideoUtilities::MetaFileURLDisplayName(url);
+      case MediaKind::ImageSequence: return CVideoUtilities::MetaFileURLDisplayName(url);
       default:
         const std::string file = FileSupport::displayNameForPath(url.path());
         if (!isJobIsReference()) return file;
@@ -91,8 +86,9 @@ CTimeCode::CRate TramoJob::sourceFrameRate() const {
 
 void TramoJob::setSourceFrameRate(CTimeCode::CRate rate) {
   const auto change = changing("sourceFrameRate");
-  if (isSourceImageSequence() && rate != sourceFrameRate())
+  if (isSourceImageSequence() && rate != sourceFrameRate()) {
     setInFrameOutFrame(inFrame(), outFrame());
+  }
 }
 
 KRColorSpace::Ref TramoJob::sourceRawColorSpace() const {
@@ -136,7 +132,8 @@ KRColorSpace::List TramoJob::supportedColorSpaces() const {
       KRColorSpace::ITUR2020PQColorSpace(),  KRColorSpace::ITUR2020HLGColorSpace(),
       KRColorSpace::P3D65PQColorSpace(),     KRColorSpace::SRGBColorSpace()};
   if (const auto raw = sourceRawColorSpace()) {
-    const auto same = std::ranges::find_if(spaces, [&](auto& space) { return areEqual(space, raw); });
+    const auto same =
+        std::ranges::find_if(spaces, [&](auto& space) { return areEqual(space, raw); });
     (same == spaces.end() ? spaces.emplace_back() : *same) = raw;
   }
   return spaces;

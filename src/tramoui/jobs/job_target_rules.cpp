@@ -133,8 +133,10 @@ void TramoJobTarget::startObservingSetting() {
     settingErrorsDidChange();
   };
   settingObservations_.push_back(setting_->observe("name", namingDidChange));
-  settingObservations_.push_back(setting_->observe("encoderSettings.filenameExtension", namingDidChange));
-  settingObservations_.push_back(setting_->observe("validationErrors", [this] { settingErrorsDidChange(); }));
+  settingObservations_.push_back(
+      setting_->observe("encoderSettings.filenameExtension", namingDidChange));
+  settingObservations_.push_back(
+      setting_->observe("validationErrors", [this] { settingErrorsDidChange(); }));
 }
 
 void TramoJobTarget::resetValidationErrors() {

@@ -24,10 +24,19 @@ std::pair<uint32_t, uint32_t> potentialSize(const std::shared_ptr<Setting>& sett
 std::span<const std::string_view> KRTargetRelatedKeys() {
   using namespace job_rule;
   // Two of these belong to no rule any more; hosts still find them in the list.
-  static constexpr Key keys[] = {kNoTargets, kTargets, kJobAction, kBackgroundImage,
-      kAudioOnlyTargets, kVideoOnlyTargets, kColorClipping, k360Format, k360Projection,
-      kHDRColorSpace, "KRHDRMetadataIncompatibleOutputCodecErrorsKey",
-      "KRCinematicVideoBigSurWarningKey", kCinematicVideo};
+  static constexpr Key keys[] = {kNoTargets,
+                                 kTargets,
+                                 kJobAction,
+                                 kBackgroundImage,
+                                 kAudioOnlyTargets,
+                                 kVideoOnlyTargets,
+                                 kColorClipping,
+                                 k360Format,
+                                 k360Projection,
+                                 kHDRColorSpace,
+                                 "KRHDRMetadataIncompatibleOutputCodecErrorsKey",
+                                 "KRCinematicVideoBigSurWarningKey",
+                                 kCinematicVideo};
   return keys;
 }
 
@@ -62,21 +71,24 @@ TramoJob::TargetRef TramoJob::targetWithID(std::string_view identifier) const {
 }
 
 bool TramoJob::hasTargetOutput(std::string_view path) const {
-  return std::ranges::any_of(
-      targets_, [&](const ListedTarget& listed) { return listed.target->destinationPath() == path; });
+  return std::ranges::any_of(targets_, [&](const ListedTarget& listed) {
+    return listed.target->destinationPath() == path;
+  });
 }
 
 bool TramoJob::hasOtherTargetOutputSameAs(const TargetRef& target) const {
   return target && std::ranges::any_of(targets_, [&](const ListedTarget& other) {
-    return other.target != target && other.target->destinationURL() == target->destinationURL();
-  });
+           return other.target != target &&
+                  other.target->destinationURL() == target->destinationURL();
+         });
 }
 
 void TramoJob::requireInsertable(const Targets& targets, bool replacesAll) const {
   for (const TargetRef& target : targets) {
     requireParameter(target != nullptr, "target != nil");
-    requireParameter(std::ranges::count(targets, target) == 1 && (replacesAll || !hasTarget(target)),
-                     "a job holds a target once");
+    requireParameter(
+        std::ranges::count(targets, target) == 1 && (replacesAll || !hasTarget(target)),
+        "a job holds a target once");
     requireParameter(!takesSourceFrom(*target), "a job does not depend on its own output");
   }
 }

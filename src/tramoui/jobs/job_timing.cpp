@@ -80,8 +80,9 @@ void TramoJob::setInFrameOutFrame(uint64_t in, uint64_t out) {
   const auto self = retain(this);
   std::vector<std::string_view> keys;
   if (in != inFrame()) keys = {"inFrame", "inTimeCode", "inTime", "absoluteInTimeCode"};
-  if (out != outFrame())
+  if (out != outFrame()) {
     keys.insert(keys.end(), {"outFrame", "outTimeCode", "outTime", "absoluteOutTimeCode"});
+  }
 
   for (const std::string_view key : keys) willChangeValueForKey(key);
   write([&](CJob& job) {
@@ -162,8 +163,9 @@ void TramoJob::setStartTime(const CTimeCode& start) {
   CURL url = engineURL(*this);
   if (!url) return;
   // An invalid time code gives the source its own start back.
-  url.setQueryParameterValue(CVideoUtilities::kStartTCTag,
-                             start.isValid() ? std::optional(start.toArchiveString()) : std::nullopt);
+  url.setQueryParameterValue(
+      CVideoUtilities::kStartTCTag,
+      start.isValid() ? std::optional(start.toArchiveString()) : std::nullopt);
   setVariantOfSource(url);
   if (!start.isValid()) return;
   write([&](CJob& job) {

@@ -175,7 +175,8 @@ void TramoJob::videoTracksFromAdditionalFilesDidUpdateForIndex(size_t index,
                                                                const std::optional<URL>& file,
                                                                trackPurpose purpose, bool enable) {
   editTrackFiles({"videoTracks", "audioTracks"}, [&](const CURL& url) {
-    CMedia::AdditionalVideoTrackURLSetForIndexInMutbleTrackQTMovie(url, index, file.value_or(URL()));
+    CMedia::AdditionalVideoTrackURLSetForIndexInMutbleTrackQTMovie(url, index,
+                                                                   file.value_or(URL()));
     const MediaRef movie = CMediaExtended::New(url);
     assignRole(*movie, movie->videoTrackCount(), &CMedia::videoTrackAt, &CMedia::setVideoTrackAt,
                file.value_or(URL()), purpose, enable);
@@ -186,7 +187,8 @@ void TramoJob::audioTracksFromAdditionalFilesDidUpdateForIndex(size_t index,
                                                                const std::optional<URL>& file,
                                                                trackPurpose purpose, bool enable) {
   editTrackFiles({"audioTracks"}, [&](const CURL& url) {
-    CMedia::AdditionalAudioTrackURLSetForIndexInMutbleTrackQTMovie(url, index, file.value_or(URL()));
+    CMedia::AdditionalAudioTrackURLSetForIndexInMutbleTrackQTMovie(url, index,
+                                                                   file.value_or(URL()));
     const MediaRef movie = CMediaExtended::New(url);
     assignRole(*movie, movie->audioTrackCount(), &CMedia::audioTrackAt, &CMedia::setAudioTrackAt,
                file.value_or(URL()), purpose, enable);

@@ -43,7 +43,8 @@ void KRMediaTrack::setPurpose(trackPurpose purpose) {
 }
 
 std::optional<URL> KRMediaTrack::backingFile() const {
-  return guarded(objectClass(), {}, [this] { return unlessEmpty(track_->trackFacts().backingFile); });
+  return guarded(objectClass(), {},
+                 [this] { return unlessEmpty(track_->trackFacts().backingFile); });
 }
 
 void KRMediaTrack::update(std::string_view key, const std::function<void()>& write,

@@ -49,7 +49,9 @@ bool writeInfo(const TramoJob& job, const Write& write,
 template <class Part, class Owner, class T>
 T readField(const TramoJob& job, CSharedObjectRef<Part> CSourceInfo::*part, T Owner::*field,
             const char* operation = __builtin_FUNCTION()) {
-  const auto read = [&](const CSourceInfo& info) { return info.*part ? *(info.*part).*field : T(); };
+  const auto read = [&](const CSourceInfo& info) {
+    return info.*part ? *(info.*part).*field : T();
+  };
   return readInfo(job, T(), read, operation);
 }
 

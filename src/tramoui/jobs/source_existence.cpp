@@ -22,8 +22,8 @@ bool isFile(const CURL& url) {
 
 bool isInstalledAndNewer(const char* bundleIdentifier, const char* previousVersion) {
   const auto installed = KRShortVersionStringForApplicationWithBundleIdentifer(bundleIdentifier);
-  return installed && KRVersionString::initWithString(*installed)->compare(
-                          *KRVersionString::initWithString(previousVersion)) == -1;
+  return installed && KRVersionString::initWithString(*installed)
+                              ->compare(*KRVersionString::initWithString(previousVersion)) == -1;
 }
 
 bool surroundGroupExists(const CURL& url) {
@@ -56,21 +56,15 @@ bool TramoJobSourceExists(const CURL& url) {
       return isFile(url) &&
              (BundleIdentifierFromPalloxURL(url) != KRTellumProBundleIdentifier ||
               isInstalledAndNewer(KRTellumProBundleIdentifier, KRPreviousTellumProVersionString));
-    case MediaKind::SurroundGroup:
-      return isFile(url) && surroundGroupExists(url);
-    case MediaKind::Proxy:
-      return true;
-    case MediaKind::ImageSequence:
-      return imageSequenceExists(url);
+    case MediaKind::SurroundGroup: return isFile(url) && surroundGroupExists(url);
+    case MediaKind::Proxy: return true;
+    case MediaKind::ImageSequence: return imageSequenceExists(url);
     case MediaKind::AnivoDocument:
       return isFile(url) &&
              isInstalledAndNewer(KRAnivoBundleIdentifier, KRPreviousAnivoVersionString);
-    case MediaKind::MutableTrackMovie:
-      return !MutableAudioMissingFile(url);
-    case MediaKind::WatchFolder:
-      return isDirectory(url.path());
-    default:
-      return url.isFileURL() && isFile(url);
+    case MediaKind::MutableTrackMovie: return !MutableAudioMissingFile(url);
+    case MediaKind::WatchFolder: return isDirectory(url.path());
+    default: return url.isFileURL() && isFile(url);
   }
 }
 
@@ -93,8 +87,9 @@ std::optional<std::string> BundleIdentifierFromPalloxURL(const CURL& url) {
   if (const auto tool = url.getQueryParameterValue(kToolPathTag)) return applicationOfTool(*tool);
   const auto process =
       saturate<int>(leadingInteger(url.getQueryParameterValue(kAppPIDTag).value_or("")));
-  if (url.getQueryParameterValue(kNativeCodecTag) != kTorvexCodecName || process == 0)
+  if (url.getQueryParameterValue(kNativeCodecTag) != kTorvexCodecName || process == 0) {
     return std::nullopt;
+  }
   return ustrel::ProcessUtilities::FindBundleIDForProcess(process);
 }
 

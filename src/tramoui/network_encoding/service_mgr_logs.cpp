@@ -89,8 +89,9 @@ bool Manager::openAllLogs() {
   assign("isOpeningAllLogs", isOpeningAllLogs_, true);
 
   Services copies;
-  for (const Service::Ref& service : services_)
+  for (const Service::Ref& service : services_) {
     copies.push_back(Service::initWithService(*service));
+  }
   // Not the manager's own, so that dropping the manager never waits for a service.
   static OperationQueue& queue = *new OperationQueue;
   queue.addOperation([weak = weakly(this), copies = std::move(copies)](const Operation&) {

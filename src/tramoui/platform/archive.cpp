@@ -170,8 +170,9 @@ ObjectRef Unarchiver::objectAt(const Value& reference, const AllowedClasses& all
   if (!isDecoded) throw DecodingFailure(formatString("a %@ is damaged", chosen.name()));
   unfinished_.pop_back();
   record_ = outer;
-  if (ObjectRef replacement = coding->awakeAfterUsingCoder())
+  if (ObjectRef replacement = coding->awakeAfterUsingCoder()) {
     objects_[number] = std::move(replacement);
+  }
   return objects_[number];
 }
 

@@ -164,7 +164,9 @@ Owner& ownerOf(Function Owner::*, Object& object) {
 }
 
 struct Get {
-  Value operator()(Object& object, auto member) const { return Value::from((ownerOf(member, object).*member)()); }
+  Value operator()(Object& object, auto member) const {
+    return Value::from((ownerOf(member, object).*member)());
+  }
 };
 
 struct ItemsAt {

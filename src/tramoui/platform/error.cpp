@@ -64,8 +64,9 @@ Error malformedData(std::string description) {
 }
 
 void requireParameter(bool holds, std::string_view condition) {
-  if (!holds)
+  if (!holds) {
     throw std::logic_error(formatString("Invalid parameter not satisfying: %@", condition));
+  }
 }
 
 }  // namespace tramoui::platform

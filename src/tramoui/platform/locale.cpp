@@ -75,8 +75,9 @@ Locale Locale::current() {
 
 Strings Locale::countryCodes() {
   Strings codes;
-  for (const char* const* code = icu::Locale::getISOCountries(); *code; ++code)
+  for (const char* const* code = icu::Locale::getISOCountries(); *code; ++code) {
     codes.emplace_back(*code);
+  }
   return codes;
 }
 

@@ -30,8 +30,9 @@ Wide divide(Wide dividend, Wide divisor, Rounding rounding) {
 MediaTime narrow(Wide value, Wide timescale) {
   if (!fits(value) || !fits(timescale)) {
     Wide common = timescale;
-    for (Wide rest = value < 0 ? -value : value; rest != 0;)
+    for (Wide rest = value < 0 ? -value : value; rest != 0;) {
       rest = std::exchange(common, rest) % rest;
+    }
     value /= common;
     timescale /= common;
   }

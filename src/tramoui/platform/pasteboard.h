@@ -37,8 +37,9 @@ struct Pasteboard {
         const auto data = item.find(type);
         if (data == item.end()) continue;
         if (T::readingOptionsForType(type) != PasteboardReadingOptions::AsKeyedArchive) continue;
-        if (auto object = Unarchiver::unarchive<T>(data->second))
+        if (auto object = Unarchiver::unarchive<T>(data->second)) {
           objects.push_back(std::move(object));
+        }
         break;
       }
     }

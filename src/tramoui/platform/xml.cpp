@@ -68,8 +68,9 @@ std::optional<XMLElement> parseDocument(std::string_view document, Error* error,
   pugi::xml_node root;
   for (const pugi::xml_node node : tree) {
     if (isBlank(node)) continue;
-    if (root || holdsText(node))
+    if (root || holdsText(node)) {
       return refuse("Content outside the root element", node.offset_debug());
+    }
     root = node;
   }
   if (!root) return refuse("No root element", 0);

@@ -61,8 +61,9 @@ void DestinationGroup::addDestination(const std::shared_ptr<DestinationTemplate>
   createDirectory(*directory_);
   const std::string path = appendingPathComponent(*directory_, destination->fileName());
   // A file that could not be read was never shown, so the user cannot have meant to replace it.
-  if (isRegularFile(path) && !DestinationTemplate::initWithXMLFileContents(path))
+  if (isRegularFile(path) && !DestinationTemplate::initWithXMLFileContents(path)) {
     setAsideAsDamaged(path);
+  }
   destination->writeXMLToFile(path);
   followFileName(*destination);
 }
@@ -107,8 +108,9 @@ std::shared_ptr<DestinationTemplate> DestinationGroup::destinationWithName(
 
 std::string DestinationGroup::uniqueDestinationNameWithBase(const std::string& base) const {
   std::string name = base;
-  for (int number = 1; hasDestinationNamed(name); ++number)
+  for (int number = 1; hasDestinationNamed(name); ++number) {
     name = formatString("%@-%d", base, number);
+  }
   return name;
 }
 

@@ -77,8 +77,9 @@ std::optional<std::string> DestinationMgr::defaultDirectory() {
   static auto& directory = *new std::optional<std::string>;
   Error error;
   if (!directory) directory = applicationFolder(&error);
-  if (!directory)
+  if (!directory) {
     logFormat("+[%@ %@] returned an error: %@", classInfo().name(), "defaultDirectory", error);
+  }
   return directory;
 }
 

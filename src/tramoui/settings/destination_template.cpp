@@ -125,8 +125,9 @@ bool DestinationTemplate::validateName(Text& name, Error* error) const {
   if (error) *error = {};
   if (!name || name->empty()) name = this->name();
   if (name == this->name()) return true;
-  if (!DestinationMgr::defaultManager()->userDestinations()->hasDestinationNamed(*name))
+  if (!DestinationMgr::defaultManager()->userDestinations()->hasDestinationNamed(*name)) {
     return true;
+  }
   return fail(error, valueError(ErrorCode::DuplicateDestinationName,
                                 localizedFormat("DuplicateDestinationNameError", *name)));
 }

@@ -29,8 +29,9 @@ KRFilter::List KRFilter::catalog(std::string_view elementName) {
     const ustrel::CXMLService all(IFilter::getAllFiltersAsXMLString());
     const XMLElement& set = ustrel::CXMLService::requiredChild(all, IFilter::kFilterSet);
     for (const XMLElement* element : set.childrenNamed(elementName)) {
-      if (auto filter = initWithFilterRef(IFilter::NewFromXML(*element)))
+      if (auto filter = initWithFilterRef(IFilter::NewFromXML(*element))) {
         filters.push_back(std::move(filter));
+      }
     }
   });
   return filters;

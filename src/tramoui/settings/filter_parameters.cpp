@@ -193,8 +193,9 @@ Text KRFileFilterParameter::label() const {
 
 Strings KRFileFilterParameter::supportedFileTypes() const {
   return guarded(this, {}, [&] {
-    if (engine()->typeName() == IFilter::kCustomLUTFilter)
+    if (engine()->typeName() == IFilter::kCustomLUTFilter) {
       return KRCameraLog::allowedLUTFileTypes();
+    }
     Strings types = ustrel::CVideoUtilities::CopySupportedImageFileExtensions();
     types.insert(types.end(), {"'MooV'", "mov", "anvn", "ipr"});
     return types;

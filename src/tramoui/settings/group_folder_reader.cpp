@@ -98,8 +98,9 @@ class GroupFolderReader {
     group->omitsUnavailableSettings_ = omitsUnavailableSettings_;
     const Value description =
         lookUp(readMetadata(folder).value_or(Dictionary()), kDescriptionEntry);
-    if (description.string())
+    if (description.string()) {
       group->description_ = displayText(*description.string(), kRenamedDescription);
+    }
 
     group->addChildren(readChildren(folder));
     group->sort();
@@ -123,8 +124,9 @@ class GroupFolderReader {
     SettingGroup::Children children;
     for (const std::string& name : directoryContents(folder).value_or(Strings())) {
       const std::string path = appendingPathComponent(folder, name);
-      if (ObjectRef child = isDirectory(path) ? readSubgroup(path) : readSetting(path))
+      if (ObjectRef child = isDirectory(path) ? readSubgroup(path) : readSetting(path)) {
         children.push_back(std::move(child));
+      }
     }
     openFolders_.pop_back();
     return children;

@@ -67,8 +67,9 @@ class GroupFolderWriter {
     for (const std::string& folder : folders_) {
       SettingGroup::Names names = SettingGroup::settingNamesAtPath(folder);
       names.merge(SettingGroup::groupNamesAtPath(folder));
-      for (const std::string& name : names)
+      for (const std::string& name : names) {
         isDeleted &= deleteUnlessSpared(appendingPathComponent(folder, name));
+      }
     }
     return isDeleted;
   }
@@ -92,8 +93,9 @@ class GroupFolderWriter {
     if (!fileExists(metadata) || (hasChanged && (group.description_ || readMetadata(folder)))) {
       Dictionary entries;
       if (group.description_) entries[kDescriptionEntry] = *group.description_;
-      if (!writePropertyList(metadata, entries))
+      if (!writePropertyList(metadata, entries)) {
         isWritten = failWith("-[%@ %@] couldn't write setting group metadata");
+      }
     }
 
     if (!writeJobAction(group, folder, hasChanged, &error)) {

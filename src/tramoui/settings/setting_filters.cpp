@@ -25,8 +25,9 @@ void Setting::loadFilters() {
   Filters audio;
   for (const auto& engine : read({}, [](const Core& core) { return filtersOf(core); })) {
     auto filter = KRFilter::initWithFilterRef(engine);
-    if (filter)
+    if (filter) {
       (filter->kind() == KRFilter::Kind::Image ? image : audio).push_back(std::move(filter));
+    }
   }
   adoptFilters(imageFilters_, std::move(image));
   adoptFilters(audioFilters_, std::move(audio));
@@ -35,8 +36,9 @@ void Setting::loadFilters() {
 void Setting::adoptFilters(Filters& list, Filters changed) {
   const Filters old = std::exchange(list, changed);
   for (const auto& filter : old) {
-    if (std::ranges::count(changed, filter) == 0 && filter->setting().get() == this)
+    if (std::ranges::count(changed, filter) == 0 && filter->setting().get() == this) {
       filter->setSetting(nullptr);
+    }
   }
   for (const auto& filter : changed) {
     if (filter->setting().get() != this) filter->setSetting(retain(this));

@@ -45,9 +45,10 @@ std::shared_ptr<SettingGroup> SettingGroup::copy() const {
   if (!archive) return nullptr;
   Error error;
   auto twin = Unarchiver::unarchive<SettingGroup>(*archive, &error);
-  if (!twin)
+  if (!twin) {
     logFormat("-[NSKeyedUnarchiver unarchivedObjectOfClass:fromData:error:] failed with error: %@",
               error);
+  }
   return twin;
 }
 

@@ -40,8 +40,9 @@ std::string freeName(const Children& children, const std::string& base, int firs
   std::unordered_set<std::optional<std::string>> taken;
   for (const auto& item : those<T>(children)) taken.insert(item->name());
   std::string name = base;
-  for (int number = firstNumber; taken.contains(name); ++number)
+  for (int number = firstNumber; taken.contains(name); ++number) {
     name = formatString("%@ %d", base, number);
+  }
   return name;
 }
 
@@ -88,8 +89,9 @@ SettingGroup::List SettingGroup::groups() const {
 
 Setting::List SettingGroup::allSettings() const {
   Setting::List all = settings();
-  for (const auto& group : groups())
+  for (const auto& group : groups()) {
     std::ranges::move(group->allSettings(), std::back_inserter(all));
+  }
   return all;
 }
 
@@ -105,8 +107,9 @@ bool SettingGroup::canTake(const Children& children) const {
 }
 
 void SettingGroup::addChildren(const Children& children) {
-  if (!children.empty())
+  if (!children.empty()) {
     insertChildren(children, IndexSet::range(children_.size(), children.size()));
+  }
 }
 
 void SettingGroup::insertChildren(const Children& children, const IndexSet& indexes) {
@@ -121,8 +124,9 @@ void SettingGroup::insertChildren(const Children& children, const IndexSet& inde
   }
   // The list is shorter now if some came from this very group.
   IndexSet places;
-  for (size_t i = 0; i < incoming.size(); ++i)
+  for (size_t i = 0; i < incoming.size(); ++i) {
     places.add(std::min(indexes[i], children_.size() + i));
+  }
 
   const auto change = changing("children", ChangeKind::Insertion, places);
   for (size_t i = 0; i < incoming.size(); ++i) {
@@ -134,8 +138,9 @@ void SettingGroup::insertChildren(const Children& children, const IndexSet& inde
 
 void SettingGroup::removeChild(const ObjectRef& child) {
   const auto found = std::ranges::find(children_, child);
-  if (found != children_.end())
+  if (found != children_.end()) {
     removeObjectFromChildrenAtIndex(static_cast<size_t>(found - children_.begin()));
+  }
 }
 
 void SettingGroup::removeChildrenAtIndexes(const IndexSet& indexes) {
@@ -165,8 +170,9 @@ void SettingGroup::releaseChildren(const IndexSet& indexes) {
 
 void SettingGroup::sort() {
   std::vector<std::pair<std::string, ObjectRef>> keyed;
-  for (const ObjectRef& child : children_)
+  for (const ObjectRef& child : children_) {
     keyed.emplace_back(foldedCase(itemOf(child).name().value_or("")), child);
+  }
   std::ranges::stable_sort(keyed, {}, &decltype(keyed)::value_type::first);
   for (size_t i = 0; i < keyed.size(); ++i) children_[i] = std::move(keyed[i].second);
 }
@@ -215,8 +221,9 @@ bool SettingGroup::containsObject(const ObjectRef& object) const {
 ObjectRef SettingGroup::objectWithFileName(std::string_view fileName) const {
   for (const ObjectRef& child : children_) {
     const auto* group = dynamic_cast<const SettingGroup*>(child.get());
-    if (itemOf(child).fileName() == fileName || (group && group->oldFileName() == fileName))
+    if (itemOf(child).fileName() == fileName || (group && group->oldFileName() == fileName)) {
       return child;
+    }
   }
   return nullptr;
 }
@@ -243,8 +250,9 @@ Children SettingGroup::childrenMatching(std::string_view text) const {
   Children found;
   for (const ObjectRef& child : children_) {
     const auto* group = dynamic_cast<const SettingGroup*>(child.get());
-    if (matches(itemOf(child).name().value_or("")) || (!group && matches(child->description())))
+    if (matches(itemOf(child).name().value_or("")) || (!group && matches(child->description()))) {
       found.push_back(child);
+    }
     if (group) std::ranges::move(group->childrenMatching(text), std::back_inserter(found));
   }
   return found;

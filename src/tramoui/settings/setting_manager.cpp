@@ -221,8 +221,9 @@ void SettingManager::removeLinksToFactorySettingsFromUserSettingsDirectory() con
   for (const std::string& name : directoryContents(*user).value_or(Strings())) {
     const std::string path = appendingPathComponent(*user, name);
     const auto destination = name.starts_with('.') ? std::nullopt : linkDestination(path);
-    if (destination && isLinkable(path) && deletingLastPathComponent(*destination) == factory)
+    if (destination && isLinkable(path) && deletingLastPathComponent(*destination) == factory) {
       removeItem(path);
+    }
   }
 }
 

@@ -22,8 +22,9 @@ Text Setting::extension() const {
 void Setting::setExtension(const std::string& extension) {
   const auto change = changing("extension");
   if (extension.empty()) return;
-  if (write([&](Core& core) { core.encoder()->setFilenameExtension(extension); }))
+  if (write([&](Core& core) { core.encoder()->setFilenameExtension(extension); })) {
     setModified(true);
+  }
 }
 
 Strings Setting::outputFilesFor(const std::string& path) const {
@@ -71,8 +72,9 @@ bool Setting::supportsRetiming() const {
 }
 
 bool Setting::supportsParallelizationForSourceDuration(double seconds) const {
-  if (const auto holder = job(); holder && !(seconds > 0))
+  if (const auto holder = job(); holder && !(seconds > 0)) {
     seconds = holder->inOutTimeRange().duration.seconds();
+  }
   if (!(seconds > 0)) seconds = 3600;
 
   return readEncoder(this, false, [&](const Encoder& encoder) {

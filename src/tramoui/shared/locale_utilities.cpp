@@ -104,8 +104,9 @@ Utilities::Comparator TramoLocaleUtilities::countriesComparator() {
 std::optional<std::string> TramoLocaleUtilities::displayNameForCountryCode(
     const std::string& code) {
   // This text is the host's to give.
-  if (code == TramoLocaleWorldWideCountryCode)
+  if (code == TramoLocaleWorldWideCountryCode) {
     return findLocalizedString("WorldwideLabel").value_or("");
+  }
   return Locale::current().nameOfCountry(code);
 }
 

@@ -62,8 +62,9 @@ std::optional<ZQTimecode> ProTimeCode_FromCTimeCode(const CTimeCode& timeCode) {
 
 CTimeCode ProTimeCodeToCTimeCode(const ZQTimecode& timecode) {
   const TimecodeMode mode = timecode.timecodeMode();
-  if (mode > TimecodeMode::Custom)
+  if (mode > TimecodeMode::Custom) {
     tramoui::logFormat("unsupported value for timecodeMode: %d", mode);
+  }
   if (!timecode.isValid()) return {};
 
   CTimeCode timeCode = timecode.useSeconds()

@@ -121,8 +121,9 @@ int32_t KRCoreAudioMediaEncoderSettings::encodingQuality() const {
 void KRCoreAudioMediaEncoderSettings::setEncodingQuality(int32_t quality) {
   const auto change = changing("encodingQuality");
   const OpenEdit open(*this);
-  if (const auto file = coreAudioEncoderSettingsRef())
+  if (const auto file = coreAudioEncoderSettingsRef()) {
     guarded(this, [&] { file->setEncodingQuality(quality); });
+  }
 }
 
 bool KRCoreAudioMediaEncoderSettings::encodingQualityEnabled() const {

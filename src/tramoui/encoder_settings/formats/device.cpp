@@ -138,8 +138,9 @@ Stream::DimensionsList Stream::supportedVideoDimensions() const {
                                           {1280, 720},  {1920, 1080}, {3840, 2160}, {720, 1280},
                                           {1080, 1920}, {2160, 3840}, {720, 720},   {1080, 1080}};
     DimensionsList list;
-    for (const auto [width, height] : kUpTo)
+    for (const auto [width, height] : kUpTo) {
       list.push_back(KRVideoDimensions::dimensionsUpToWidth(width, height));
+    }
     return list;
   }();
   return sizes;
@@ -160,8 +161,9 @@ int64_t Stream::dataRateKbps() const {
 
 void Stream::setDataRateKbps(int64_t kbps) {
   edit("dataRateKbps", [&](Video& video) {
-    if (const auto device = container(); device && video.isBitRateAutomatic())
+    if (const auto device = container(); device && video.isBitRateAutomatic()) {
       device->setDataRateAutomatic(false);
+    }
     video.setBitRate(bitsPerSecondOf(kbps));
   });
 }
@@ -179,8 +181,9 @@ double Stream::frameSyncSeconds() const {
 
 void Stream::setFrameSyncSeconds(double seconds) {
   const auto change = changing("frameSyncSeconds");
-  if (const auto owner = container())
+  if (const auto owner = container()) {
     owner->edit([&](Device& device) { device.frameSyncSeconds = seconds; });
+  }
 }
 
 bool Stream::validateFrameSyncSeconds(Value& seconds, Error*) const {

@@ -84,8 +84,9 @@ void Stream::setImageType(ImageType type) {
   if (!engineRef<Images>()) return;
   edit([&](Images& images) {
     images.setImageType(type);
-    if (const auto container = encoderSettings())
+    if (const auto container = encoderSettings()) {
       container->setFilenameExtension(images.imageExtension());
+    }
     resetUnsupportedColorSpace();
   });
 }

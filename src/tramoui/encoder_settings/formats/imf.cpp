@@ -20,8 +20,9 @@ Dictionary kindEntry(std::string_view code, std::string_view titleKey) {
 std::vector<Dictionary> kindEntries(std::span<const std::string_view> codes,
                                     std::string_view titlePrefix) {
   std::vector<Dictionary> entries;
-  for (const auto code : codes)
+  for (const auto code : codes) {
     entries.push_back(kindEntry(code, std::string(titlePrefix).append(code)));
+  }
   return entries;
 }
 
@@ -175,8 +176,9 @@ KRAudioChannelLayout::List AudioStream::supportedChannelLayouts() const {
 }
 
 void AudioStream::setChannelLayout(const std::shared_ptr<KRAudioChannelLayout>& layout) {
-  if (layout && !layout->isEqualToAudioChannelLayout(*channelLayout()))
+  if (layout && !layout->isEqualToAudioChannelLayout(*channelLayout())) {
     KRAudioMediaEncoderSettings::setChannelLayout(layout);
+  }
 }
 
 int64_t AudioStream::bitsPerSecond() const {
@@ -254,8 +256,9 @@ void AudioStream::setMcaContentKind(const Label& kind) {
 std::string AudioStream::mcaContentKindSelectedObject() const {
   const Label kind = mcaContentKind();
   if (KRIMFBestPracticeMCA::initWithMCAAudioElementKind({}, kind, {}, {})
-          ->isMCAContentKindConformToRegular())
+          ->isMCAContentKindConformToRegular()) {
     return *kind;
+  }
   std::string custom;
   KRMCAContentKindFormatter().getObjectValue(custom, kind.value_or(""));
   write([&](Audio& audio) { audio.mcaContentKind = custom; });

@@ -27,10 +27,12 @@ const Class& Container::classInfo() {
 void Container::makeStreams(const tramo::CEncoderSettings& engine) {
   using enum tramo::MediaMask;
   const tramo::MediaMask media = engine.supportedMedia();
-  if (media == Audio || media == AudioVideo)
+  if (media == Audio || media == AudioVideo) {
     setAudioMediaEncoderSettings(AudioStream::initWithMediaEncoderSettingsRef(engine.audio()));
-  if (media == Video || media == AudioVideo)
+  }
+  if (media == Video || media == AudioVideo) {
     setVideoMediaEncoderSettings(Stream::initWithMediaEncoderSettingsRef(engine.video()));
+  }
 }
 
 void Container::requestSettings(const Value& context) {

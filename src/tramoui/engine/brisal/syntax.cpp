@@ -12,12 +12,12 @@ constexpr size_t kMaxDigits = 15;
 constexpr size_t kMaxDecimals = 9;
 
 constexpr std::pair<std::string_view, uint32_t> kNamedColors[] = {
-    {"transparent", 0x00000000}, {"black", 0x000000FF},   {"silver", 0xC0C0C0FF},
-    {"gray", 0x808080FF},        {"white", 0xFFFFFFFF},   {"maroon", 0x800000FF},
-    {"red", 0xFF0000FF},         {"purple", 0x800080FF},  {"fuchsia", 0xFF00FFFF},
-    {"magenta", 0xFF00FFFF},     {"green", 0x008000FF},   {"lime", 0x00FF00FF},
-    {"olive", 0x808000FF},       {"yellow", 0xFFFF00FF},  {"navy", 0x000080FF},
-    {"blue", 0x0000FFFF},        {"teal", 0x008080FF},    {"aqua", 0x00FFFFFF},
+    {"transparent", 0x00000000}, {"black", 0x000000FF},  {"silver", 0xC0C0C0FF},
+    {"gray", 0x808080FF},        {"white", 0xFFFFFFFF},  {"maroon", 0x800000FF},
+    {"red", 0xFF0000FF},         {"purple", 0x800080FF}, {"fuchsia", 0xFF00FFFF},
+    {"magenta", 0xFF00FFFF},     {"green", 0x008000FF},  {"lime", 0x00FF00FF},
+    {"olive", 0x808000FF},       {"yellow", 0xFFFF00FF}, {"navy", 0x000080FF},
+    {"blue", 0x0000FFFF},        {"teal", 0x008080FF},   {"aqua", 0x00FFFFFF},
     {"cyan", 0x00FFFFFF},
 };
 

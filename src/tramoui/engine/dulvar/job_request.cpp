@@ -73,25 +73,26 @@ const CFieldTable& IJobRequest::ProcessingStages::fields() {
 }
 
 const CFieldTable& IJobRequest::fields() {
-  static const CFieldTable table = fieldsOf<Self>("job")
-      .field("id", &Self::uniqueID_)
-      .field("name", &Self::name)
-      .field("description", &Self::description)
-      .field("kind", &Self::kind)
-      .field("owner", &Self::ownerID)
-      .field("projectHistoryID", &Self::projectHistoryID)
-      .field("submittingApplication", &Self::submittingAppBundleIdentifier)
-      .field("priority", &Self::priority)
-      .field("clusterStorage", &Self::clusterStorageSetting)
-      .field("allowUnmanagedServices", &Self::allowUnmanagedServices)
-      .field("copyAtSubmit", &Self::copyAtSubmit)
-      .field("source", &Self::sourceURL)
-      .field("fingerPrint", &Self::fingerPrint)
-      .field("sourceIsChained", &Self::sourceIsChained)
-      .field("preProcessing", &Self::preProcessing)
-      .field("postProcessing", &Self::postProcessing)
-      .field("dependencies", &Self::dependencies)
-      .field("action", &Self::jobAction);
+  static const CFieldTable table =
+      fieldsOf<Self>("job")
+          .field("id", &Self::uniqueID_)
+          .field("name", &Self::name)
+          .field("description", &Self::description)
+          .field("kind", &Self::kind)
+          .field("owner", &Self::ownerID)
+          .field("projectHistoryID", &Self::projectHistoryID)
+          .field("submittingApplication", &Self::submittingAppBundleIdentifier)
+          .field("priority", &Self::priority)
+          .field("clusterStorage", &Self::clusterStorageSetting)
+          .field("allowUnmanagedServices", &Self::allowUnmanagedServices)
+          .field("copyAtSubmit", &Self::copyAtSubmit)
+          .field("source", &Self::sourceURL)
+          .field("fingerPrint", &Self::fingerPrint)
+          .field("sourceIsChained", &Self::sourceIsChained)
+          .field("preProcessing", &Self::preProcessing)
+          .field("postProcessing", &Self::postProcessing)
+          .field("dependencies", &Self::dependencies)
+          .field("action", &Self::jobAction);
   return table;
 }
 

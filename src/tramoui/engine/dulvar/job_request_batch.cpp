@@ -18,9 +18,9 @@ void checkIndex(size_t index, size_t limit) {
 
 const CFieldTable& IJobRequestBatch::IServiceHost::fields() {
   static const CFieldTable table = fieldsOf<Self>("serviceHost")
-      .field("name", &Self::name)
-      .field("hostID", &Self::identifier)
-      .secret("password", &Self::password);
+                                       .field("name", &Self::name)
+                                       .field("hostID", &Self::identifier)
+                                       .secret("password", &Self::password);
   return table;
 }
 

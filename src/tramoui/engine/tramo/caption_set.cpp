@@ -37,8 +37,10 @@ const CFieldTable& CCaptionSet::fields() {
         .field("file", &Self::file)
         .field("authored", &Self::isAuthored)
         .field("offset", &Self::offset)
-        .fields.push_back(
-            {.name = "caption", .isAttribute = false, .write = writeCaptions, .read = readCaptions});
+        .fields.push_back({.name = "caption",
+                           .isAttribute = false,
+                           .write = writeCaptions,
+                           .read = readCaptions});
     return builder;
   }();
   return table;

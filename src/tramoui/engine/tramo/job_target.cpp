@@ -8,9 +8,9 @@ namespace tramo {
 
 const CFieldTable& CJobTarget::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, IRequestTarget>()
-      .field("encoderName", &Self::encoderName)
-      .field("destination", &Self::destinationTemplate)
-      .field("setting", &Self::coreSettings_);
+                                       .field("encoderName", &Self::encoderName)
+                                       .field("destination", &Self::destinationTemplate)
+                                       .field("setting", &Self::coreSettings_);
   return table;
 }
 

@@ -78,8 +78,9 @@ void append(const CURL& file, const std::vector<Entry>& entries, const Offset& o
   for (const Entry& entry : entries) {
     const auto position = parsePosition(entry.time, offset.origin);
     if (!position) refuse(file, entry.place + ": \"" + entry.time + "\" is no time");
-    if (std::ranges::count(kKinds, entry.kind) == 0)
+    if (std::ranges::count(kKinds, entry.kind) == 0) {
       refuse(file, entry.place + ": \"" + entry.kind + "\" is no kind of marker");
+    }
     isInSourceTimeCode &= position->isTimeCode && position->frame >= start;
     positions.push_back(*position);
   }
@@ -107,8 +108,9 @@ std::vector<const XMLElement*> elementsNamed(const XMLElement& root, std::string
 // An attribute, or the text of a child.
 std::optional<std::string> valueOf(const XMLElement& element, std::string_view name) {
   if (const std::string* attribute = element.attribute(name)) return *attribute;
-  for (const XMLElement* holder : elementsNamed(element, name))
+  for (const XMLElement* holder : elementsNamed(element, name)) {
     return std::string(trimmed(holder->text()));
+  }
   return std::nullopt;
 }
 

@@ -134,8 +134,9 @@ Dictionary CHDR10VideoInfo::copyToDictionary() const {
 
 void CHDR10VideoInfo::setFromDictionary(const Dictionary& dictionary) {
   CHDR10Metadata::setFromDictionary(dictionary);
-  if (const std::string* url = platform::lookUp(dictionary, kSidecarKey).string())
+  if (const std::string* url = platform::lookUp(dictionary, kSidecarKey).string()) {
     sidecarMetafileURL = CURL(*url);
+  }
 }
 
 void CHDR10VideoInfo::setGenericDefaults() {

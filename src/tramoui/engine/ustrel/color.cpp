@@ -46,8 +46,9 @@ const NamedColor* findNamed(ColorSpec spec) {
 // H.273 lists several code points twice, under the names of different standards.
 ColorInfo canonical(ColorInfo color) {
   if (color.primaries == kSMPTE240) color.primaries = kSMPTE170;
-  if (color.transfer == 6 || color.transfer == 14 || color.transfer == 15)
+  if (color.transfer == 6 || color.transfer == 14 || color.transfer == 15) {
     color.transfer = kVideoGamma;
+  }
   if (color.matrix == kBT470BG) color.matrix = kSMPTE170;
   return color;
 }

@@ -99,8 +99,9 @@ std::optional<T> fromText(const std::string& text) {
   if constexpr (std::is_same_v<T, bool>) {
     if (text == "yes" || text == "no") return text == "yes";
   } else if constexpr (std::is_enum_v<T>) {
-    if (const auto number = fromText<std::underlying_type_t<T>>(text))
+    if (const auto number = fromText<std::underlying_type_t<T>>(text)) {
       return static_cast<T>(*number);
+    }
   } else if constexpr (std::is_integral_v<T>) {
     const auto number = [&] {
       if constexpr (std::is_signed_v<T>)
@@ -177,8 +178,9 @@ void writeField(const T& value, std::string_view name, XMLElement& owner, XMLFor
   } else if constexpr (kIsA<T, std::vector>) {
     for (const auto& item : value) owner.addChild(toElement(item, name, form));
   } else if constexpr (Map<T>) {
-    for (const auto& [key, item] : value)
+    for (const auto& [key, item] : value) {
       owner.addChild(toElement(item, name, form)).setAttribute("key", key);
+    }
   } else {
     if constexpr (kIsA<T, CSharedObjectRef>) {
       if (!value) return;

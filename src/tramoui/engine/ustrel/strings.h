@@ -11,8 +11,9 @@ using CStringRef = std::optional<std::string>;
 constexpr uint32_t fourCharCode(std::string_view text) {
   if (text.empty()) return 0;
   uint32_t code = 0;
-  for (size_t i = 0; i < 4; ++i)
+  for (size_t i = 0; i < 4; ++i) {
     code = code << 8 | static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
+  }
   return code;
 }
 

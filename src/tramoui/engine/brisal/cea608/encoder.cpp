@@ -123,7 +123,8 @@ class Encoder {
       return item->end <= frame;
     });
     if (std::ranges::any_of(starting, &Item::popsOn) ||
-        (std::ranges::any_of(ending, &Item::popsOn) && std::ranges::any_of(shown_, &Item::popsOn))) {
+        (std::ranges::any_of(ending, &Item::popsOn) &&
+         std::ranges::any_of(shown_, &Item::popsOn))) {
       popOn(frame, starting);
     } else if (!ending.empty()) {
       takeOff(frame, ending, starting);

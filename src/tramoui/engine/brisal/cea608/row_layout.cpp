@@ -166,7 +166,7 @@ std::vector<RowLayout> layOut(const Caption& caption) {
   std::vector<Cells> rows = breakIntoRows(cells, !hasCell);
   if (rows.size() > size_t{kRows}) rows.resize(kRows);
 
-  const int32_t wanted = hasCell                                  ? caption.region.cellY
+  const int32_t wanted = hasCell                                   ? caption.region.cellY
                          : caption.region.identifier == kTopRegion ? 1
                                                                    : kRows;
   int32_t row = std::clamp(wanted, 1, kRows + 1 - static_cast<int32_t>(rows.size()));

@@ -183,7 +183,9 @@ class Reader {
       Caption caption{CaptionFormat::TimedText, textAt(pieces_, times[i]),
                       TimeRange::between(times[i], times[i + 1])};
       caption.region.identifier = styling_.nearestRegion(region);
-      if (!platform::trimmed(caption.text.string()).empty()) captions_.push_back(std::move(caption));
+      if (!platform::trimmed(caption.text.string()).empty()) {
+        captions_.push_back(std::move(caption));
+      }
     }
     pieces_.clear();
     rubyBase_ = rubyCount_ = 0;

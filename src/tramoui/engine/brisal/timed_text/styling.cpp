@@ -7,7 +7,7 @@ namespace {
 constexpr int kMaxReferenceDepth = 32;
 
 constexpr std::string_view kProperties[] = {
-    "color", "backgroundColor", "fontWeight", "fontStyle",    "textDecoration", "ruby",
+    "color",  "backgroundColor", "fontWeight",   "fontStyle",   "textDecoration", "ruby",
     "origin", "extent",          "displayAlign", "writingMode", "display"};
 
 std::vector<std::string_view> wordsOf(std::string_view text) {

@@ -60,9 +60,9 @@ MediaTime Timing::parse(std::string_view expression) const {
 }
 
 MediaTime Timing::parseOffsetTime(std::string_view expression) const {
-  const std::pair<std::string_view, MediaTime> metrics[] = {
-      {"ms", {1, 1000}}, {"h", {3600, 1}}, {"m", {60, 1}},
-      {"s", {1, 1}},     {"f", frame_},    {"t", tick_}};
+  const std::pair<std::string_view, MediaTime> metrics[] = {{"ms", {1, 1000}}, {"h", {3600, 1}},
+                                                            {"m", {60, 1}},    {"s", {1, 1}},
+                                                            {"f", frame_},     {"t", tick_}};
   for (const auto& [metric, unit] : metrics) {
     if (!expression.ends_with(metric)) continue;
     return times(parseDecimal(expression.substr(0, expression.size() - metric.size())), unit);
@@ -96,7 +96,8 @@ MediaTime Timing::parseClockTime(std::string_view expression) const {
 
 int64_t Timing::droppedFrames(int64_t minutes) const {
   const int64_t each = frameRate_ % 30 == 0 && frame_.isValid() ? frameRate_ / 15 : 2;
-  if (dropMode_ == "dropNTSC") return platform::saturate<int64_t>(platform::Wide{each} * (minutes - minutes / 10));
+  if (dropMode_ == "dropNTSC")
+    return platform::saturate<int64_t>(platform::Wide{each} * (minutes - minutes / 10));
   if (dropMode_ == "dropPAL") return 4 * (minutes / 2 - minutes / 20);
   return 0;
 }

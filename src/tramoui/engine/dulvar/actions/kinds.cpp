@@ -1,6 +1,6 @@
 #include <tramoui/engine/dulvar/actions/disc_actions.h>
-#include <tramoui/engine/dulvar/actions/publishing_actions.h>
 #include <tramoui/engine/dulvar/actions/package_actions.h>
+#include <tramoui/engine/dulvar/actions/publishing_actions.h>
 #include <tramoui/engine/dulvar/actions/simple_actions.h>
 
 // The kinds of action that this version can make, by name and from XML.

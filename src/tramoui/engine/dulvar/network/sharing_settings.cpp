@@ -42,8 +42,9 @@ CServiceConfigFile::CServiceConfigFile(std::string_view serviceKind)
   }
   for (const Value& saved : *list.array()) {
     Entry& entry = entries.emplace_back();
-    for (const auto& [key, field] : kEntryFields)
+    for (const auto& [key, field] : kEntryFields) {
       entry.*field = saved[key].as<ustrel::CStringRef>();
+    }
   }
 }
 

@@ -37,14 +37,16 @@ std::string CAudioMediaEncoderSettings::summary(uint32_t level) const {
 bool CAudioMediaEncoderSettings::adaptTo(const CSourceDescription& source) {
   if (!source.audio) return false;
   ustrel::CAudioSampleInfo info = sampleInfo_;
-  if (automaticChannelLayout)
+  if (automaticChannelLayout) {
     info.layout = nearest(supportedLayouts(), source.audio->layout, channelCount);
+  }
   if (automaticSampleRate) {
     info.frameCount = nearest(supportedSampleRates(), saturate<int32_t>(source.audio->rate));
     info.rate = static_cast<double>(info.frameCount);
   }
-  if (automaticSampleSize)
+  if (automaticSampleSize) {
     info.sampleSize = nearest(supportedSampleSizes(), source.audio->sampleSize);
+  }
   if (info == sampleInfo_) return false;
   // A format may refuse the samples, or change other values to suit them.
   const XMLElement before = toXML();

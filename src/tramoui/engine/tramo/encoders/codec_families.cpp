@@ -158,8 +158,9 @@ const VideoCodecs& movieCodecs() {
 const VideoCodec* findMovieCodec(uint32_t code, std::string_view profile) {
   const VideoCodec* found = nullptr;
   for (const VideoCodec& codec : movieCodecs()) {
-    if (codec.code != code && !std::ranges::count(codec.formats, code, &VideoFormat::code))
+    if (codec.code != code && !std::ranges::count(codec.formats, code, &VideoFormat::code)) {
       continue;
+    }
     if (codec.profile == profile) return &codec;
     if (!found) found = &codec;
   }

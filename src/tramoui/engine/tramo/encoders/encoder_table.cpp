@@ -78,8 +78,9 @@ CSharedObjectRef<CEncoderSettings> CEncoderSettings::GetNthEncoder(int32_t index
   if (index >= 0 && index < std::ssize(kFormats)) return kFormats[index].make();
   const EncoderPlugins::List plugins = EncoderPlugins::installed();
   const auto position = index - std::ssize(kFormats);
-  if (position < 0 || position >= std::ssize(plugins) || !plugins[position])
+  if (position < 0 || position >= std::ssize(plugins) || !plugins[position]) {
     throw CException("there is no such encoder");
+  }
   return makeRef<CPluginEncoderSettings>(*plugins[position]);
 }
 

@@ -25,7 +25,8 @@ bool VideoCodec::takes(const VideoFormat& video) const {
            (video.fieldOrder == FieldOrder::Progressive || has(kInterlacing));
   }
   return std::ranges::any_of(formats, [&](const VideoFormat& format) {
-    return format.size == video.size && format.rate == exactRate(video.rate) && format.fieldOrder == video.fieldOrder;
+    return format.size == video.size && format.rate == exactRate(video.rate) &&
+           format.fieldOrder == video.fieldOrder;
   });
 }
 
@@ -47,8 +48,9 @@ std::vector<ustrel::ColorSpec> VideoCodec::colorSpecs() const {
 
 CTimeCode::CRate exactRate(CTimeCode::CRate rate) {
   if (rate == CTimeCode::k_rate_NTSC_rounded) return CTimeCode::k_rate_NTSC;
-  if (rate == CTimeCode::k_rate_24p_rounded || rate == CTimeCode::k_rate_1080p)
+  if (rate == CTimeCode::k_rate_24p_rounded || rate == CTimeCode::k_rate_1080p) {
     return CTimeCode::k_rate_24p;
+  }
   return rate == CTimeCode::k_rate_60p_rounded ? CTimeCode::k_rate_60p : rate;
 }
 

@@ -101,10 +101,12 @@ ColorInfo Video::resolvedColor() const {
   const std::vector<ColorSpec> carried = videoCodec().colorSpecs();
   const auto carries = [&](ColorSpec spec) { return std::ranges::count(carried, spec) > 0; };
   if (carries(GetColorSpecForColorInfo(color))) return color;
-  if (IsHDRColorSpace(color) && carries(ColorSpec::Rec2020PQ))
+  if (IsHDRColorSpace(color) && carries(ColorSpec::Rec2020PQ)) {
     return GetColorInfoForColorSpec(ColorSpec::Rec2020PQ);
-  if (!IsHDRColorSpace(color) && IsWideColorSpace(color) && carries(ColorSpec::Rec2020))
+  }
+  if (!IsHDRColorSpace(color) && IsWideColorSpace(color) && carries(ColorSpec::Rec2020)) {
     return GetColorInfoForColorSpec(ColorSpec::Rec2020);
+  }
   return output.format ? standard : GetColorInfoForColorSpec(ColorSpec::Rec709);
 }
 

@@ -200,14 +200,18 @@ std::string Video::summary(uint32_t level) const {
                     : localizedString("AutomaticFrameSizeSummary"),
                 frameRateString()};
   if (level > 0) {
-    if (output.fieldOrder != FieldOrder::Progressive)
+    if (output.fieldOrder != FieldOrder::Progressive) {
       parts.push_back(localizedString("InterlacedSummary"));
-    if (output.pixelAspectRatio != 1)
+    }
+    if (output.pixelAspectRatio != 1) {
       parts.push_back(localizedFormat("PixelAspectSummaryFormat", output.pixelAspectRatio));
-    if (auto color = ColorSpecDisplayName(GetColorSpecForColorInfo(resolvedColor())))
+    }
+    if (auto color = ColorSpecDisplayName(GetColorSpecForColorInfo(resolvedColor()))) {
       parts.push_back(*color);
-    if (supportsBitRate())
+    }
+    if (supportsBitRate()) {
       parts.push_back(localizedFormat("BitRateSummaryFormat", bitRate() / 1000));
+    }
     if (usesMultiPass()) parts.push_back(localizedString("MultiPassSummary"));
   }
   return platform::join(parts, ", ");

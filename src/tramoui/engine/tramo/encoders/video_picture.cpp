@@ -69,8 +69,10 @@ double Video::ComputePixelAspectRatio(int32_t width, int32_t height, bool isAnam
                                             {704, 576}, {352, 240}, {352, 288}};
   static constexpr FrameSize kThinHD[] = {{960, 720}, {1280, 1080}, {1440, 1080}};
   const FrameSize size{width, height};
-  if (!std::ranges::count(kStandard, size) && !(isAnamorphic && std::ranges::count(kThinHD, size)))
+  if (!std::ranges::count(kStandard, size) &&
+      !(isAnamorphic && std::ranges::count(kThinHD, size))) {
     return 1;
+  }
   return isAnamorphic ? 16.0 * height / (9.0 * width) : 4.0 * height / (3.0 * width);
 }
 
@@ -161,8 +163,9 @@ void Video::setFrameRate(CRate rate) {
 
 bool Video::acceptsFrameRate(CRate rate) const {
   const VideoCodec& codec = videoCodec();
-  if (!codec.formats.empty())
+  if (!codec.formats.empty()) {
     return std::ranges::count(codec.formats, exactRate(rate), &VideoFormat::rate);
+  }
   if (!codec.rates.empty()) return std::ranges::count(codec.rates, exactRate(rate));
   return rate.isValid() && rate.toDouble() <= codec.maxRate;
 }
@@ -199,8 +202,9 @@ bool Video::allowsFieldOrder(FieldOrder order) const {
 void Video::conformToFormats() {
   if (videoCodec().formats.empty()) return;
   if (isExplicitSize() && !acceptsSize(size_)) setPercentOfSource(kBestFit);
-  if (!isRateAutomatic() && nearestFormat(wantedPicture()).rate != exactRate(rate_))
+  if (!isRateAutomatic() && nearestFormat(wantedPicture()).rate != exactRate(rate_)) {
     setFrameRate({});
+  }
   if (!isFieldOrderAutomatic && !allowsFieldOrder(fieldOrder_)) {
     fieldOrder_ = FieldOrder::Source;
     isFieldOrderAutomatic = true;
@@ -255,8 +259,9 @@ std::optional<Video::Shape> Video::sourceShape() const {
 double Video::automaticPixelAspectRatio(const std::optional<Shape>& source) const {
   if (!supportsNonSquarePixels || !videoCodec().has(VideoCodec::kNonSquarePixels)) return 1;
   if (source &&
-      (!isExplicitSize() || (size_.width == source->width && size_.height == source->height)))
+      (!isExplicitSize() || (size_.width == source->width && size_.height == source->height))) {
     return source->pixelAspectRatio;
+  }
   return ComputePixelAspectRatio(width(), height(), isWideScreen());
 }
 
@@ -265,8 +270,9 @@ FrameSize Video::automaticSize(const Shape& source, double pixelAspectRatio) con
   const VideoCodec& codec = videoCodec();
   FrameSize bound = codec.maxSize;
   if (source.height > width) std::swap(bound.width, bound.height);
-  if (isUpToSize())
+  if (isUpToSize()) {
     bound = {std::min(bound.width, size_.width), std::min(bound.height, size_.height)};
+  }
 
   const double scale = std::min(
       {isUpToSize() ? 1 : percent_ / 100, bound.width / width, bound.height / source.height});

@@ -59,7 +59,14 @@ enum class MXFPackaging : uint32_t { MonoTracks = 0, Multitrack = 1, Either = 2 
 
 enum class ImageType : int32_t { None = -1, TIFF, PNG, JPEG, GIF, DPX, OpenEXR, TGA };
 
-enum class ImageCompression : int32_t { None = 0, RunLength = 1, LZW = 2, Deflate = 3, Wavelet = 4, Lossy = 5 };
+enum class ImageCompression : int32_t {
+  None = 0,
+  RunLength = 1,
+  LZW = 2,
+  Deflate = 3,
+  Wavelet = 4,
+  Lossy = 5
+};
 
 struct FrameSize {
   static const ustrel::CFieldTable& fields();

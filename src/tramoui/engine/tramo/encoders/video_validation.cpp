@@ -106,10 +106,12 @@ void Video::validateViews(Errors& findings) const {
   const auto isMissing = [&](Purpose purpose) {
     return (purpose == Purpose::LeftEye || purpose == Purpose::RightEye) && !sourceHasEye(purpose);
   };
-  if (std::ranges::any_of(purposes(), isMissing))
+  if (std::ranges::any_of(purposes(), isMissing)) {
     findings.push_back(finding(Finding::SourceLacksEye, "SourceLacksEyeMsg"));
-  if (preserveAlpha && source_ && source_->hasAlpha && !videoCodec().has(VideoCodec::kAlpha))
+  }
+  if (preserveAlpha && source_ && source_->hasAlpha && !videoCodec().has(VideoCodec::kAlpha)) {
     findings.push_back(finding(Finding::AlphaNotPreserved, "AlphaNotPreservedMsg", codecType()));
+  }
 }
 
 void Video::validateBitRate(Errors& findings) const {

@@ -57,8 +57,9 @@ const CFieldTable& IAudioFilter::fields() {
 std::string IFilter::getAllFiltersAsXMLString() {
   XMLElement document("filterCatalog");
   XMLElement& set = document.addChild(kFilterSet);
-  for (const auto& description : CFilterDescription::catalog())
+  for (const auto& description : CFilterDescription::catalog()) {
     set.addChild(New(description)->toXML());
+  }
   return document.toString();
 }
 
@@ -106,8 +107,9 @@ const CFilterElement& IFilter::element(std::string_view key, std::optional<Type>
 }
 
 CStringRef IFilter::stringValue(std::string_view key) const {
-  if (const auto stored = values_.byKey.find(key); stored != values_.byKey.end())
+  if (const auto stored = values_.byKey.find(key); stored != values_.byKey.end()) {
     return stored->second;
+  }
   const auto found = std::ranges::find(elements(), key, &CFilterElement::key);
   if (found == elements().end() || found->initialValue.empty()) return std::nullopt;
   return std::string(found->initialValue);
@@ -140,8 +142,9 @@ IFilter::Bound IFilter::bound(std::string_view key) const {
 }
 
 void IFilter::setBound(std::string_view key, double value) {
-  if (std::isnan(value))
+  if (std::isnan(value)) {
     throw CException("a parameter must be a number", CException::Type::BadInput);
+  }
   const Bound limits = bound(key);
   setText(key, Type::Bound, realToString(std::clamp(value, limits.minimum, limits.maximum)));
 }
@@ -164,8 +167,9 @@ platform::Color IFilter::color(std::string_view key) const {
 
 void IFilter::setColor(std::string_view key, const platform::Color& color) {
   Strings parts;
-  for (const double part : {color.red, color.green, color.blue, color.alpha})
+  for (const double part : {color.red, color.green, color.blue, color.alpha}) {
     parts.push_back(realToString(part));
+  }
   setText(key, Type::Color, platform::join(parts, " "));
 }
 

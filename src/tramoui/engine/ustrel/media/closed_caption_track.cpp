@@ -25,8 +25,9 @@ constexpr std::pair<std::string_view, const char*> kMovieLanguages[] = {
     {"deu", "ger"}, {"ell", "gre"}, {"isl", "ice"}, {"nld", "dut"}, {"swe", "sve"}, {"zho", "chi"}};
 
 void check(int status, CException::Type type = CException::Type::General) {
-  if (status < 0)
+  if (status < 0) {
     throw CException("closed-caption movie: " + probing::errorText(status), type, status);
+  }
 }
 
 template <class T>
@@ -130,8 +131,9 @@ struct MemoryInput {
 std::vector<uint16_t> wordsOf(const AVPacket& packet) {
   std::vector<uint16_t> words;
   for (int i = 0; i + 2 < packet.size; i += 3) {
-    if (packet.data[i] == kFirstField)
+    if (packet.data[i] == kFirstField) {
       words.push_back(packet.data[i + 1] << 8 | packet.data[i + 2]);
+    }
   }
   return words;
 }

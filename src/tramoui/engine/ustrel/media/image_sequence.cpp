@@ -75,8 +75,9 @@ CSequentialImageMedia::CSequentialImageMedia(const CURL& url) {
   audioFile_ = CURL(descriptor[kAudioFileKey].as<std::string>());
   rate_ = parseRate(url.getQueryParameterValue(kFrameRateTag)
                         .value_or(descriptor[kFrameRateTag].as<std::string>()));
-  if (!imageDirectory_ || !rate_.isValid())
+  if (!imageDirectory_ || !rate_.isValid()) {
     throw CException(url.path() + " describes no image sequence", CException::Type::BadInput);
+  }
 }
 
 CMediaFacts CSequentialImageMedia::readFacts() const {

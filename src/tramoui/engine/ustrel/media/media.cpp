@@ -47,8 +47,9 @@ std::shared_ptr<const CMediaFacts> factsOf(const CURL& url) {
     case MediaKind::ImageSequence: return shared(CSequentialImageMedia(url).readFacts());
     case MediaKind::MutableTrackMovie: return shared(probing::factsOfMutableTrackMovie(url));
     default:
-      if (!url.validURL() || !(url.isFileURL() || url.scheme().empty()))
+      if (!url.validURL() || !(url.isFileURL() || url.scheme().empty())) {
         throw CException("\"" + url.description() + "\" is no file", CException::Type::BadInput);
+      }
       return probing::factsOfFile(url.path());
   }
 }
@@ -155,8 +156,9 @@ std::optional<platform::Dictionary> CMedia::copyHDRDictionary() const {
   const CVideoFacts* track = video();
   if (!track || !(track->hdr10 || track->ambientViewingEnvironment)) return std::nullopt;
   auto dictionary = track->hdr10 ? track->hdr10->copyToDictionary() : platform::Dictionary();
-  if (track->ambientViewingEnvironment)
+  if (track->ambientViewingEnvironment) {
     dictionary.emplace(kAmbientViewingEnvironmentKey, *track->ambientViewingEnvironment);
+  }
   return dictionary;
 }
 

@@ -156,8 +156,9 @@ TrackEdit editOf(const std::vector<Facts>& tracks, size_t index, const Facts& tr
 // A file that is no use would leave a movie that does not open.
 template <class Facts>
 void requireTracks(const CURL& file, std::vector<Facts> CMediaFacts::*list) {
-  if (file && ((*probing::factsOfFile(file.path())).*list).empty())
+  if (file && ((*probing::factsOfFile(file.path())).*list).empty()) {
     throw CException(file.path() + " has no track of that kind", CException::Type::BadInput);
+  }
 }
 
 }  // namespace
@@ -169,8 +170,9 @@ bool CMedia::canBecomeMutableTrackMovie() const {
 }
 
 CURL CMedia::writeMutableTrackMovie(const std::string& path) const {
-  if (!canBecomeMutableTrackMovie())
+  if (!canBecomeMutableTrackMovie()) {
     throw CException("the tracks of this media cannot be changed", CException::Type::NotAllowed);
+  }
   Descriptor descriptor;
   descriptor.underlying = platform::URL::fileURL(url_.path());
   return descriptor.writeNew(path, url_);

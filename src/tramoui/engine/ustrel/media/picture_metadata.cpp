@@ -50,8 +50,9 @@ constexpr Entry<HDR10> kHDR10Entries[] = {
 template <class T, size_t Count>
 Dictionary toDictionary(const T& object, const Entry<T> (&entries)[Count]) {
   Dictionary dictionary;
-  for (const Entry<T>& entry : entries)
+  for (const Entry<T>& entry : entries) {
     std::visit([&](auto member) { dictionary.emplace(entry.key, object.*member); }, entry.member);
+  }
   return dictionary;
 }
 

@@ -114,8 +114,9 @@ constexpr Format kFormats[] = {
 // A rarer format is left to the probe, which remembers its answer.
 Size probedSize(const CURL& file) {
   const auto extensions = CVideoUtilities::CopySupportedImageFileExtensions();
-  if (std::ranges::count(extensions, platform::asciiLowercase(file.pathExtension())) == 0)
+  if (std::ranges::count(extensions, platform::asciiLowercase(file.pathExtension())) == 0) {
     return {};
+  }
   try {
     const auto picture = CVideoUtilities::CMedia::open(file);
     return {static_cast<double>(picture->width()), static_cast<double>(picture->height())};

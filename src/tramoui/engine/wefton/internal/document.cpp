@@ -19,8 +19,9 @@ void refuse(std::string_view messageKey, std::string_view subject) {
 
 XMLElement read(const std::string& path) {
   const auto status = platform::fileStatus(path);
-  if (status && status->size > kMaxFileSize)
+  if (status && status->size > kMaxFileSize) {
     refuse("IMFFileTooLargeMsg", platform::lastPathComponent(path));
+  }
   platform::Error error;
   const auto content = platform::readTextFile(path, &error);
   auto root = content ? XMLElement::parse(*content, &error) : std::nullopt;

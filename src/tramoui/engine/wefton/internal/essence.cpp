@@ -92,8 +92,9 @@ CVideoUtilities::CVideoFacts video(const XMLElement& descriptor) {
   color.primaries = meaningOf(descriptor, "ColorPrimaries", kPrimaries, color.primaries);
   color.transfer = meaningOf(descriptor, "TransferCharacteristic", kTransfers, color.transfer);
   color.matrix = meaningOf(descriptor, "CodingEquations", kMatrices, color.matrix);
-  if (color.isUnspecified())
+  if (color.isUnspecified()) {
     color = GetColorInfoForColorSpec(ColorSpecForFrameHeight(facts.height));
+  }
   return facts;
 }
 

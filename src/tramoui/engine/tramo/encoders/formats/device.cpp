@@ -29,7 +29,8 @@ VideoCodecs deviceCodecs(FrameSize maxSize, int32_t maxRate) {
 }  // namespace
 
 const CFieldTable& Video::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CQTVideoMediaEncoderSettings>().field("compatibility", &Self::compatibility);
+  static const CFieldTable table = ustrel::fieldsOf<Self, CQTVideoMediaEncoderSettings>().field(
+      "compatibility", &Self::compatibility);
   return table;
 }
 
@@ -67,7 +68,8 @@ int64_t Video::maxBitRate() const {
 
 bool Video::playsOnMostDevices() const {
   const Picture likely = likelyPicture();
-  return codecCode() == kCodecH264 && likely.size.pixels() <= kFullHD.pixels() && likely.rate.nominal() <= 30;
+  return codecCode() == kCodecH264 && likely.size.pixels() <= kFullHD.pixels() &&
+         likely.rate.nominal() <= 30;
 }
 
 void Video::validate(const CSourceDescription& source, Errors& findings) const {
@@ -90,9 +92,9 @@ std::vector<ustrel::LayoutTag> Audio::supportedLayouts() const {
 
 const CFieldTable& Container::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CEncoderSettings>()
-      .field("addAC3Audio", &Self::addAC3Audio)
-      .field("optimizeForNetworkUse", &Self::optimizeForNetworkUse)
-      .field("frameSyncSeconds", &Self::frameSyncSeconds);
+                                       .field("addAC3Audio", &Self::addAC3Audio)
+                                       .field("optimizeForNetworkUse", &Self::optimizeForNetworkUse)
+                                       .field("frameSyncSeconds", &Self::frameSyncSeconds);
   return table;
 }
 
@@ -100,11 +102,13 @@ Container::CH264_Phonx_EncoderSettings() : CEncoderSettings(makeRef<Video>(), ma
 
 uint64_t Container::bitsPerSecond() const {
   const bool hasAC3 = addAC3Audio && isMediaEnabled(MediaMask::Audio);
-  return saturate<uint64_t>(platform::Wide{CEncoderSettings::bitsPerSecond()} + (hasAC3 ? kAC3BitRate : 0));
+  return saturate<uint64_t>(platform::Wide{CEncoderSettings::bitsPerSecond()} +
+                            (hasAC3 ? kAC3BitRate : 0));
 }
 
 Strings Container::playbackCompatibility() const {
-  return {platform::localizedString(video().as<Video>()->playsOnMostDevices() ? "PlaysOnMostDevices" : "PlaysOnRecentDevices")};
+  return {platform::localizedString(
+      video().as<Video>()->playsOnMostDevices() ? "PlaysOnMostDevices" : "PlaysOnRecentDevices")};
 }
 
 bool Container::bitRateAutomatic() const {

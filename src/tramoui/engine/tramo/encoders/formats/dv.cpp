@@ -31,7 +31,9 @@ class DVAudio : public CQTAudioMediaEncoderSettings {
  public:
   DVAudio() : CQTAudioMediaEncoderSettings({kCodecLinearPCM}) {}
 
-  std::vector<ustrel::LayoutTag> supportedLayouts() const override { return {ustrel::kLayoutStereo}; }
+  std::vector<ustrel::LayoutTag> supportedLayouts() const override {
+    return {ustrel::kLayoutStereo};
+  }
   std::vector<int32_t> supportedSampleRates() const override { return {32000, 44100, 48000}; }
   std::vector<int32_t> supportedSampleSizes() const override { return {16}; }
 };
@@ -48,6 +50,7 @@ const CFieldTable& CDVStreamEncoderSettings::fields() {
   return table;
 }
 
-CDVStreamEncoderSettings::CDVStreamEncoderSettings() : CEncoderSettings(makeRef<DVVideo>(), makeRef<DVAudio>()) {}
+CDVStreamEncoderSettings::CDVStreamEncoderSettings()
+    : CEncoderSettings(makeRef<DVVideo>(), makeRef<DVAudio>()) {}
 
 }  // namespace tramo

@@ -12,7 +12,8 @@ class AutomaticVideo : public CVideoMediaEncoderSettings {
  public:
   const VideoCodec& videoCodec() const override {
     const VideoCodec* named = ICodecFamilies::SharedInstance().defaultCodec(family);
-    return named && !named->formats.empty() ? *named : *findMovieCodec(ustrel::fourCharCode(proResCode()));
+    return named && !named->formats.empty() ? *named
+                                            : *findMovieCodec(ustrel::fourCharCode(proResCode()));
   }
   bool supports360Metadata() const override { return true; }
   bool isColorImplicit() const override { return true; }
@@ -28,7 +29,8 @@ class AutomaticVideo : public CVideoMediaEncoderSettings {
 };
 
 const CFieldTable& AutomaticVideo::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>().field("family", &Self::family);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CVideoMediaEncoderSettings>().field("family", &Self::family);
   return table;
 }
 
@@ -39,7 +41,8 @@ const CFieldTable& CFormatWriterSettings::fields() {
   return table;
 }
 
-CFormatWriterSettings::CFormatWriterSettings() : CEncoderSettings(makeRef<AutomaticVideo>(), nullptr) {}
+CFormatWriterSettings::CFormatWriterSettings()
+    : CEncoderSettings(makeRef<AutomaticVideo>(), nullptr) {}
 
 void CFormatWriterSettings::setCodecFamily(const std::string& family) {
   ICodecFamilies::SharedInstance().requireFamily(family);

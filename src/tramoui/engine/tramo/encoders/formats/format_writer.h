@@ -4,8 +4,8 @@
 
 namespace tramo {
 
-/// A movie whose codec and color space the engine picks so that nothing of the source is lost. Hosts
-/// make it for intermediate files; it is not offered to the user.
+/// A movie whose codec and color space the engine picks so that nothing of the source is lost.
+/// Hosts make it for intermediate files; it is not offered to the user.
 class CFormatWriterSettings : public CEncoderSettings {
   TRAMO_XML_OBJECT(CFormatWriterSettings)
 

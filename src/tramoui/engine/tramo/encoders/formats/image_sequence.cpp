@@ -145,8 +145,9 @@ void Video::setImageType(ImageType type) {
   if (!supportsAnimation()) isAnimated = false;
   if (!supportsCatalogImageSet()) wantsCatalogImageSet = false;
   if (!supportsIndexedColor()) paletteSize = 0;
-  if (supportsIndexedColor() && !supportsNonIndexedColor() && paletteSize <= 0)
+  if (supportsIndexedColor() && !supportsNonIndexedColor() && paletteSize <= 0) {
     paletteSize = kLargestPalette;
+  }
   if (!allows(pixelDepths(), pixelDepth)) pixelDepth = 0;
   if (!allows(format().compressions, compression)) compression = format().compressions.front();
 }
@@ -199,9 +200,10 @@ void Video::validate(const CSourceDescription& source, Errors& findings) const {
   }
   CVideoMediaEncoderSettings::validate(source, findings);
   const auto require = [&](bool holds, std::string_view messageKey, auto... values) {
-    if (!holds)
+    if (!holds) {
       findings.push_back(
           finding(Finding::UnsupportedImageOption, messageKey, codecType(), values...));
+    }
   };
   require(allows(pixelDepths(), bitsPerComponent()), "UnsupportedImageDepthMsg", pixelDepth);
   require(allows(format().compressions, compression), "UnsupportedImageCompressionMsg");

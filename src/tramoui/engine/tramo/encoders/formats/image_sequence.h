@@ -71,7 +71,9 @@ class CTIFFEncoderSettings : public CEncoderSettings {
 
   std::string_view formatName() const override { return FormatName(); }
   Strings imageTypes() const;
-  CSharedObjectRef<CTIFFVideoMediaEncoderSettings> stream() const { return video().as<CTIFFVideoMediaEncoderSettings>(); }
+  CSharedObjectRef<CTIFFVideoMediaEncoderSettings> stream() const {
+    return video().as<CTIFFVideoMediaEncoderSettings>();
+  }
 
   bool canOutputBeUsedAsSource() const override { return stream()->isAnimated; }
   /// For a sequence, its own folder or else its first frame.

@@ -16,10 +16,15 @@ const CFieldTable& Video::fields() {
 const VideoCodecs& Video::codecs() const {
   static const VideoCodecs codecs = [] {
     VideoCodecs all = proResCodecs();
-    all.push_back({.code = kCodecJPEG2000, .name = "JPEG 2000", .profile = "JPEG2000", .bitDepth = 12,
+    all.push_back({.code = kCodecJPEG2000,
+                   .name = "JPEG 2000",
+                   .profile = "JPEG2000",
+                   .bitDepth = 12,
                    .gamut = VideoCodec::Gamut::HDR,
                    .features = VideoCodec::kInterlacing | VideoCodec::kNonSquarePixels,
-                   .maxSize = {4096, 3112}, .rates = rates::standard(), .bitsPerPixel = 4});
+                   .maxSize = {4096, 3112},
+                   .rates = rates::standard(),
+                   .bitsPerPixel = 4});
     return all;
   }();
   return codecs;
@@ -27,11 +32,11 @@ const VideoCodecs& Video::codecs() const {
 
 const CFieldTable& Audio::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CAudioMediaEncoderSettings>()
-      .field("title", &Self::mcaTitle)
-      .field("titleVersion", &Self::mcaTitleVersion)
-      .field("contentKind", &Self::mcaContentKind)
-      .field("elementKind", &Self::mcaElementKind)
-      .field("jobDisabled", &Self::isAudioJobDisabled);
+                                       .field("title", &Self::mcaTitle)
+                                       .field("titleVersion", &Self::mcaTitleVersion)
+                                       .field("contentKind", &Self::mcaContentKind)
+                                       .field("elementKind", &Self::mcaElementKind)
+                                       .field("jobDisabled", &Self::isAudioJobDisabled);
   return table;
 }
 
@@ -45,15 +50,17 @@ std::vector<ustrel::LayoutTag> Audio::supportedLayouts() const {
 }
 
 const CFieldTable& CIMFEncoderSettings::fields() {
-  static const CFieldTable table = ustrel::fieldsOf<Self, CPassThroughEncoderSettings>()
-      .field("reference", &Self::isReference)
-      .field("useByReference", &Self::useByReference)
-      .field("trackId", &Self::trackId)
-      .field("compositionPlaylist", &Self::compositionPlaylistPath);
+  static const CFieldTable table =
+      ustrel::fieldsOf<Self, CPassThroughEncoderSettings>()
+          .field("reference", &Self::isReference)
+          .field("useByReference", &Self::useByReference)
+          .field("trackId", &Self::trackId)
+          .field("compositionPlaylist", &Self::compositionPlaylistPath);
   return table;
 }
 
-CIMFEncoderSettings::CIMFEncoderSettings() : CPassThroughEncoderSettings(makeRef<Video>(), makeRef<Audio>()) {}
+CIMFEncoderSettings::CIMFEncoderSettings()
+    : CPassThroughEncoderSettings(makeRef<Video>(), makeRef<Audio>()) {}
 
 bool CIMFEncoderSettings::holdsVideoCodec(uint32_t code) const {
   return video().as<Video>()->holdsCodec(code);

@@ -43,7 +43,8 @@ class CIMFEncoderSettings : public CPassThroughEncoderSettings {
 
   std::string_view formatName() const override { return FormatName(); }
 
-  // A supplemental package may point at a track of the package that it adds to, rather than hold it.
+  // A supplemental package may point at a track of the package that it adds to, rather than hold
+  // it.
   bool isReference = false;
   bool useByReference = false;
   CStringRef trackId;

@@ -15,9 +15,13 @@ const CFieldTable& CMPEG1VideoMediaEncoderSettings::fields() {
 }
 
 const VideoCodec& CMPEG1VideoMediaEncoderSettings::videoCodec() const {
-  static const VideoCodec codec{.code = ustrel::fourCharCode("mp1v"), .name = "MPEG-1",
-      .gamut = VideoCodec::Gamut::Broadcast, .features = VideoCodec::kNonSquarePixels | VideoCodec::kBitRate,
-      .maxSize = {4095, 4095}, .rates = rates::standard(), .bitsPerPixel = 0.3};
+  static const VideoCodec codec{.code = ustrel::fourCharCode("mp1v"),
+                                .name = "MPEG-1",
+                                .gamut = VideoCodec::Gamut::Broadcast,
+                                .features = VideoCodec::kNonSquarePixels | VideoCodec::kBitRate,
+                                .maxSize = {4095, 4095},
+                                .rates = rates::standard(),
+                                .bitsPerPixel = 0.3};
   return codec;
 }
 
@@ -32,7 +36,8 @@ const CFieldTable& CMPEG1EncoderSettings::fields() {
 }
 
 CMPEG1EncoderSettings::CMPEG1EncoderSettings()
-    : CEncoderSettings(makeRef<CMPEG1VideoMediaEncoderSettings>(), makeRef<CMPEGAudioMediaEncoderSettings>()) {}
+    : CEncoderSettings(makeRef<CMPEG1VideoMediaEncoderSettings>(),
+                       makeRef<CMPEGAudioMediaEncoderSettings>()) {}
 
 CStringRef CMPEG1EncoderSettings::defaultExtension() const {
   if (isMediaEnabled(MediaMask::AudioVideo)) return "mpg";

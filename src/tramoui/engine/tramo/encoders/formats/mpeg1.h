@@ -13,7 +13,9 @@ class CMPEGAudioMediaEncoderSettings : public CAudioMediaEncoderSettings {
  public:
   bool isPCM() const override { return false; }
   bool hasSampleSize() const override { return true; }
-  std::vector<ustrel::LayoutTag> supportedLayouts() const override { return {ustrel::kLayoutStereo}; }
+  std::vector<ustrel::LayoutTag> supportedLayouts() const override {
+    return {ustrel::kLayoutStereo};
+  }
   std::vector<int32_t> supportedSampleRates() const override { return {48000}; }
   std::vector<int32_t> supportedSampleSizes() const override { return {16}; }
   std::string codecType() const override { return "MPEG Layer II"; }

@@ -50,8 +50,9 @@ VideoFormats generalFormats() {
                                   {640, 480},   {640, 384},   {640, 360},  {640, 352}, {640, 320}};
   VideoFormats formats;
   for (const FrameSize size : kSizes) {
-    for (const auto rate : {k29_97, k25, k23_98, k24, k50, k59_94})
+    for (const auto rate : {k29_97, k25, k23_98, k24, k50, k59_94}) {
       formats.push_back({size, rate, Progressive});
+    }
     for (const auto rate : {k29_97, k25}) {
       for (const FieldOrder order : {TopFirst, BottomFirst}) formats.push_back({size, rate, order});
     }

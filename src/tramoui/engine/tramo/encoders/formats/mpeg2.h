@@ -53,7 +53,9 @@ class CM2VEncoderSettings : public CEncoderSettings {
 
   std::string_view formatName() const override { return FormatName(); }
   bool supportsEmbeddingCaptions() const override { return true; }
-  CSharedObjectRef<CM2VVideoMediaEncoderSettings> stream() const { return video().as<CM2VVideoMediaEncoderSettings>(); }
+  CSharedObjectRef<CM2VVideoMediaEncoderSettings> stream() const {
+    return video().as<CM2VVideoMediaEncoderSettings>();
+  }
 
   Multiplex multiplexType() const { return multiplex_; }
   /// Takes the type's extension. Discs are authored from elementary streams, so a multiplexed one

@@ -18,7 +18,8 @@ void Video::setVideoType(MPEG4VideoType type) {
   if (type != MPEG4VideoType::H264 && type != MPEG4VideoType::HEVC) {
     throw CException("unknown MPEG-4 video type", CException::Type::BadInput);
   }
-  setCodecString(ustrel::CString::createFrom4CharCode(type == MPEG4VideoType::HEVC ? kCodecHEVC : kCodecH264));
+  setCodecString(
+      ustrel::CString::createFrom4CharCode(type == MPEG4VideoType::HEVC ? kCodecHEVC : kCodecH264));
 }
 
 bool Video::acceptsCodec(const VideoCodec& codec) const {
@@ -32,8 +33,8 @@ const CFieldTable& CMPEG4AudioMediaEncoderSettings::fields() {
 
 const CFieldTable& CMPEG4EncoderSettings::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CEncoderSettings>()
-      .field("networkMode", &Self::networkMode)
-      .field("enhancedPodcast", &Self::enhancedPodCast);
+                                       .field("networkMode", &Self::networkMode)
+                                       .field("enhancedPodcast", &Self::enhancedPodCast);
   return table;
 }
 

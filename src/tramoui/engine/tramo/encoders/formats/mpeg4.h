@@ -45,7 +45,9 @@ class CMPEG4EncoderSettings : public CEncoderSettings {
   bool enhancedPodCast = false;
 
  protected:
-  CStringRef defaultExtension() const override { return isMediaEnabled(MediaMask::Video) ? "mp4" : "m4a"; }
+  CStringRef defaultExtension() const override {
+    return isMediaEnabled(MediaMask::Video) ? "mp4" : "m4a";
+  }
 };
 
 }  // namespace tramo

@@ -15,7 +15,8 @@ const CFieldTable& Video::fields() {
 // The limits are the plug-in's business.
 const VideoCodec& Video::videoCodec() const {
   using enum VideoCodec::Feature;
-  static const VideoCodec codec{.gamut = VideoCodec::Gamut::HDR, .features = kInterlacing | kNonSquarePixels | kAlpha | kOddSizes};
+  static const VideoCodec codec{.gamut = VideoCodec::Gamut::HDR,
+                                .features = kInterlacing | kNonSquarePixels | kAlpha | kOddSizes};
   return codec;
 }
 
@@ -25,16 +26,17 @@ std::string Video::codecType() const {
 
 const CFieldTable& Container::fields() {
   static const CFieldTable table = ustrel::fieldsOf<Self, CEncoderSettings>()
-      .field("plugin", &Self::identifier_)
-      .field("pluginName", &Self::name_)
-      .field("pluginExtension", &Self::extension_)
-      .field("media", &Self::media_)
-      .field("bitsPerSecond", &Self::bitsPerSecond_)
-      .field("options", &Self::options_);
+                                       .field("plugin", &Self::identifier_)
+                                       .field("pluginName", &Self::name_)
+                                       .field("pluginExtension", &Self::extension_)
+                                       .field("media", &Self::media_)
+                                       .field("bitsPerSecond", &Self::bitsPerSecond_)
+                                       .field("options", &Self::options_);
   return table;
 }
 
-Container::CPluginEncoderSettings() : CEncoderSettings(makeRef<Video>(), makeRef<CAudioMediaEncoderSettings>()) {}
+Container::CPluginEncoderSettings()
+    : CEncoderSettings(makeRef<Video>(), makeRef<CAudioMediaEncoderSettings>()) {}
 
 Container::CPluginEncoderSettings(const IEncoderPlugin& plugin) : CPluginEncoderSettings() {
   identifier_ = plugin.identifier();

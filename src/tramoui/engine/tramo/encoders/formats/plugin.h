@@ -41,7 +41,8 @@ class IEncoderPlugin {
   /// It also says which streams the format has.
   virtual Output defaultOutput() const = 0;
   /// Answers whether the sheet is shown. `context` is the host's own.
-  virtual bool showSettingsSheet(const platform::Value& options, const platform::Value& context) = 0;
+  virtual bool showSettingsSheet(const platform::Value& options,
+                                 const platform::Value& context) = 0;
   /// What the user accepted in that sheet.
   virtual Output outputOfSheet() const = 0;
 };
@@ -51,7 +52,9 @@ class EncoderPlugins : public platform::HostService {
  public:
   using List = std::vector<std::shared_ptr<IEncoderPlugin>>;
 
-  static List installed() { return platform::HostServices::shared().get<EncoderPlugins>()->plugins(); }
+  static List installed() {
+    return platform::HostServices::shared().get<EncoderPlugins>()->plugins();
+  }
   virtual List plugins() { return {}; }
 };
 

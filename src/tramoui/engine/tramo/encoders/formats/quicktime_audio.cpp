@@ -45,8 +45,9 @@ std::vector<LayoutTag> uncompressedLayouts() {
                       kLayout_L_R_C_LFE_Ls_Rs_Cs,
                       kLayout_L_R_C_LFE_Ls_Rs_Rls_Rrs,
                       kLayout_L_R_C_LFE_Ls_Rs_Lc_Rc};
-  for (const uint32_t count : {2, 4, 6, 8, 10, 12, 16, 24})
+  for (const uint32_t count : {2, 4, 6, 8, 10, 12, 16, 24}) {
     layouts.push_back(kLayoutDiscreteInOrder | count);
+  }
   return layouts;
 }
 
@@ -175,8 +176,9 @@ std::vector<int32_t> Audio::supportedBitRates() const {
   std::vector<int32_t> rates;
   for (const int32_t kilobits : kKilobitSteps) {
     const int32_t rate = kilobits * 1000;
-    if (rate >= codec.minRatePerChannel * channels && rate <= most * channels)
+    if (rate >= codec.minRatePerChannel * channels && rate <= most * channels) {
       rates.push_back(rate);
+    }
   }
   return rates;
 }
@@ -212,8 +214,9 @@ uint64_t Audio::bitsPerSecond() const {
                     ? encodingBitRate
                     : soundCodec().compression *
                           static_cast<double>(CAudioMediaEncoderSettings::bitsPerSecond());
-  if (hasAlternateLtRtTrack && ltRtEligibility() == LtRtEligibility::Eligible)
+  if (hasAlternateLtRtTrack && ltRtEligibility() == LtRtEligibility::Eligible) {
     rate += rate * 2 / channelCount(sampleInfo().layout);
+  }
   return saturate<uint64_t>(rate);
 }
 

@@ -128,8 +128,9 @@ void Video::setCodecFamilyName(std::string_view family) {
 std::vector<Dictionary> Video::encoderProfiles() const {
   std::vector<Dictionary> profiles;
   for (const VideoCodec& codec : movieCodecs()) {
-    if (codec.code == codec_ && !codec.profile.empty())
+    if (codec.code == codec_ && !codec.profile.empty()) {
       profiles.push_back(choice("EncoderProfile", codec.profile));
+    }
   }
   return profiles;
 }
@@ -193,8 +194,9 @@ Dictionary Video::codecPropertyDescriptions() const {
     if (videoCodec().has(option.needs)) describe(option.name, platform::Array{false, true});
   }
   platform::Array profiles;
-  for (const Dictionary& profile : encoderProfiles())
+  for (const Dictionary& profile : encoderProfiles()) {
     profiles.push_back(lookUp(profile, kChoiceValueKey));
+  }
   if (!profiles.empty()) describe(kProfileLevel, std::move(profiles));
   return descriptions;
 }

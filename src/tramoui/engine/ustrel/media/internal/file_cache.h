@@ -21,8 +21,9 @@ class FileCache {
   std::shared_ptr<const Content> get(const std::string& path) {
     const auto status = platform::fileStatus(path);
     // Opening a pipe or a device could stall for ever.
-    if (!status || status->kind != kind_)
+    if (!status || status->kind != kind_) {
       throw CException("cannot find " + path, CException::Type::File, -ENOENT);
+    }
 
     Entry entry = find(path);
     if (entry.status != status) {

@@ -15,8 +15,9 @@ constexpr size_t kVideoEntryFieldsSize = 78;
 // Bytes that are not there count as none.
 uint64_t bigEndian(std::string_view bytes, size_t offset, size_t count) {
   uint64_t number = 0;
-  for (const char byte : bytes.substr(std::min(offset, bytes.size()), count))
+  for (const char byte : bytes.substr(std::min(offset, bytes.size()), count)) {
     number = number << 8 | static_cast<uint8_t>(byte);
+  }
   return number;
 }
 
@@ -68,8 +69,9 @@ uint64_t movieEnd(const Container& container) {
   int64_t end = 0;
   for (AVStream* stream : container.streams()) {
     const int last = avformat_index_get_entries_count(stream) - 1;
-    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, last))
+    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, last)) {
       end = std::max(end, av_sat_add64(entry->pos, entry->size));
+    }
   }
   return end;
 }

@@ -104,8 +104,9 @@ CTimeCode durationAt(CFrameRate rate, const Container& container, const AVStream
 
 // That of the first video track, else that of the longest audio track at the rate of the first.
 CTimeCode duration(const Container& container, const std::vector<AVStream*>& tracks) {
-  if (const auto video = std::ranges::find_if(tracks, isVideo); video != tracks.end())
+  if (const auto video = std::ranges::find_if(tracks, isVideo); video != tracks.end()) {
     return durationAt(frameRate(**video), container, **video);
+  }
   CTimeCode longest(CFrameRate(tracks.front()->codecpar->sample_rate, 1));
   for (const AVStream* track : tracks) {
     const CTimeCode length = durationAt(longest.rate(), container, *track);

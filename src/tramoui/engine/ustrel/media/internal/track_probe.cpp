@@ -69,12 +69,15 @@ FieldOrder fieldOrder(AVFieldOrder order) {
 
 // Takes from `other` what `color` leaves open.
 void complete(ColorInfo& color, const ColorInfo& other) {
-  if (color.primaries == AVCOL_PRI_UNSPECIFIED || color.primaries == AVCOL_PRI_RESERVED0)
+  if (color.primaries == AVCOL_PRI_UNSPECIFIED || color.primaries == AVCOL_PRI_RESERVED0) {
     color.primaries = other.primaries;
-  if (color.transfer == AVCOL_TRC_UNSPECIFIED || color.transfer == AVCOL_TRC_RESERVED0)
+  }
+  if (color.transfer == AVCOL_TRC_UNSPECIFIED || color.transfer == AVCOL_TRC_RESERVED0) {
     color.transfer = other.transfer;
-  if (color.matrix == AVCOL_SPC_UNSPECIFIED || color.matrix == AVCOL_SPC_RGB)
+  }
+  if (color.matrix == AVCOL_SPC_UNSPECIFIED || color.matrix == AVCOL_SPC_RGB) {
     color.matrix = other.matrix;
+  }
 }
 
 ColorSpec usualColor(const Container& container, const CVideoFacts& video) {
@@ -195,24 +198,28 @@ void readFrameProperties(Container& container, const AVStream& stream, CVideoFac
                                video.height <= kMaxInterlacedHeight && !container.isStillImage();
 
   Frame frame;
-  if ((lacksHDR || lacksFieldOrder) && !isDescribedByHeader(container, stream))
+  if ((lacksHDR || lacksFieldOrder) && !isDescribedByHeader(container, stream)) {
     frame = container.decodeFirstFrame(stream);
-  if (frame && lacksFieldOrder && frame->interlaced_frame)
+  }
+  if (frame && lacksFieldOrder && frame->interlaced_frame) {
     video.fieldOrder = frame->top_field_first ? FieldOrder::TopFirst : FieldOrder::BottomFirst;
+  }
   if (!hdr.display) {
     hdr.display =
         sideData<AVMasteringDisplayMetadata>(frame, AV_FRAME_DATA_MASTERING_DISPLAY_METADATA);
   }
-  if (!hdr.light)
+  if (!hdr.light) {
     hdr.light = sideData<AVContentLightMetadata>(frame, AV_FRAME_DATA_CONTENT_LIGHT_LEVEL);
+  }
   video.hdr10 = hdr.metadata();
 }
 
 LayoutTag layout(const AVStream& stream) {
   AVChannelLayout channels = stream.codecpar->ch_layout;
   // Compressed audio of so many channels has one usual layout.
-  if (channels.order == AV_CHANNEL_ORDER_UNSPEC && !isPCM(stream))
+  if (channels.order == AV_CHANNEL_ORDER_UNSPEC && !isPCM(stream)) {
     av_channel_layout_default(&channels, channels.nb_channels);
+  }
   return layoutForChannelMask(channels.order == AV_CHANNEL_ORDER_NATIVE ? channels.u.mask : 0,
                               saturate<uint16_t>(channels.nb_channels));
 }
@@ -280,8 +287,9 @@ CAudioFacts probeAudio(const Container& container, const AVStream& stream) {
   CAudioFacts audio;
   audio.codec = codecCode(container, stream);
   audio.isEnabled = isEnabled(container, stream);
-  if (stream.disposition & AV_DISPOSITION_VISUAL_IMPAIRED)
+  if (stream.disposition & AV_DISPOSITION_VISUAL_IMPAIRED) {
     audio.purpose = trackPurpose::DescriptiveAudio;
+  }
   audio.localeID = platform::localeIdentifierFromLanguageCode(tag(stream.metadata, "language"));
   audio.sampleInfo = {.rate = static_cast<double>(stream.codecpar->sample_rate),
                       .frameCount = stream.codecpar->sample_rate,
