@@ -1,5 +1,6 @@
 #include "readers.h"
 
+#include <tramoui/captions/caption_writers.h>
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/dulvar/network/advertisement.h>
 #include <tramoui/engine/ustrel/look_up_table.h>
@@ -12,6 +13,7 @@
 #include <tramoui/platform/run_loop.h>
 #include <tramoui/settings/setting_group.h>
 
+#include "captions/captions.h"
 #include "seeds.h"
 #include "support/batches.h"
 
@@ -147,6 +149,33 @@ bool readMarkers(const std::string& input) {
   return isRead && show(job);
 }
 
+// Into a job, so that the format's rules run too; and out again where the format has a writer.
+bool readCaptions(std::string_view fileName, const std::string& input) {
+  const auto set = imported(fileName, input);
+  if (!set) return false;
+  const auto job = jobWith({});
+  job->setCaptionSets({set});
+  settledErrors(*job);
+  EXPECT_EQ(job->copy()->captionSets().at(0)->captions().size(), set->captions().size());
+  if (const auto writer =
+          KRCaptionFileWriter::initWithURL(URL::fileURL(scratch("output")), set->format())) {
+    writer->writeCaptions(set->captions(), "en", kNTSCFrame, true);
+  }
+  return true;
+}
+
+bool readSCC(const std::string& input) {
+  return readCaptions("input.scc", input);
+}
+
+bool readTimedText(const std::string& input) {
+  return readCaptions("input.itt", input);
+}
+
+bool readSubRip(const std::string& input) {
+  return readCaptions("input.srt", input);
+}
+
 bool readPlaylist(const std::string& input) {
   scratchFile("package/ASSETMAP.xml", seeds::assetMaps()[0]);
   wefton::IMFCPLReader reader(URL::fileURL(scratch("package")),
@@ -227,6 +256,9 @@ constexpr Reader kReaders[] = {
     {"surround", readSurroundMetafile, seeds::surroundMetafiles},
     {"tracks", readTrackMovie, seeds::trackMovies},
     {"markers", readMarkers, seeds::markerFiles},
+    {"scc", readSCC, seeds::closedCaptions},
+    {"itt", readTimedText, seeds::timedTexts},
+    {"srt", readSubRip, seeds::subRips},
     {"playlist", readPlaylist, seeds::playlists},
     {"assetmap", readAssetMap, seeds::assetMaps},
     {"lut", readLookUpTable, seeds::lookUpTables},

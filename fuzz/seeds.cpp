@@ -143,6 +143,31 @@ Strings markerFiles() {
           R"(<markers><marker time="0:00.2" name="B" kind="CutMarker"/></markers>)"};
 }
 
+Strings closedCaptions() {
+  return {
+      "Scenarist_SCC V1.0\n\n00:00:00;10\t94ae 9420 9470 97a1 c8e5 91ae ecec 9137 942f\n\n"
+      "00:00:02;00\t942c\n",
+      "Scenarist_SCC V1.0\r\n00:00:00:05 9425 94ad 9470 c1c2 94a1 9220 94ad 9429 1340 c180\r\n"};
+}
+
+Strings timedTexts() {
+  return {R"(<tt xmlns="http://www.w3.org/ns/ttml" xmlns:p="http://www.w3.org/ns/ttml#parameter"
+  xmlns:s="http://www.w3.org/ns/ttml#styling" xml:lang="ja" p:timeBase="smpte" p:frameRate="30"
+  p:frameRateMultiplier="1000 1001" p:dropMode="dropNTSC" p:tickRate="100">
+<head><styling><style xml:id="a" s:color="#ff0000" s:fontStyle="italic"/></styling>
+  <layout><region xml:id="top" s:origin="0% 0%" s:extent="100% 15%"/></layout></head>
+<body><div begin="10t"><p begin="00:00:00:05" dur="0.5s" region="top" style="a">One<br/>
+  <span s:fontWeight="bold">two</span></p>
+<p begin="20f" end="900ms"><span s:ruby="container"><span s:ruby="base">東</span><span
+  s:ruby="text">ひがし</span></span></p></div></body></tt>)"};
+}
+
+Strings subRips() {
+  return {
+      "1\n00:00:00,100 --> 00:00:00,900\n{\\an8}<b>One</b>\n<font color=\"red\">two</font>\n\n"
+      "2\r\n00:00.5 --> 00:01.0 X1:4\r\nÉté\r\n"};
+}
+
 Strings playlists() {
   return {R"(<CompositionPlaylist xmlns="http://www.smpte-ra.org/schemas/2067-3/2016">
 <Id>urn:uuid:c</Id><EditRate>30000 1001</EditRate>

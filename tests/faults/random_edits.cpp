@@ -9,6 +9,8 @@
 #include <tramoui/settings/filter.h>
 #include <tramoui/settings/setting_group.h>
 
+#include "captions/captions.h"
+
 namespace tramoui::test {
 namespace {
 
@@ -49,6 +51,7 @@ std::string RandomEditor::edit() {
       {"change a range", &RandomEditor::changeRange},
       {"change metadata", &RandomEditor::changeMetadata},
       {"change tracks", &RandomEditor::changeTracks},
+      {"change captions", &RandomEditor::changeCaptions},
       {"change a job action", &RandomEditor::changeJobAction},
       {"change the batch action", &RandomEditor::changeBatchAction},
       {"insert a target", &RandomEditor::insertTarget},
@@ -181,6 +184,26 @@ void RandomEditor::changeTracks() {
     return job->setAdditionalDescriptiveAudioFile(URL::fileURL(scratch("sound.wav")));
   }
   oneOf(tracks)->setValueForKey(below(2) == 0, "enabled");
+}
+
+void RandomEditor::changeCaptions() {
+  const auto job = anyJob();
+  const auto sets = job->captionSets();
+  const size_t chosen = variant(5);
+  if (chosen == 0 || sets.empty()) {
+    const auto set =
+        below(2)
+            ? setOf(kSCC, {closedCaption("One", seconds(0.4, 0.8))})
+            : setOf(kITT, {subtitle("Two", seconds(0, 0.5)), subtitle("Three", seconds(0.3, 2))});
+    return job->insertCaptionSets({set}, {below(sets.size() + 1)});
+  }
+  const auto& set = sets[below(sets.size())];
+  switch (chosen) {
+    case 1: return job->removeCaptionSetsAtIndexes(someOf(sets.size()));
+    case 2: return job->setShouldSaveCaptionsAsSeparateFiles(below(2));
+    case 3: return set->setLanguageIdentifier(below(2) ? std::optional("de") : std::nullopt);
+    default: return set->captions().at(0)->setKRTimeRange(seconds(0.1, below(2) ? 0.2 : 5));
+  }
 }
 
 void RandomEditor::changeJobAction() {

@@ -44,6 +44,7 @@ class RandomEditor {
   void changeRange();
   void changeMetadata();
   void changeTracks();
+  void changeCaptions();
   void changeJobAction();
   void changeBatchAction();
   void insertTarget();

@@ -117,7 +117,8 @@ void SettingGroup::insertChildren(const Children& children, const IndexSet& inde
                    "one index within the list for each child");
   requireParameter(canTake(children), "distinct settings, or groups that do not hold the receiver");
 
-  const Children incoming = children;  // The argument may be the list of the group that they leave.
+  // The argument may be the list of the group that they leave.
+  const Children incoming(children.begin(), children.end());
   for (const ObjectRef& child : incoming) {
     const auto previous = std::dynamic_pointer_cast<SettingGroup>(itemOf(child).container());
     if (previous) previous->removeChild(child);
