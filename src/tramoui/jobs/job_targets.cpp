@@ -150,21 +150,19 @@ TramoJob::TargetRef TramoJob::createTargetForSetting(const std::shared_ptr<Setti
 void TramoJob::insertTarget(const TargetRef& target, size_t index) {
   requireParameter(index <= countTargets(), "index <= count");
   requireInsertable({target}, false);
-  if (!_insertTarget(target, index)) return;
+  // Only a new target follows the action: one that is read back keeps what the user chose since.
+  const bool isAdapted = write([&](Job& job) {
+    const auto encoder = target->jobTargetRef()->encoderSettings();
+    if (encoder && job.jobAction) encoder->adaptTo(job.jobAction.get());
+  });
+  if (!isAdapted || !_insertTarget(target, index)) return;
   target->updateSetting();
   target->updateDestinationURL();
   startObservingTargets({target});
 }
 
 bool TramoJob::_insertTarget(const TargetRef& target, size_t index) {
-  const bool isInserted = write([&](Job& job) {
-    const auto engineTarget = target->jobTargetRef();
-    if (const auto encoder = engineTarget->encoderSettings(); encoder && job.jobAction) {
-      encoder->adaptTo(job.jobAction.get());
-    }
-    job.insertTarget(engineTarget, index);
-  });
-  if (!isInserted) return false;
+  if (!write([&](Job& job) { job.insertTarget(target->jobTargetRef(), index); })) return false;
   targets_.insert(targets_.begin() + static_cast<ptrdiff_t>(index), {target});
   target->setContainer(retain(this));
   return true;
