@@ -4,7 +4,7 @@ namespace tramoui {
 
 using KRBatchValidatorHostMgr_CPP::KRServiceMgr;
 
-std::shared_ptr<KRServiceMgr> KRServiceMgr::New(std::weak_ptr<ServiceBrowser> owner,
+std::shared_ptr<KRServiceMgr> KRServiceMgr::New(const std::weak_ptr<ServiceBrowser>& owner,
                                                 std::string_view serviceType,
                                                 std::string_view serviceKind) {
   return listeningTo<KRServiceMgr>(serviceType, serviceKind, owner);

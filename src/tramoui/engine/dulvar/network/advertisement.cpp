@@ -32,7 +32,7 @@ uint8_t takeByte(std::string_view& bytes) {
 
 bool IAdvertisement::isValid() const {
   const ustrel::CURL place = url();
-  return serviceID.value_or("") != "" && CAddress::parse(place.host()) && place.port();
+  return !serviceID.value_or("").empty() && CAddress::parse(place.host()) && place.port();
 }
 
 std::optional<Datagram> Datagram::parse(std::string_view bytes) {
