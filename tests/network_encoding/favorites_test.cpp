@@ -6,6 +6,7 @@
 #include <tramoui/shared/applications.h>
 
 #include "network_encoding/groups.h"
+#include "support/encoding_service.h"
 #include "support/memory_keychain.h"
 #include "support/support.h"
 
@@ -22,6 +23,34 @@ Dictionary savedGroups(const Dictionary& hosts) {
 
 Host::Ref savedMember(const std::string& hostID) {
   return KRSharingFavorites::init()->favorites().back()->findHostWithID(hostID);
+}
+
+TEST(EncodingService, RecordsItsAdvertisementAndSurvivesAFailingOne) {
+  const CapturedLog log;
+  auto description = transcoder("A", "a", "127.0.0.1");
+  description.flags = dulvar::IAdvertisement::kPasswordProtected;
+  const auto advertisement = ustrel::makeRef<dulvar::IAdvertisement>(description);
+  const auto local = Service::initWithAdvertisement(advertisement, ServiceState::Busy);
+  local->setAccessKey("sesame");
+  EXPECT_EQ(local->description(),
+            "serviceID = a, serviceInstance = -1, serviceAddress = gravlo://127.0.0.1:1, "
+            "hostName = This Computer, hostID = A, hostModel = Tower, isLocal = 1, "
+            "isPasswordProtected = 1, serviceState = 2, serviceTrustInfo = 0, userID = (null), "
+            "errorMessage = (null)");
+  EXPECT_EQ(Service::initWithService(*local)->accessKey(), "sesame");
+
+  const auto remote = Service::initWithAdvertisement(
+      ustrel::makeRef<dulvar::IAdvertisement>(transcoder("B", "b")), ServiceState::Idle);
+  EXPECT_EQ(std::tuple(remote->hostName(), remote->isLocal(), remote->isPasswordProtected()),
+            std::tuple("Computer B", false, false));
+
+  advertisement.get()->setFailing(true);
+  const auto failed = Service::initWithAdvertisement(advertisement, ServiceState::Busy);
+  EXPECT_EQ(std::tuple(failed->serviceID(), failed->serviceInstance(), failed->serviceState(),
+                       failed->serviceTrustInfo()),
+            std::tuple(std::nullopt, -1, ServiceState::Unavailable, TrustInfo::NotEvaluated));
+  EXPECT_FALSE(KRNetworkEncodingHost::init()->addService(failed));
+  EXPECT_THAT(log.lines(), IsEmpty());
 }
 
 TEST(EncodingHost, TakesItsStateAndTrustFromAllItsServices) {

@@ -101,6 +101,33 @@ TEST_F(LocalServices, FollowTheStatusThatTheyAnnounce) {
   EXPECT_THAT(host->updates, ElementsAre("b", "b", "b", "b"));
 }
 
+TEST_F(LocalServices, FollowWhatTheirListenerHears) {
+  using Service = KRNetworkEncodingService;
+  const auto heard = [](const char* id, const char* port, ServiceState state) {
+    auto description = transcoder("A", id, "127.0.0.1");
+    description.address = std::string("gravlo://127.0.0.1:") + port;
+    return Service::initWithAdvertisement(ustrel::makeRef<dulvar::IAdvertisement>(description),
+                                          state);
+  };
+  manager->_serviceAvailable(heard("b", "7", ServiceState::Busy));
+  manager->_serviceAvailable(heard("stranger", "7", ServiceState::Idle));
+  const auto service = manager->serviceForID("b");
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->accessKey(), "shared sesame");
+  EXPECT_EQ(service->serviceAddress(), URL::parse("gravlo://127.0.0.1:7"));
+  EXPECT_EQ(service->serviceState(), ServiceState::Idle);
+
+  manager->serviceStatusUpdate(status("b", "Error", "gravlo://127.0.0.1:7"));
+  manager->_serviceChanged(heard("b", "7", ServiceState::Idle));
+  EXPECT_EQ(service->serviceState(), ServiceState::Error);
+  manager->_serviceChanged(heard("b", "8", ServiceState::Idle));
+  EXPECT_EQ(service->serviceAddress(), URL::parse("gravlo://127.0.0.1:8"));
+  manager->_serviceUnavailable(heard("b", "8", ServiceState::Unavailable));
+  EXPECT_EQ(std::tuple(service->serviceState(), service->userID(), service->errorMessage()),
+            std::tuple(ServiceState::Unavailable, std::nullopt, std::nullopt));
+  EXPECT_THAT(host->updates, ElementsAre("b", "b", "b", "b"));
+}
+
 TEST_F(LocalServices, WithoutAnAddressAreAskedAgainOnce) {
   struct Daemon : dulvar::ServiceDaemon {
     void signalFrom(std::string_view, int, const Dictionary& userInfo) override {
@@ -155,6 +182,46 @@ TEST_F(LocalServices, HaveTheirLogsGatheredInOnePrivateFile) {
   EXPECT_EQ(services[1].child("logs")->text(), "second");
   EXPECT_THAT(services[2].toString(), HasSubstr("cannot be read"));
   EXPECT_THAT(services[3].toString(), HasSubstr("cannot be reached"));
+}
+
+TEST(ServiceLogs, OpenInTheEditorThatTheWorkspaceFindsElseLaunchIt) {
+  struct Editor : TextEditor {
+    bool openFile(const std::string& path, const std::string& editorPath) override {
+      opened = editorPath + " " + path;
+      return opens;
+    }
+    bool launch(const std::string& path) override {
+      launched = path;
+      return true;
+    }
+    bool opens = false;
+    std::string opened, launched;
+  };
+  struct Apps : Workspace {
+    std::optional<std::string> pathOfInstalledApplication(const std::string& id) override {
+      return id == "com.velnor.TextEditor" && isInstalled ? std::optional("/apps/Editor")
+                                                          : std::nullopt;
+    }
+    bool isInstalled = false;
+  };
+  const auto apps = std::make_shared<Apps>();
+  HostServices::shared().install<Workspace>(apps);
+  const auto service = KRNetworkEncodingService::init();
+  service->setServiceState(ServiceState::Unavailable);
+  const std::string path = privateTemporaryDirectory().value() + "/NetworkEncodingMonitor.log";
+
+  for (const auto& [isInstalled, opens, wasOpened, wasLaunched] :
+       {std::tuple(true, true, true, false), std::tuple(true, false, true, true),
+        std::tuple(false, true, false, true)}) {
+    const auto editor = std::make_shared<Editor>();
+    editor->opens = opens;
+    apps->isInstalled = isInstalled;
+    HostServices::shared().install<TextEditor>(editor);
+    KRNetworkEncodingServiceMgr::openAllLogsWorker({service});
+    EXPECT_EQ(editor->opened, wasOpened ? "/apps/Editor " + path : "") << isInstalled << opens;
+    EXPECT_EQ(editor->launched, wasLaunched ? path : "") << isInstalled << opens;
+  }
+  EXPECT_THAT(readFile(path).value(), HasSubstr("is not running"));
 }
 
 }  // namespace

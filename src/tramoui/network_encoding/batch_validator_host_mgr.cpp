@@ -4,12 +4,10 @@ namespace tramoui {
 
 using KRBatchValidatorHostMgr_CPP::KRServiceMgr;
 
-std::shared_ptr<KRServiceMgr> KRServiceMgr::New(std::weak_ptr<ServiceBrowser> owner,
+std::shared_ptr<KRServiceMgr> KRServiceMgr::New(const std::weak_ptr<ServiceBrowser>& owner,
                                                 std::string_view serviceType,
                                                 std::string_view serviceKind) {
-  auto listener = std::make_shared<KRServiceMgr>(std::move(owner));
-  listener->listenTo(serviceType, serviceKind);
-  return listener;
+  return listeningTo<KRServiceMgr>(serviceType, serviceKind, owner);
 }
 
 void KRBatchValidatorHostMgrTimer::userTimer() {

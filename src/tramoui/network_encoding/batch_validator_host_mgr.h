@@ -20,7 +20,7 @@ class KRServiceMgr : public ServiceListener {
 
   /// Unless told otherwise, for the transcoders of this version.
   static std::shared_ptr<KRServiceMgr> New(
-      std::weak_ptr<ServiceBrowser> owner, std::string_view serviceType = {},
+      const std::weak_ptr<ServiceBrowser>& owner, std::string_view serviceType = {},
       std::string_view serviceKind = dulvar::DulvarCorePrivate::kAdvertisedTranscoderServiceKind);
 };
 

@@ -66,9 +66,7 @@ bool KROlderServiceMgr::isServiceOutOfDate(const Text& hostID,
 std::shared_ptr<KRServiceMgr> KRServiceMgr::New(const std::weak_ptr<HostBrowser>& owner,
                                                 std::string_view serviceType,
                                                 std::string_view serviceKind) {
-  auto listener = std::make_shared<KRServiceMgr>(owner);
-  listener->listenTo(serviceType, serviceKind);
-  return listener;
+  return listeningTo<KRServiceMgr>(serviceType, serviceKind, owner);
 }
 
 void KRServiceMgr::startListening() {

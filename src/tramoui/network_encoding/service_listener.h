@@ -55,9 +55,18 @@ class ServiceListener : public dulvar::IServiceManager::Listener,
   static void evaluateTrustForService(KRNetworkEncodingService& service);
 
  protected:
-  void listenTo(std::string_view serviceType, std::string_view serviceKind);
+  /// The engine is handed a shared reference, which a constructor cannot give: so two steps.
+  template <class Listener, class Owner>
+  static std::shared_ptr<Listener> listeningTo(std::string_view serviceType,
+                                               std::string_view serviceKind, const Owner& owner) {
+    auto listener = std::make_shared<Listener>(owner);
+    listener->listenTo(serviceType, serviceKind);
+    return listener;
+  }
 
  private:
+  void listenTo(std::string_view serviceType, std::string_view serviceKind);
+
   using Handler = void (ServiceBrowser::*)(const KRNetworkEncodingService::Ref&);
 
   int forward(KRNetworkEncodingService::Ref service, Handler handler) const;

@@ -29,7 +29,7 @@ struct CNetworkUtils {
   static bool isLocalAddress(const platform::URL& url);
 
   /// The interface of discovery: that of `TRAMO_NETWORK_INTERFACE`, else of the sharing settings,
-  /// else of the host. Nothing leaves the choice to the system.
+  /// else of the host; without any, the system chooses.
   static ustrel::CStringRef discoveryInterface();
   /// `port`, unless `TRAMO_DISCOVERY_PORT` names another.
   static uint16_t discoveryPort(uint16_t port);
