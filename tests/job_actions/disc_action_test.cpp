@@ -236,6 +236,11 @@ TEST(DiscAction, ADeviceThatVanishesIsForgotten) {
   EXPECT_EQ(host->ejected, "/dev/sr0");
   const std::string xml = dvd->xmlData().value();
   EXPECT_EQ(DVDJobAction::initWithXML(xml)->outputDevice(), dvd->outputDevice());
+  const auto other = DVDJobAction::init();
+  Notices chosen(*other, {"outputDevice"});
+  other->setXMLData(xml);
+  EXPECT_EQ(other->outputDevice(), dvd->outputDevice());
+  EXPECT_THAT(chosen.take(), ElementsAre("outputDevice"));
 
   const auto watch =
       dvd->observe("outputDevice", [&] { EXPECT_FALSE(dvd->isUndoRegistrationEnabled()); });

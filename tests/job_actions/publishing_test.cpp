@@ -252,12 +252,18 @@ TEST(SonvexAction, TheMasterPlaylistStandsForNone) {
   const auto watch = action->observe("playlists", ObservingOptions::Prior, [&](const Change&) {
     seen.push_back(action->playlists().size());
   });
+  Notices chosen(*action, {"playlist"});
   SonvexPlaylistManager::sharedSonvexPlaylistManager()->setPlaylists({films, master});
   EXPECT_THAT(seen, ElementsAre(0, 2));
+  EXPECT_THAT(chosen.take(), ElementsAre("playlist"));
   EXPECT_EQ(action->copy()->playlist(), films);
   action->setPlaylist(master);
   EXPECT_FALSE(action->playlistName());
   EXPECT_EQ(action->playlist(), master);
+  EXPECT_THAT(chosen.take(), ElementsAre("playlist"));
+  action->setPlaylistName("Films");
+  EXPECT_THAT(chosen.take(), ElementsAre("playlist"));
+  action->setPlaylist(master);
 
   action->setTitle("Mine");
   action->setJobCount(2);
