@@ -34,6 +34,26 @@ struct Recorders : dulvar::DiscDevices {
 
 const Recorders::Recorder kBurner{"Burner", "/dev/sr0", {DiscFormat::DVD}};
 
+// A disc whose templates are not all shown with a preview.
+class SparseDVD : public DVDJobAction {
+  TRAMO_JOB_ACTION_OF_KIND(SparseDVD, dulvar::CDVDJobAction)
+
+ public:
+  std::vector<URL> discTemplatePreviewURLs() const override {
+    std::vector<URL> previews = DVDJobAction::discTemplatePreviewURLs();
+    previews.pop_back();
+    return previews;
+  }
+
+ protected:
+  SparseDVD() = default;
+};
+
+const Class& SparseDVD::classInfo() {
+  static const Class info = describe<Self, DVDJobAction>("SparseDVD");
+  return info;
+}
+
 URL picture(const std::string& name, const std::string& size) {
   return URL::fileURL(makeMedia(name, "-f lavfi -i color=red:s=" + size + " -frames:v 1"));
 }
@@ -286,6 +306,11 @@ TEST(DiscActionController, FollowsItsActionAndItsDevice) {
   posts = 0;
   dvd->setDiscTitle("Gone");
   EXPECT_EQ(posts, 0);
+
+  const auto sparse = SparseDVD::init();
+  pane->setJobAction(sparse);
+  EXPECT_EQ(sparse->discTemplateNames().size(), 3);
+  EXPECT_EQ(pane->templatePopUp().menu.size(), 2);
 }
 
 TEST(DiscActionController, ChoosesFilesThroughTheHost) {
