@@ -1,6 +1,7 @@
 #include <tramoui/encoder_settings/frame_rate.h>
 #include <tramoui/engine/dulvar/actions/findings.h>
 #include <tramoui/engine/tramo/core_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/ac3.h>
 #include <tramoui/engine/tramo/encoders/formats/h264_stream.h>
 #include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
 #include <tramoui/engine/ustrel/media/pictures.h>
@@ -223,16 +224,25 @@ TEST(DiscAction, TheBackgroundIsComparedWithTheShapeThatADVDShows) {
 
 TEST(DiscAction, TheDiscDecidesTheUsageOfItsStreams) {
   const auto job = jobFor(makeClip("a.mov"), {settingOf<tramo::CM2VEncoderSettings>(),
-                                              settingOf<tramo::CH264StreamEncoderSettings>()});
+                                              settingOf<tramo::CH264StreamEncoderSettings>(),
+                                              settingOf<tramo::CAC3EncoderSettings>()});
   const auto valueOf = [&](size_t target, const char* key) {
     return job->targetAtIndex(target)->encoderSettings()->valueForKey(key);
   };
+  const auto audioSystem = [&] {
+    return job->targetAtIndex(2)->encoderSettings()->audioMediaEncoderSettings()->valueForKey(
+        "targetSystem");
+  };
   job->setJobAction(BlurayJobAction::init());
   const Value bluRay = valueOf(0, "streamUsage");
+  const Value bluRayAudio = audioSystem();
   EXPECT_EQ(valueOf(1, "streamUsageMutable"), false);
   job->setJobAction(DVDJobAction::init());
   EXPECT_NE(valueOf(0, "streamUsage"), bluRay);
+  EXPECT_NE(audioSystem(), bluRayAudio);
   EXPECT_EQ(valueOf(1, "streamUsageMutable"), true);
+  job->setJobAction(BlurayJobAction::init());
+  EXPECT_EQ(audioSystem(), bluRayAudio);
 }
 
 TEST(DiscAction, ADeviceThatVanishesIsForgotten) {
