@@ -169,6 +169,10 @@ TEST(DiscAction, APicturesSizeComesFromItsHeader) {
   for (const std::string type : {"png", "jpg", "tiff", "gif", "bmp", "dpx"}) {
     EXPECT_EQ(ustrel::pictureSize(picture("a." + type, "50x34")), (Size{50, 34})) << type;
   }
+  using namespace std::string_literals;
+  // Signature, version, reserved, channels, then height and width.
+  const std::string psd = "8BPS\0\1"s + std::string(6, '\0') + "\0\3\0\0\0\x22\0\0\0\x32"s;
+  EXPECT_EQ(ustrel::pictureSize(URL::fileURL(scratchFile("a.psd", psd))), (Size{50, 34}));
   const std::string header = readFile(scratch("a.png")).value().substr(0, 24);
   EXPECT_EQ(ustrel::pictureSize(URL::fileURL(scratchFile("cut.png", header))), (Size{50, 34}));
   EXPECT_FALSE(ustrel::pictureSize(URL::fileURL(scratchFile("cut.jpg", "\xFF\xD8\xFF"))));
