@@ -1,6 +1,7 @@
 #include <tramoui/encoder_settings/frame_rate.h>
 #include <tramoui/engine/dulvar/actions/findings.h>
 #include <tramoui/engine/tramo/core_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/ac3.h>
 #include <tramoui/engine/tramo/encoders/formats/h264_stream.h>
 #include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
 #include <tramoui/engine/ustrel/media/pictures.h>
@@ -33,6 +34,26 @@ struct Recorders : dulvar::DiscDevices {
 };
 
 const Recorders::Recorder kBurner{"Burner", "/dev/sr0", {DiscFormat::DVD}};
+
+// A disc whose templates are not all shown with a preview.
+class SparseDVD : public DVDJobAction {
+  TRAMO_JOB_ACTION_OF_KIND(SparseDVD, dulvar::CDVDJobAction)
+
+ public:
+  std::vector<URL> discTemplatePreviewURLs() const override {
+    std::vector<URL> previews = DVDJobAction::discTemplatePreviewURLs();
+    previews.pop_back();
+    return previews;
+  }
+
+ protected:
+  SparseDVD() = default;
+};
+
+const Class& SparseDVD::classInfo() {
+  static const Class info = describe<Self, DVDJobAction>("SparseDVD");
+  return info;
+}
 
 URL picture(const std::string& name, const std::string& size) {
   return URL::fileURL(makeMedia(name, "-f lavfi -i color=red:s=" + size + " -frames:v 1"));
@@ -148,6 +169,10 @@ TEST(DiscAction, APicturesSizeComesFromItsHeader) {
   for (const std::string type : {"png", "jpg", "tiff", "gif", "bmp", "dpx"}) {
     EXPECT_EQ(ustrel::pictureSize(picture("a." + type, "50x34")), (Size{50, 34})) << type;
   }
+  using namespace std::string_literals;
+  // Signature, version, reserved, channels, then height and width.
+  const std::string psd = "8BPS\0\1"s + std::string(6, '\0') + "\0\3\0\0\0\x22\0\0\0\x32"s;
+  EXPECT_EQ(ustrel::pictureSize(URL::fileURL(scratchFile("a.psd", psd))), (Size{50, 34}));
   const std::string header = readFile(scratch("a.png")).value().substr(0, 24);
   EXPECT_EQ(ustrel::pictureSize(URL::fileURL(scratchFile("cut.png", header))), (Size{50, 34}));
   EXPECT_FALSE(ustrel::pictureSize(URL::fileURL(scratchFile("cut.jpg", "\xFF\xD8\xFF"))));
@@ -203,16 +228,25 @@ TEST(DiscAction, TheBackgroundIsComparedWithTheShapeThatADVDShows) {
 
 TEST(DiscAction, TheDiscDecidesTheUsageOfItsStreams) {
   const auto job = jobFor(makeClip("a.mov"), {settingOf<tramo::CM2VEncoderSettings>(),
-                                              settingOf<tramo::CH264StreamEncoderSettings>()});
+                                              settingOf<tramo::CH264StreamEncoderSettings>(),
+                                              settingOf<tramo::CAC3EncoderSettings>()});
   const auto valueOf = [&](size_t target, const char* key) {
     return job->targetAtIndex(target)->encoderSettings()->valueForKey(key);
   };
+  const auto audioSystem = [&] {
+    return job->targetAtIndex(2)->encoderSettings()->audioMediaEncoderSettings()->valueForKey(
+        "targetSystem");
+  };
   job->setJobAction(BlurayJobAction::init());
   const Value bluRay = valueOf(0, "streamUsage");
+  const Value bluRayAudio = audioSystem();
   EXPECT_EQ(valueOf(1, "streamUsageMutable"), false);
   job->setJobAction(DVDJobAction::init());
   EXPECT_NE(valueOf(0, "streamUsage"), bluRay);
+  EXPECT_NE(audioSystem(), bluRayAudio);
   EXPECT_EQ(valueOf(1, "streamUsageMutable"), true);
+  job->setJobAction(BlurayJobAction::init());
+  EXPECT_EQ(audioSystem(), bluRayAudio);
 }
 
 TEST(DiscAction, ADeviceThatVanishesIsForgotten) {
@@ -236,6 +270,11 @@ TEST(DiscAction, ADeviceThatVanishesIsForgotten) {
   EXPECT_EQ(host->ejected, "/dev/sr0");
   const std::string xml = dvd->xmlData().value();
   EXPECT_EQ(DVDJobAction::initWithXML(xml)->outputDevice(), dvd->outputDevice());
+  const auto other = DVDJobAction::init();
+  Notices chosen(*other, {"outputDevice"});
+  other->setXMLData(xml);
+  EXPECT_EQ(other->outputDevice(), dvd->outputDevice());
+  EXPECT_THAT(chosen.take(), ElementsAre("outputDevice"));
 
   const auto watch =
       dvd->observe("outputDevice", [&] { EXPECT_FALSE(dvd->isUndoRegistrationEnabled()); });
@@ -281,6 +320,11 @@ TEST(DiscActionController, FollowsItsActionAndItsDevice) {
   posts = 0;
   dvd->setDiscTitle("Gone");
   EXPECT_EQ(posts, 0);
+
+  const auto sparse = SparseDVD::init();
+  pane->setJobAction(sparse);
+  EXPECT_EQ(sparse->discTemplateNames().size(), 3);
+  EXPECT_EQ(pane->templatePopUp().menu.size(), 2);
 }
 
 TEST(DiscActionController, ChoosesFilesThroughTheHost) {

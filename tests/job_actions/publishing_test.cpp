@@ -1,6 +1,7 @@
 #include <thread>
 
 #include <tramoui/engine/dulvar/actions/findings.h>
+#include <tramoui/job_actions/auth_token_manager.h>
 #include <tramoui/job_actions/keychain_utility.h>
 #include <tramoui/job_actions/keywords.h>
 #include <tramoui/job_actions/site_actions.h>
@@ -8,6 +9,7 @@
 #include <tramoui/job_actions/youtube_action.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/run_loop.h>
+#include <tramoui/settings/setting.h>
 
 #include "support/batches.h"
 #include "support/memory_keychain.h"
@@ -220,6 +222,33 @@ TEST_F(Publishing, SitesHaveIconsAndSomeTakeCaptionFiles) {
   }
 }
 
+TEST_F(Publishing, SigningOutNeedsAnAuthorizationAndHelpOpensInTheBrowser) {
+  struct Browser : Workspace {
+    bool openURL(const std::string& url) override {
+      opened.push_back(url);
+      return true;
+    }
+    Strings opened;
+  };
+  const auto browser = install<Workspace, Browser>();
+  FacebookJobAction::init()->learnMore();
+  ASSERT_EQ(browser->opened.size(), 1);
+  EXPECT_THAT(browser->opened[0], testing::StartsWith("https://"));
+
+  const auto youtube = YouTubeJobAction::init();
+  youtube->setUsername("ann");
+  youtube->signOut();
+  EXPECT_EQ(youtube->username(), "ann");
+  youtube->setAuthorization(std::make_shared<AccountToken>("granted"));
+  Notices notices(*youtube, {"username"});
+  youtube->signOut();
+  EXPECT_FALSE(youtube->username());
+  EXPECT_THAT(notices.take(), ElementsAre("username"));
+  EXPECT_FALSE(youtube->signedIn());
+  EXPECT_EQ(youtube->valueForKey("personal"), Value(true));
+  EXPECT_EQ(youtube->valueForKey("updatingCategories"), Value(false));
+}
+
 TEST_F(Publishing, TheKeychainUtilityKeepsOnePasswordForEachTypeAndUser) {
   const CapturedLog log;
   const auto site = KRKeychainUtility::initWithShareType("Site");
@@ -252,18 +281,36 @@ TEST(SonvexAction, TheMasterPlaylistStandsForNone) {
   const auto watch = action->observe("playlists", ObservingOptions::Prior, [&](const Change&) {
     seen.push_back(action->playlists().size());
   });
+  Notices chosen(*action, {"playlist"});
   SonvexPlaylistManager::sharedSonvexPlaylistManager()->setPlaylists({films, master});
   EXPECT_THAT(seen, ElementsAre(0, 2));
+  EXPECT_THAT(chosen.take(), ElementsAre("playlist"));
   EXPECT_EQ(action->copy()->playlist(), films);
   action->setPlaylist(master);
   EXPECT_FALSE(action->playlistName());
   EXPECT_EQ(action->playlist(), master);
+  EXPECT_THAT(chosen.take(), ElementsAre("playlist"));
+  action->setPlaylistName("Films");
+  EXPECT_THAT(chosen.take(), ElementsAre("playlist"));
+  action->setPlaylist(master);
 
   action->setTitle("Mine");
   action->setJobCount(2);
   EXPECT_EQ(action->title(), localizedString("titleWillBeAuto"));
   action->setJobCount(1);
   EXPECT_EQ(action->title(), "Mine");
+}
+
+TEST(SonvexAction, NeedsAnOutputOfVideoOrAudio) {
+  const auto job = jobFor(
+      makeClip("a.mov"), {Setting::captionsSettingForPurpose(tramo::CaptionSetPurpose::Forced,
+                                                             tramo::CaptionSetFormat::None, "fr")});
+  job->setJobAction(SonvexJobAction::init());
+  EXPECT_THAT(codes(job->validateJobActionForSubmit()),
+              Contains(underlying(Finding::NoMediaOutput)));
+  job->addTarget(TramoJobTarget::initWithSetting(soundSetting()));
+  EXPECT_THAT(codes(job->validateJobActionForSubmit()),
+              Not(Contains(underlying(Finding::NoMediaOutput))));
 }
 
 }  // namespace

@@ -203,6 +203,38 @@ TEST_F(SignIn, AWebLoginThatCannotGoOnEndsAsCancelled) {
   EXPECT_EQ(ends, std::vector(5, Code::Cancelled));
 }
 
+TEST_F(SignIn, AModalWebLoginKeepsItsLoadsMovingInSlices) {
+  struct Pumping : ScriptedPresenter {
+    // Every second slice sees the load through.
+    bool runHeldBackEvents(double seconds) override {
+      slices.push_back(seconds);
+      if (slices.size() % 2 == 0) panel<Manager>()->connectionDidFinishLoading();
+      return true;
+    }
+    std::vector<double> slices;
+  };
+  const auto pumping = install<PanelPresenter, Pumping>();
+  presenter = pumping;
+  ManualClock clock;
+  pumping->hasSheet = true;
+  pumping->whileModal = [&] {
+    const auto manager = pumping->panel<Manager>();
+    RunLoop::main().runPending();
+    EXPECT_THAT(pumping->slices, ElementsAre(0.5, 0.5));
+    manager->webViewWillSendRequest();
+    clock.advance(0.09);
+    EXPECT_EQ(pumping->slices.size(), 2);
+    clock.advance(0.02);
+    EXPECT_EQ(pumping->slices.size(), 4);
+    manager->webViewWillSendRequest();
+    manager->cancelButtonPressed();
+  };
+  enter(*beginSheet(), "web");
+  EXPECT_THAT(ends, ElementsAre(Code::Cancelled));
+  clock.advance(1);
+  EXPECT_EQ(pumping->slices.size(), 4);
+}
+
 TEST_F(SignIn, APanelRunsModallyWithoutACheckAndASheetEndsWithoutAHandler) {
   auto panel = Panel::initWithDelegate(HostAction::init());
   presenter->whileModal = [&] { panel->ok(); };

@@ -94,6 +94,11 @@ TEST(SimpleJobActions, ABatchShowsWhatItsActionFindsAsItIsEdited) {
   EXPECT_THAT(findings(batch->validationErrors()), IsEmpty());
   action->setImplicitTargetOutput(true);
   EXPECT_THAT(findings(batch->validationErrors()), ElementsAre(Finding::OutputFolderMissing));
+
+  // New XML changes every editable value at once.
+  action->setXMLData(ChainlyJobActionBatch::init()->xmlData().value());
+  EXPECT_FALSE(action->isImplicitTargetOutput());
+  EXPECT_THAT(findings(batch->validationErrors()), ElementsAre(Finding::NoWorkflow));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <list>
+
 #include <tramoui/job_actions/action_wrapper.h>
 
 namespace tramoui {
@@ -78,7 +80,11 @@ std::optional<std::string> ActionWrapper::xmlData() const {
 }
 
 void ActionWrapper::setXMLData(const std::string& xml) {
-  edit("xmlData", [&](CAction& action) { action.setXML(xml); });
+  // Every editable value may change, and the batch follows those of its action.
+  const Strings keys = mutableProperties();
+  std::list<ScopedChange> changes;
+  for (const std::string& key : keys) changes.emplace_back(*this, key);
+  if (edit("xmlData", [&](CAction& action) { action.setXML(xml); })) takeEngineState();
 }
 
 std::optional<std::string> ActionWrapper::defaultTitle() const {

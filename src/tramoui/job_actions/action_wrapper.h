@@ -6,6 +6,23 @@
 #include <tramoui/shared/engine_wrapper.h>
 #include <tramoui/shared/undo_registration.h>
 
+/// Opens the body of every action class; `initWithRef` names its initializer over an engine action.
+/// Its initializers and its copies keep that class, whatever the kind of the engine action.
+#define TRAMO_ACTION_WRAPPER(Name, initWithRef)                                     \
+  TRAMO_OBJECT(Name)                                                                \
+ public:                                                                            \
+  static std::shared_ptr<Name> initWithRef(const EngineRef& engine) {               \
+    return std::static_pointer_cast<Name>(make(classInfo(), engine));               \
+  }                                                                                 \
+  static std::shared_ptr<Name> initWithXML(const std::optional<std::string>& xml) { \
+    return std::static_pointer_cast<Name>(makeWithXML(classInfo(), xml));           \
+  }                                                                                 \
+  std::shared_ptr<Name> copy() const {                                              \
+    return std::static_pointer_cast<Name>(makeCopy());                              \
+  }                                                                                 \
+                                                                                    \
+ private:
+
 namespace tramoui {
 
 /// What `JobAction` and `JobActionBatch` have in common. Without an engine action, every getter
@@ -62,6 +79,8 @@ class ActionWrapper : public EngineWrapper,
 
   /// Called once the engine action is in place.
   virtual void didInitialize() {}
+  /// Takes what the wrapper keeps of the engine action's state, after that was read from XML.
+  virtual void takeEngineState() {}
 
   /// A stored value of the engine action, whose being of another class is a failure of the engine.
   template <class Engine, class Field>

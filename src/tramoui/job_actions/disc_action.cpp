@@ -124,13 +124,18 @@ bool Action::canWrap(const ActionRef& engine) const {
 }
 
 void Action::didInitialize() {
-  outputDevice_ = read({}, [](const Disc& disc) { return disc.outputDevice(); });
+  takeEngineState();
   const auto follow = [this](const char* name, void (Action::*handler)()) {
     deviceListObservations_.push_back(NotificationCenter::defaultCenter().addObserver(
         name, deviceManager(), [this, handler](const Notification&) { (this->*handler)(); }));
   };
   follow(dulvar::DRDeviceManagerWillChangeDeviceList, &Action::deviceListWillChange);
   follow(dulvar::DRDeviceManagerDidChangeDeviceList, &Action::deviceListDidChange);
+}
+
+void Action::takeEngineState() {
+  outputDevice_ = read({}, [](const Disc& disc) { return disc.outputDevice(); });
+  previewImage_.reset();
 }
 
 Strings Action::discProperties() {

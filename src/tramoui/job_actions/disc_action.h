@@ -118,6 +118,7 @@ class CreateDiscJobAction : public JobAction {
   CreateDiscJobAction() = default;
 
   void didInitialize() override;
+  void takeEngineState() override;
 
  private:
   static Text nameOf(const File& url) { return url ? Text(url->lastPathComponent()) : Text(); }

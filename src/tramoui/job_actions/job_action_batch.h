@@ -3,22 +3,8 @@
 #include <tramoui/engine/dulvar/job_action_batch.h>
 #include <tramoui/job_actions/action_wrapper.h>
 
-/// Opens the body of every batch-action class. Its initializers and its copies keep that class,
-/// whatever the kind of the engine action.
-#define TRAMO_JOB_ACTION_BATCH(Name)                                                \
-  TRAMO_OBJECT(Name)                                                                \
- public:                                                                            \
-  static std::shared_ptr<Name> initWithJobActionBatchRef(const EngineRef& engine) { \
-    return std::static_pointer_cast<Name>(make(classInfo(), engine));               \
-  }                                                                                 \
-  static std::shared_ptr<Name> initWithXML(const std::optional<std::string>& xml) { \
-    return std::static_pointer_cast<Name>(makeWithXML(classInfo(), xml));           \
-  }                                                                                 \
-  std::shared_ptr<Name> copy() const {                                              \
-    return std::static_pointer_cast<Name>(makeCopy());                              \
-  }                                                                                 \
-                                                                                    \
- private:
+/// Opens the body of every batch-action class.
+#define TRAMO_JOB_ACTION_BATCH(Name) TRAMO_ACTION_WRAPPER(Name, initWithJobActionBatchRef)
 
 /// The same for the class that belongs to one engine class.
 #define TRAMO_JOB_ACTION_BATCH_OF_KIND(Name, Engine)                                  \

@@ -57,7 +57,8 @@ const Class& SonvexJobAction::classInfo() {
           .property("playlists", &Self::playlists)
           .property("playlist", &Self::playlist, &Self::setPlaylist)
           .property("playlistName", &Self::playlistName, &Self::setPlaylistName)
-          .affectedBy("title", {"jobCount"});
+          .affectedBy("title", {"jobCount"})
+          .affectedBy("playlist", {"playlistName", "playlists"});
   return info;
 }
 
