@@ -5,6 +5,7 @@
 #include <tramoui/platform/path.h>
 
 #include "captions/captions.h"
+#include "support/media.h"
 
 namespace tramoui::test {
 namespace {
@@ -310,6 +311,8 @@ TEST(CaptionFormats, WritersAndReadersRefuseWhatTheyCannotDo) {
   EXPECT_THAT(KRCaptionDataReader::initWithData(empty, kSCC)->captionsWithError().value(),
               IsEmpty());
   EXPECT_THAT(throughFile({}, kSCC), IsEmpty());
+  const auto withoutCaptions = KRCaptionFileReader::initWithURL(URL::fileURL(makeClip("a.mov")));
+  EXPECT_THAT(withoutCaptions->captionsWithError().value(), IsEmpty());
 
   const std::string folder = scratchFolder("gone");
   const auto writer = KRCaptionFileWriter::initWithURL(URL::fileURL(folder + "/a.itt"), kITT);
