@@ -213,7 +213,7 @@ TEST(CaptionFormats, TheHeaderOfTimedTextGivesTheTimecodeMode) {
 
 TEST(CaptionFormats, AnImportedSetTakesTheLanguageAndTimecodeThatItsFileImplies) {
   using enum TimecodeMode;
-  using enum KRCaptionSetPurpose;
+  using enum tramo::CaptionSetPurpose;
   const std::string dropFrame = scc("00:00:01;00\t9420 9420 c1c2 942f 942f");
   const auto inLanguage = [](const char* language, const char* attributes = "") {
     return timedText(formatString(R"(xml:lang="%@" %@)", language, attributes),
