@@ -157,6 +157,13 @@ TEST(CaptionValidation, InAProductionTheMessagesSpeakOfClosedCaptionsAndSubtitle
     EXPECT_THAT(batchText, HasSubstr(format == kSCC ? "The caption" : "These captions"));
     EXPECT_THAT(textOf(inProduction),
                 HasSubstr(format == kSCC ? "The closed caption" : "These subtitles"));
+
+    // Whatever had been found before is told again in the words of the production.
+    production->stereoscopicHDRPrimaryVideo()->setCaptionSets({inProduction, inBatch});
+    EXPECT_EQ(textOf(inBatch), textOf(inProduction));
+    job->setCaptionSets({});
+    job->setCaptionSets({inBatch});
+    EXPECT_EQ(textOf(inBatch), batchText);
   }
 }
 
