@@ -1,9 +1,11 @@
 #include <tramoui/captions/caption_readers.h>
 #include <tramoui/captions/caption_writers.h>
 #include <tramoui/captions/itt_document.h>
+#include <tramoui/engine/tramo/caption_set.h>
 #include <tramoui/platform/path.h>
 
 #include "captions/captions.h"
+#include "support/media.h"
 
 namespace tramoui::test {
 namespace {
@@ -196,10 +198,63 @@ TEST(CaptionFormats, TheHeaderOfTimedTextGivesTheTimecodeMode) {
   };
   for (const auto& [content, mode] : cases) EXPECT_EQ(header(content)->timecodeMode(), mode);
   EXPECT_FALSE(header("<tt a="));
+  const auto loose =
+      header(R"(<tt ttp:timeBase="SMPTE" ttp:frameRateMultiplier="1000" xml:lang="en"/>)");
+  EXPECT_EQ(loose->timeBase(), KRITTDocument::TimeBase::Media);
+  EXPECT_EQ(loose->frameRateMultiplierNumerator(), 1);
+  EXPECT_EQ(loose->frameRateMultiplierDenominator(), 1);
+  EXPECT_EQ(loose->languageIdentifier(), "en");
+  EXPECT_FALSE(header(R"(<tt:tt xml:lang="en"/>)")->languageIdentifier());
 
   const auto custom = imported("b.itt", timedText(R"(ttp:timeBase="smpte" ttp:frameRate="48")",
                                                   R"(<p begin="00:00:01:47" dur="1s">x</p>)"));
   EXPECT_EQ(custom->captions()[0]->KRStartTimecodeString(), "00:00:01:47");
+}
+
+TEST(CaptionFormats, AnImportedSetTakesTheLanguageAndTimecodeThatItsFileImplies) {
+  using enum TimecodeMode;
+  using enum tramo::CaptionSetPurpose;
+  const std::string dropFrame = scc("00:00:01;00\t9420 9420 c1c2 942f 942f");
+  const auto inLanguage = [](const char* language, const char* attributes = "") {
+    return timedText(formatString(R"(xml:lang="%@" %@)", language, attributes),
+                     R"(<p begin="00:00:01:00" dur="1s">x</p>)");
+  };
+  struct Case {
+    const char* name;
+    std::string content;
+    std::optional<std::string> language;
+    /// Absent where the set is left to derive one when asked.
+    std::optional<TimecodeMode> importedMode;
+    std::optional<TimecodeMode> mode;
+    KRCaptionSetPurpose purpose;
+  };
+  const Case cases[] = {
+      {"a.scc", dropFrame, {}, NTSCDropFrame, NTSCDropFrame, HearingImpaired},
+      {"a.SCC", dropFrame, {}, NTSCDropFrame, NTSCDropFrame, HearingImpaired},
+      // Only the two usual spellings are looked into.
+      {"a.Scc", dropFrame, {}, NTSC, NTSC, HearingImpaired},
+      {"b.scc", scc("00:00:01:00\t9420 9420 c1c2 942f 942f"), {}, NTSC, NTSC, HearingImpaired},
+      {"a.itt", inLanguage("fr-CA"), "fr-CA", {}, NTSCDropFrame, Translation},
+      {"b.itt", inLanguage("de-LU"), "de", {}, NTSCDropFrame, Translation},
+      {"c.itt", inLanguage("xx-YY"), {}, {}, NTSCDropFrame, Translation},
+      {"d.itt", inLanguage("en", R"(ttp:timeBase="smpte" ttp:frameRate="25")"), "en", PAL25, PAL25,
+       Translation},
+      {"a.srt", "1\n00:00:01,000 --> 00:00:02,000\nx\n", {}, {}, {}, Translation},
+  };
+  const auto modeOf = [](const std::optional<ZQTimecode>& timecode) {
+    return timecode ? std::optional(timecode->timecodeMode()) : std::nullopt;
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto set = imported(each.name, each.content);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->languageIdentifier(), each.language);
+    EXPECT_EQ(set->purpose(), each.purpose);
+    const ustrel::CTimeCode stored = set->captionSetRef()->offset;
+    EXPECT_EQ(stored.isValid() ? modeOf(tramo::ProTimeCode_FromCTimeCode(stored)) : std::nullopt,
+              each.importedMode);
+    EXPECT_EQ(modeOf(set->offsetTimecode()), each.mode);
+  }
 }
 
 TEST(CaptionFormats, ClosedCaptionsComeBackAsTheyWereWritten) {
@@ -256,6 +311,8 @@ TEST(CaptionFormats, WritersAndReadersRefuseWhatTheyCannotDo) {
   EXPECT_THAT(KRCaptionDataReader::initWithData(empty, kSCC)->captionsWithError().value(),
               IsEmpty());
   EXPECT_THAT(throughFile({}, kSCC), IsEmpty());
+  const auto withoutCaptions = KRCaptionFileReader::initWithURL(URL::fileURL(makeClip("a.mov")));
+  EXPECT_THAT(withoutCaptions->captionsWithError().value(), IsEmpty());
 
   const std::string folder = scratchFolder("gone");
   const auto writer = KRCaptionFileWriter::initWithURL(URL::fileURL(folder + "/a.itt"), kITT);

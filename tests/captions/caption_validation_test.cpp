@@ -1,4 +1,6 @@
 #include <tramoui/captions/scc_validator.h>
+#include <tramoui/captions/subtitle_validators.h>
+#include <tramoui/delivery/store_production.h>
 
 #include "captions/captions.h"
 #include "support/batches.h"
@@ -127,6 +129,42 @@ TEST(CaptionValidation, ErrorsNameTheLiveCaptionWhereItIsNow) {
 
   job->setOutFrame(80);
   EXPECT_THAT(settledErrors(*job), IsEmpty());
+}
+
+TEST(CaptionValidation, InAProductionTheMessagesSpeakOfClosedCaptionsAndSubtitles) {
+  const auto production = KRSonvexStoreProduction::init();
+  const auto job = jobFor(makeClip("clip.mov", {.seconds = 5}));
+  const auto textOf = [](const KRCaptionSet::Ref& set) {
+    const Errors errors = settledErrors(*set);
+    return errors.empty() ? "" : errors.front()[kFailureReasonKey].as<std::string>();
+  };
+  const auto tooLong = [] { return closedCaption(std::string(33, 'x'), seconds(1, 2)); };
+  const auto overlapping = [] {
+    return BZCaption::List{subtitle("a", seconds(1, 3)), subtitle("b", seconds(2, 4))};
+  };
+  const std::pair<CaptionSetFormat, std::function<BZCaption::List()>> cases[] = {
+      {kSCC, [&] { return BZCaption::List{tooLong()}; }},
+      {kITT, overlapping},
+  };
+  for (const auto& [format, captions] : cases) {
+    const auto inBatch = setOf(format, captions());
+    const auto inProduction = setOf(format, captions());
+    job->setCaptionSets({inBatch});
+    production->stereoscopicHDRPrimaryVideo()->setCaptionSets({inProduction});
+    EXPECT_TRUE(inProduction->belongsToProduction());
+    EXPECT_FALSE(inBatch->belongsToProduction());
+    const std::string batchText = textOf(inBatch);
+    EXPECT_THAT(batchText, HasSubstr(format == kSCC ? "The caption" : "These captions"));
+    EXPECT_THAT(textOf(inProduction),
+                HasSubstr(format == kSCC ? "The closed caption" : "These subtitles"));
+
+    // Whatever had been found before is told again in the words of the production.
+    production->stereoscopicHDRPrimaryVideo()->setCaptionSets({inProduction, inBatch});
+    EXPECT_EQ(textOf(inBatch), textOf(inProduction));
+    job->setCaptionSets({});
+    job->setCaptionSets({inBatch});
+    EXPECT_EQ(textOf(inBatch), batchText);
+  }
 }
 
 TEST(CaptionValidation, TheChannelIsCheckedFromTwoSecondsBeforeTheFirstCaption) {

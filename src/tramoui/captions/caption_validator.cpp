@@ -1,4 +1,5 @@
 #include <unordered_map>
+#include <utility>
 
 #include <tramoui/captions/caption_change.h>
 #include <tramoui/captions/caption_set.h>
@@ -43,6 +44,19 @@ void KRCaptionValidator::startObservingCaptionSet(KRCaptionSet& set) {
   for (const char* keyPath : {"captions", "job.inTime", "job.outTime", "job.sourceURL"}) {
     observations_.push_back(set.observe(keyPath, [this] { captionTimingChanged(); }));
   }
+  isInProduction_ = set.belongsToProduction();
+  observations_.push_back(set.observe("job.batch", [this] { membershipMayHaveChanged(); }));
+}
+
+void KRCaptionValidator::membershipMayHaveChanged() {
+  const SetRef set = captionSet();
+  const bool isInProduction = set && set->belongsToProduction();
+  if (std::exchange(isInProduction_, isInProduction) == isInProduction) return;
+  // What was found is told in other words in a production.
+  for (const BZCaption::Ref& caption : set->captions()) {
+    for (const std::string& key : captionErrorKeys()) caption->removeErrorForKey(key);
+  }
+  captionTimingChanged();
 }
 
 void KRCaptionValidator::stopObservingCaptionSet() {

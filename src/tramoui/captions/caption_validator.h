@@ -136,6 +136,8 @@ class KRCaptionValidator : public Object {
   static Errors _validateCaption(BZCaption& copy, CaptionRules rules, bool isInProduction);
 
   void stopObservingCaptionSet();
+  /// Its messages differ in a production.
+  void membershipMayHaveChanged();
   bool isInTransaction() const;
   Errors runRules();
   void startPass();
@@ -149,6 +151,8 @@ class KRCaptionValidator : public Object {
 
   std::optional<Errors> errors_;
   ValidationResults results_;
+  /// Whether the results were found for a production.
+  bool isInProduction_ = false;
   Timer timer_;
   std::shared_ptr<Progress> progress_ = Progress::initWithTotalUnitCount(1, 1);
 
