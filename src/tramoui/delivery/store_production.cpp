@@ -42,7 +42,10 @@ TargetRef targetForView(const TramoJobTarget& model, trackPurpose purpose) {
   });
   if (const auto original = model.destinationTemplate()) {
     const auto destination = original->copy();
-    destination->setFormat(destination->format().value_or("") + Store::suffixForPurpose(purpose));
+    // An empty format stands for the source's name, which the suffix must not take the place of.
+    std::string format = destination->format().value_or("");
+    if (format.empty()) format = DestinationSourceBaseNameFormatSpecifier;
+    destination->setFormat(format + Store::suffixForPurpose(purpose));
     target->setDestinationTemplate(destination);
   }
   return target;
