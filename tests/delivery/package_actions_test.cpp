@@ -57,5 +57,25 @@ TEST(PackageActions, ThePackageNeedNotExistButItsFolderMust) {
   EXPECT_EQ(action->validateForBatch(*batch).size(), 1U);
 }
 
+TEST(PackageActions, OnlyWithoutOneDoTheTargetsFoldersMatter) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  job->targetAtIndex(0)->setDestinationDirectory(scratch("gone"));
+  const auto batch = batchOf({job});
+  EXPECT_THAT(codes(batch->validationErrors()), ElementsAre(1051));
+  batch->setJobActionBatch(IMFPackageAction::init());
+  EXPECT_THAT(codes(batch->validationErrors()), Not(Contains(1051)));
+  batch->jobActionBatch()->setImplicitTargetOutput(false);
+  EXPECT_THAT(codes(batch->validationErrors()), Contains(1051));
+  batch->jobActionBatch()->setImplicitTargetOutput(true);
+  batch->setJobActionBatch(nullptr);
+  EXPECT_THAT(codes(batch->validationErrors()), ElementsAre(1051));
+
+  // A job that comes back, as an undo would bring it, after the action has come.
+  batch->removeJob(job);
+  batch->setJobActionBatch(IMFPackageAction::init());
+  batch->addJob(job);
+  EXPECT_THAT(codes(batch->validationErrors()), Not(Contains(1051)));
+}
+
 }  // namespace
 }  // namespace tramoui::test
