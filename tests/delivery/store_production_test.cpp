@@ -318,6 +318,8 @@ TEST_F(StoreProduction, SurvivesForeignJobsAndActions) {
   production->addJob(jobFor(film("Other.mov"), {soundSetting()}));
   production->setJobActionBatch(OpenJobActionBatch::init());
   const auto again = std::dynamic_pointer_cast<Store>(reopened(*production));
+  ASSERT_TRUE(again->HDRPrimaryVideoSetting()) << "made from the store's own setting";
+  EXPECT_EQ(videoOf(*again->HDRPrimaryVideo())->codec4cc(), "ap4h");
   again->HDRPrimaryVideo()->setSourceFileName(film("Bright.mov"));
   again->finalize();
   EXPECT_THAT(codes(again->validationErrors()), Contains(1026));

@@ -119,17 +119,22 @@ JobRef Store::newHDRPrimaryVideo() {
 
 JobRef Store::newHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
   return castInRole(TramoJob::init(), JobType::HDRPrimaryVideo,
-                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+                    sonvexHDRVideoSettingFromSDRVideoSetting(settingOfSDRVideo(video)));
 }
 
 JobRef Store::newStereoscopicPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
-  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo,
-                    first_target::setting(video));
+  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo, settingOfSDRVideo(video));
 }
 
 JobRef Store::newStereoscopicHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
   return castInRole(TramoJob::init(), JobType::StereoscopicHDRPrimaryVideo,
-                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+                    sonvexHDRVideoSettingFromSDRVideoSetting(settingOfSDRVideo(video)));
+}
+
+// A video that has lost its targets leaves the others the store's own setting.
+SettingRef Store::settingOfSDRVideo(const JobRef& video) {
+  const SettingRef setting = first_target::setting(video);
+  return setting ? setting : sonvexVideoSetting();
 }
 
 JobRef Store::newPreviewVideoWithURL(const std::string& url, Error* error) {
