@@ -1,4 +1,6 @@
 #include <tramoui/delivery/package_actions.h>
+#include <tramoui/encoder_settings/encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/encoder_settings.h>
 
 #include "support/batches.h"
 
@@ -69,6 +71,14 @@ TEST(PackageActions, OnlyWithoutOneDoTheTargetsFoldersMatter) {
   batch->jobActionBatch()->setImplicitTargetOutput(true);
   batch->setJobActionBatch(nullptr);
   EXPECT_THAT(codes(batch->validationErrors()), ElementsAre(1051));
+
+  // The captions of a package are files of their own, even those of jobs that were there first.
+  const auto encoder = job->targetAtIndex(0)->encoderSettings();
+  encoder->setEmbeddedCaptionFormat(1);
+  ASSERT_EQ(encoder->embeddedCaptionFormat(), 1);
+  batch->setJobActionBatch(SonvexStorePackageAction::init());
+  EXPECT_EQ(encoder->embeddedCaptionFormat(), tramo::CEncoderSettings::kNoCaptionFormat);
+  batch->setJobActionBatch(nullptr);
 
   // A job that comes back, as an undo would bring it, after the action has come.
   batch->removeJob(job);

@@ -194,11 +194,15 @@ void TramoJobBatch::observeAction() {
       action_->observe("implicitTargetOutput", [this] { targetFoldersDidChange(); }));
 }
 
-// Whether the targets write to their own folders depends on the action.
+// Whether the targets write to their own folders depends on the action, and so do their encoders
+// as for a job that joins the batch now.
 void TramoJobBatch::targetFoldersDidChange() {
   const auto self = retain(this);
   for (const JobRef& job : Jobs(jobs())) {
-    for (const TargetRef& target : job->targets()) target->outputDidChange();
+    for (const TargetRef& target : job->targets()) {
+      guarded(this, [&] { adaptToAction(*target); });
+      target->outputDidChange();
+    }
   }
 }
 
