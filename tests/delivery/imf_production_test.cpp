@@ -130,6 +130,26 @@ TEST_F(IMFProduction, AudioAndActionFollowTheMainVideo) {
   EXPECT_EQ(track->outFrame(), 24U * 3840);
 }
 
+TEST_F(IMFProduction, TheStartTimeCodeIsTheMainVideos) {
+  production->setIsDropFrame(true);
+  production->setStartTimeCodeStr("01:00:00:00");
+  EXPECT_FALSE(production->getIsDropFrame());
+  EXPECT_EQ(production->getStartTimeCodeStr(), std::nullopt);
+  EXPECT_EQ(production->getAutovalueStartTimeCode(), "00:00:00:00");
+
+  setVideo("30000/1001");
+  EXPECT_FALSE(production->getSourceDropFrame());
+  production->setStartTimeCodeStr("01:00:00:00");
+  production->setIsDropFrame(true);
+  EXPECT_TRUE(production->getIsDropFrame());
+  EXPECT_TRUE(action->mainJobTimecodeIsDropFrame());
+  EXPECT_EQ(action->mainJobStartTimeCodeFrame(), 107892U);
+  EXPECT_TRUE(action->cPLHasTimeCode());
+  production->setIsDropFrame(false);
+  EXPECT_FALSE(action->mainJobTimecodeIsDropFrame());
+  EXPECT_EQ(action->mainJobStartTimeCodeFrame(), 108000U);
+}
+
 TEST_F(IMFProduction, ManyTracksAreCutOncePerChange) {
   setVideo();
   for (int count = 0; count < 10; ++count) addTrack(makeSamples("Sound.wav", 48000));

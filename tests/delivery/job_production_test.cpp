@@ -1,4 +1,8 @@
+#include <cstdlib>
+
+#include <tramoui/delivery/imf_production.h>
 #include <tramoui/delivery/job_production.h>
+#include <tramoui/delivery/store_production.h>
 
 #include "support/batches.h"
 
@@ -73,6 +77,36 @@ TEST(Production, AnOutputMustNotOverwriteAnyOfItsSources) {
   const auto production = TramoJobProduction::init();
   production->addJobs({first, second});
   EXPECT_TRUE(IsTramoUIWillFailError(production->validationErrors().at(0)));
+}
+
+// Each test has a process of its own, in which the resources have not been looked for yet.
+TEST(Production, WithoutItsSettingsMakesTargetsWithoutOne) {
+  const std::string resources = scratchFolder("no resources");
+  setenv("TRAMO_RESOURCES", resources.c_str(), 1);
+  ASSERT_EQ(KRIMFProduction::iMFVideoSetting(), nullptr);
+  ASSERT_EQ(KRSonvexStoreProduction::sonvexHDRVideoSetting(), nullptr);
+
+  const std::string clip = makeClip("clip.mov");
+  const std::string sound = URL::fileURL(makeSound("sound.wav")).string();
+  const auto imf = KRIMFProduction::init();
+  const auto store = KRSonvexStoreProduction::init();
+  imf->primaryVideo()->setSourceFileName(clip);
+  imf->addAlternativeAudioTrack(imf->newAlternativeAudioTrackWithURL(sound));
+  store->primaryVideo()->setSourceFileName(clip);
+  store->addAlternativeAudioTrack(store->newAlternativeAudioTrackWithURL(sound));
+  store->addPreviewVideo(store->newPreviewVideoWithURL(URL::fileURL(clip).string()));
+  const std::shared_ptr<TramoJobProduction> productions[] = {imf, store};
+  for (const auto& production : productions) {
+    SCOPED_TRACE(production->className());
+    for (const auto& job : production->jobs()) {
+      ASSERT_EQ(job->countTargets(), 1U);
+      EXPECT_EQ(job->targetAtIndex(0)->setting(), nullptr);
+    }
+    EXPECT_THAT(production->validationErrors(), Not(IsEmpty()));
+    production->finalize();
+    EXPECT_EQ(codes(reopened(*production)->validationErrors()),
+              codes(production->validationErrors()));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <tramoui/delivery/package_actions.h>
+#include <tramoui/encoder_settings/encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/encoder_settings.h>
 
 #include "support/batches.h"
 
@@ -55,6 +57,34 @@ TEST(PackageActions, ThePackageNeedNotExistButItsFolderMust) {
   EXPECT_THAT(action->validateForBatch(*batch), IsEmpty());
   action->setImplicitTargetOutputURL(URL::fileURL(scratch("gone/Film")));
   EXPECT_EQ(action->validateForBatch(*batch).size(), 1U);
+}
+
+TEST(PackageActions, OnlyWithoutOneDoTheTargetsFoldersMatter) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  job->targetAtIndex(0)->setDestinationDirectory(scratch("gone"));
+  const auto batch = batchOf({job});
+  EXPECT_THAT(codes(batch->validationErrors()), ElementsAre(1051));
+  batch->setJobActionBatch(IMFPackageAction::init());
+  EXPECT_THAT(codes(batch->validationErrors()), Not(Contains(1051)));
+  batch->jobActionBatch()->setImplicitTargetOutput(false);
+  EXPECT_THAT(codes(batch->validationErrors()), Contains(1051));
+  batch->jobActionBatch()->setImplicitTargetOutput(true);
+  batch->setJobActionBatch(nullptr);
+  EXPECT_THAT(codes(batch->validationErrors()), ElementsAre(1051));
+
+  // The captions of a package are files of their own, even those of jobs that were there first.
+  const auto encoder = job->targetAtIndex(0)->encoderSettings();
+  encoder->setEmbeddedCaptionFormat(1);
+  ASSERT_EQ(encoder->embeddedCaptionFormat(), 1);
+  batch->setJobActionBatch(SonvexStorePackageAction::init());
+  EXPECT_EQ(encoder->embeddedCaptionFormat(), tramo::CEncoderSettings::kNoCaptionFormat);
+  batch->setJobActionBatch(nullptr);
+
+  // A job that comes back, as an undo would bring it, after the action has come.
+  batch->removeJob(job);
+  batch->setJobActionBatch(IMFPackageAction::init());
+  batch->addJob(job);
+  EXPECT_THAT(codes(batch->validationErrors()), Not(Contains(1051)));
 }
 
 }  // namespace

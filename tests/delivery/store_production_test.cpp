@@ -239,6 +239,16 @@ TEST_F(StoreProduction, AudioAndPreviewRulesFireAndClear) {
   EXPECT_THAT(errors(), IsEmpty());
 }
 
+TEST_F(StoreProduction, APreviewIsEncodedInTheRangeOfItsSource) {
+  const std::string pq =
+      makeClip("Bright trailer.mov",
+               {.video = "-c:v prores_ks -profile:v 3 -color_primaries bt2020 -color_trc smpte2084 "
+                         "-colorspace bt2020nc"});
+  EXPECT_EQ(videoOf(*production->newPreviewVideoWithURL(urlOf(pq)))->codec4cc(), "ap4h");
+  EXPECT_EQ(videoOf(*production->newPreviewVideoWithURL(urlOf(film("Trailer.mov"))))->codec4cc(),
+            "apch");
+}
+
 TEST_F(StoreProduction, CaptionRulesFireAndClear) {
   sdr->setSourceFileName(film("Film.mov"));
   complete(sdr);
@@ -283,9 +293,13 @@ TEST_F(StoreProduction, EachViewGetsATargetAndCaptionsKeepTheirs) {
                                                           trackPurpose::RightEye, true);
   holder->setShouldSaveCaptionsAsSeparateFiles(true);
   holder->setCaptionSets({subtitles("Film.srt", "en")});
+  const auto unformatted = holder->targetAtIndex(0)->destinationTemplate()->copy();
+  unformatted->setFormat("");
+  holder->targetAtIndex(0)->setDestinationTemplate(unformatted);
   production->finalize();
 
   ASSERT_EQ(holder->countTargets(), 3U);
+  EXPECT_THAT(holder->targetAtIndex(1)->destinationPath(), testing::EndsWith("/Left_Right.mov"));
   EXPECT_THAT(*holder->targetAtIndex(0)->destinationTemplate()->format(),
               testing::EndsWith("_Left"));
   EXPECT_THAT(*holder->targetAtIndex(1)->destinationTemplate()->format(),
@@ -304,6 +318,8 @@ TEST_F(StoreProduction, SurvivesForeignJobsAndActions) {
   production->addJob(jobFor(film("Other.mov"), {soundSetting()}));
   production->setJobActionBatch(OpenJobActionBatch::init());
   const auto again = std::dynamic_pointer_cast<Store>(reopened(*production));
+  ASSERT_TRUE(again->HDRPrimaryVideoSetting()) << "made from the store's own setting";
+  EXPECT_EQ(videoOf(*again->HDRPrimaryVideo())->codec4cc(), "ap4h");
   again->HDRPrimaryVideo()->setSourceFileName(film("Bright.mov"));
   again->finalize();
   EXPECT_THAT(codes(again->validationErrors()), Contains(1026));

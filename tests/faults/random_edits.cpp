@@ -1,5 +1,6 @@
 #include "faults/random_edits.h"
 
+#include <tramoui/delivery/job_production.h>
 #include <tramoui/encoder_settings/audio_media_encoder_settings.h>
 #include <tramoui/encoder_settings/color_space.h>
 #include <tramoui/job_actions/simple_actions.h>
@@ -19,7 +20,7 @@ constexpr size_t kMostTargets = 3;
 
 }  // namespace
 
-RandomEditor::RandomEditor(uint32_t seed)
+RandomEditor::RandomEditor(uint32_t seed, TramoJobBatch::Ref batch)
     : random_(seed),
       sources_{makeClip("clip.mov"),
                makeClip("other/clip.mov", {.size = "720x480", .rate = "30000/1001", .audio = ""}),
@@ -31,6 +32,7 @@ RandomEditor::RandomEditor(uint32_t seed)
       settings_(
           SettingGroup::initWithContentsOfDirectory(resourcePath("Settings"))->allSettings()) {
   settings_.push_back(Setting::placeholderSetting());
+  batch_ = std::move(batch);
 }
 
 std::string RandomEditor::edit() {
@@ -88,7 +90,12 @@ IndexSet RandomEditor::someOf(size_t count) {
 
 TramoJob::Ref RandomEditor::newJob() {
   const std::string source = oneOf(sources_);
-  return jobFor(source, {anySetting()});
+  TramoJob::Ref job = jobFor(source, {anySetting()});
+  if (std::dynamic_pointer_cast<TramoJobProduction>(batch_)) {
+    job->setType(static_cast<JobType>(1 + below(7)));
+    details_ += formatString(", type %d", underlying(job->type()));
+  }
+  return job;
 }
 
 TramoJob::Ref RandomEditor::anyJob() {

@@ -10,7 +10,8 @@ namespace tramoui::test {
 /// same edits.
 class RandomEditor {
  public:
-  explicit RandomEditor(uint32_t seed);
+  /// Edits `batch`, which may be a production, whose new jobs then take any role.
+  explicit RandomEditor(uint32_t seed, TramoJobBatch::Ref batch = TramoJobBatch::init());
 
   /// Another object after the batch was copied or reopened.
   const TramoJobBatch::Ref& batch() const { return batch_; }
@@ -61,7 +62,7 @@ class RandomEditor {
   std::mt19937 random_;
   Strings sources_;
   Setting::List settings_;
-  TramoJobBatch::Ref batch_ = TramoJobBatch::init();
+  TramoJobBatch::Ref batch_;
   /// What an undo manager would keep alive.
   TramoJob::List removed_;
   std::string details_;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <tramoui/delivery/imf_production.h>
+#include <tramoui/delivery/store_production.h>
 #include <tramoui/engine/dulvar/actions/findings.h>
 #include <tramoui/engine/tramo/core_settings.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
@@ -38,6 +40,7 @@ void expectSettledOverItsEngine(const TramoJob::Ref& job) {
     const auto target = job->targetAtIndex(index);
     EXPECT_EQ(target->jobTargetRef().get(), engineTargets[index].get());
     EXPECT_EQ(target->container(), job);
+    ASSERT_TRUE(target->setting());
     EXPECT_EQ(target->setting()->target(), target);
     expectSettledOverItsEngine(*target->setting(), *engineTargets[index]);
   }
@@ -100,13 +103,10 @@ Errors settledErrors(TramoJobBatch& batch, const Sources& before) {
   return errors;
 }
 
-class RandomEdits : public testing::TestWithParam<uint32_t> {};
-
-TEST_P(RandomEdits, LeaveTheBatchConsistent) {
+void expectConsistentThroughout(RandomEditor& editor) {
   const CapturedLog log;
-  RandomEditor editor(GetParam());
   std::string history;
-  for (int step = 0; step < kSteps && !HasFailure(); ++step) {
+  for (int step = 0; step < kSteps && !testing::Test::HasFailure(); ++step) {
     const Sources before = sourcesOf(*editor.batch());
     history += "\n  " + editor.edit();
     SCOPED_TRACE(history);
@@ -116,14 +116,34 @@ TEST_P(RandomEdits, LeaveTheBatchConsistent) {
     const Errors cached = settledErrors(*batch, before);
     batch->resetValidationErrors();
     EXPECT_EQ(cached, settledErrors(*batch, before));
-    const std::string xml = xmlOf(*batch);
-    EXPECT_EQ(xmlOf(*reopened(*batch)), xml);
+    // A production that is read back fills its roles and action, and moves its captions to the
+    // video that holds them; after that it stays as it is.
+    const auto again = reopened(*batch);
+    const bool isProduction = std::dynamic_pointer_cast<TramoJobProduction>(batch) != nullptr;
+    EXPECT_EQ(xmlOf(isProduction ? *reopened(*again) : *again),
+              xmlOf(isProduction ? *again : *batch));
 
     // A key without a text would stand for itself, and a placeholder without an argument remain.
     for (const Error& error : batch->validationErrors()) {
       EXPECT_THAT(error.localizedDescription(),
                   testing::AllOf(HasSubstr(" "), Not(HasSubstr("%@"))));
     }
+  }
+}
+
+class RandomEdits : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomEdits, LeaveTheBatchConsistent) {
+  RandomEditor editor(GetParam());
+  expectConsistentThroughout(editor);
+}
+
+TEST_P(RandomEdits, LeaveTheProductionsConsistent) {
+  for (const auto& production : {TramoJobBatch::Ref(KRIMFProduction::init()),
+                                 TramoJobBatch::Ref(KRSonvexStoreProduction::init())}) {
+    SCOPED_TRACE(production->className());
+    RandomEditor editor(GetParam(), production);
+    expectConsistentThroughout(editor);
   }
 }
 

@@ -296,6 +296,7 @@ void KRIMFProduction::nameTrackFiles() {
 
 void KRIMFProduction::finalize() {
   changePackage([this] {
+    fixStartTimeCode();
     nameTrackFiles();
     TramoJobProduction::finalize();
   });

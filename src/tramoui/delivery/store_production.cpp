@@ -42,7 +42,10 @@ TargetRef targetForView(const TramoJobTarget& model, trackPurpose purpose) {
   });
   if (const auto original = model.destinationTemplate()) {
     const auto destination = original->copy();
-    destination->setFormat(destination->format().value_or("") + Store::suffixForPurpose(purpose));
+    // An empty format stands for the source's name, which the suffix must not take the place of.
+    std::string format = destination->format().value_or("");
+    if (format.empty()) format = DestinationSourceBaseNameFormatSpecifier;
+    destination->setFormat(format + Store::suffixForPurpose(purpose));
     target->setDestinationTemplate(destination);
   }
   return target;
@@ -116,17 +119,22 @@ JobRef Store::newHDRPrimaryVideo() {
 
 JobRef Store::newHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
   return castInRole(TramoJob::init(), JobType::HDRPrimaryVideo,
-                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+                    sonvexHDRVideoSettingFromSDRVideoSetting(settingOfSDRVideo(video)));
 }
 
 JobRef Store::newStereoscopicPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
-  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo,
-                    first_target::setting(video));
+  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo, settingOfSDRVideo(video));
 }
 
 JobRef Store::newStereoscopicHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
   return castInRole(TramoJob::init(), JobType::StereoscopicHDRPrimaryVideo,
-                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+                    sonvexHDRVideoSettingFromSDRVideoSetting(settingOfSDRVideo(video)));
+}
+
+// A video that has lost its targets leaves the others the store's own setting.
+SettingRef Store::settingOfSDRVideo(const JobRef& video) {
+  const SettingRef setting = first_target::setting(video);
+  return setting ? setting : sonvexVideoSetting();
 }
 
 JobRef Store::newPreviewVideoWithURL(const std::string& url, Error* error) {

@@ -313,6 +313,7 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   void targetsDidChange(const Change& change);
   void observeAction();
   void actionDidChange();
+  void targetFoldersDidChange();
   void validateError(Errors errors);
   void validateComputerGroup(Errors& list);
   void observeHosts();

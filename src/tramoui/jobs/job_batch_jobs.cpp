@@ -258,7 +258,11 @@ void TramoJobBatch::setUniquePathForTarget(const TargetRef& target) {
 }
 
 void TramoJobBatch::setUniquePathsForTargets(const Targets& targets) {
-  for (const TargetRef& target : targets) setUniquePathForTarget(target);
+  for (const TargetRef& target : targets) {
+    setUniquePathForTarget(target);
+    // Its folder was judged under the action of the batch that it was in before, if any.
+    target->outputDidChange();
+  }
 }
 
 std::string TramoJobBatch::uniquePathForFileSystem(const std::string& path) const {

@@ -173,10 +173,15 @@ std::shared_ptr<JobActionBatch> TramoJobBatch::jobActionBatch() {
 
 void TramoJobBatch::setJobActionBatch(const std::shared_ptr<JobActionBatch>& action) {
   const auto change = changing("jobActionBatch");
-  if (action == jobActionBatch()) return;
+  const auto former = jobActionBatch();
+  if (action == former) return;
   action_ = action;
   observeAction();
   actionDidChange();
+  const auto choosesFolder = [](const std::shared_ptr<JobActionBatch>& each) {
+    return each && each->isImplicitTargetOutput();
+  };
+  if (choosesFolder(former) != choosesFolder(action)) targetFoldersDidChange();
 }
 
 void TramoJobBatch::observeAction() {
@@ -184,6 +189,20 @@ void TramoJobBatch::observeAction() {
   if (!action_) return;
   for (const std::string& key : action_->mutableProperties()) {
     actionObservations_.push_back(action_->observe(key, [this] { actionDidChange(); }));
+  }
+  actionObservations_.push_back(
+      action_->observe("implicitTargetOutput", [this] { targetFoldersDidChange(); }));
+}
+
+// Whether the targets write to their own folders depends on the action, and so do their encoders
+// as for a job that joins the batch now.
+void TramoJobBatch::targetFoldersDidChange() {
+  const auto self = retain(this);
+  for (const JobRef& job : Jobs(jobs())) {
+    for (const TargetRef& target : job->targets()) {
+      guarded(this, [&] { adaptToAction(*target); });
+      target->outputDidChange();
+    }
   }
 }
 
