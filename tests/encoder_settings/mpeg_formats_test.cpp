@@ -168,8 +168,20 @@ TEST_F(MPEG2, SizesAndGroupsFollowTheUsage) {
 
   video->setOpenGop(true);
   EXPECT_EQ(validated(*video, "gopSize", 14), 12);
+  const auto rate = video->potentialFrameRate();
+  Notices notices(*video, {"openGopMutable", "gopSizeMutable", "use422ColorAllowed"});
   video->setGopPattern(GOPPattern::IP);
   EXPECT_FALSE(video->openGop());
+  EXPECT_FALSE(video->openGopMutable());
+  EXPECT_THAT(notices.take(), ElementsAre("openGopMutable"));
+  video->setFrameRate(KRFrameRate::bestFitAutomaticFrameRate());
+  EXPECT_FALSE(video->gopSizeMutable());
+  EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAre("openGopMutable", "gopSizeMutable"));
+  container->setStreamUsage(MPEG2StreamUsage::General);
+  EXPECT_TRUE(video->use422ColorAllowed());
+  EXPECT_THAT(notices.take(), Contains("use422ColorAllowed"));
+  container->setStreamUsage(MPEG2StreamUsage::DVD);
+  video->setFrameRate(rate);
   video->setGopSize(16);
   video->setAnamorphic(KRM2VVideoMediaEncoderSettings::Aspect::FourByThree);
   EXPECT_THAT(findings(),
