@@ -268,7 +268,11 @@ TEST_F(VideoStream, ARefusedLookUpTableKeepsTheEarlierOne) {
   choose(good);
   choose(scratchFile("short.cube", "LUT_3D_SIZE 2\n0 0 0\n"));
   choose(scratch("missing.mga"));
-  EXPECT_EQ(alerts->shown, 2u);
+  // A name that leads to a device is refused unread.
+  const std::string device = scratch("zero.cube");
+  ASSERT_TRUE(writeSymbolicLink(device, "/dev/zero"));
+  choose(device);
+  EXPECT_EQ(alerts->shown, 3u);
   EXPECT_EQ(video->cameraLUT()->customFileName(), "look.CUBE");
   EXPECT_EQ(video->actualColorSpace()->colorSpec(), ColorSpec::P3D65);
   EXPECT_EQ(container->willChangeMediaEncoderSettingsCount(), 0u);
