@@ -56,6 +56,13 @@ TEST(CameraLog, ComparesBySpecAndListsNoneFirst) {
   EXPECT_EQ(tables.front(), KRCameraLog::noneCameraLog());
   EXPECT_EQ(tables.at(1)->displayName(), "ARRI Log C3");
   EXPECT_LT(KRCameraLog::rawToLogSpaces().size(), tables.size());
+
+  // Menus follow the words, and case only between names that are otherwise the same.
+  Strings names{"c", "B", "b", "a"};
+  std::ranges::sort(names, [](const std::string& a, const std::string& b) {
+    return Locale::fromIdentifier("en").compare(a, b) < 0;
+  });
+  EXPECT_THAT(names, ElementsAre("a", "b", "B", "c"));
 }
 
 TEST(LookUpTable, HasExactlyTheRowsThatItDeclares) {

@@ -73,15 +73,20 @@ TEST_F(MXF, TheSampleSizeGoesWithTheChannelCount) {
 TEST_F(MXF, DropFrameAppliesToAGivenStartAtNTSCRates) {
   adaptTo(hdVideo(k29_97), *CTimeCode::fromString("01:00:00:15", k29_97));
   EXPECT_EQ(video->isDropFrame(), "");
+  Notices notices(*video, {"isDropFrame", "startTimeCodeAutovalueHidden"});
   video->setSelectedStartTimeCode(2);
   EXPECT_EQ(video->isDropFrame(), "NO");
+  EXPECT_THAT(notices.take(),
+              ::testing::UnorderedElementsAre("isDropFrame", "startTimeCodeAutovalueHidden"));
   video->setDropFrameNumber(2);
   EXPECT_EQ(video->dropFrameNumber(), 0);
   video->setDropFrameNumber(1);
   EXPECT_EQ(video->isDropFrame(), "YES");
+  EXPECT_THAT(notices.take(), ElementsAre("isDropFrame"));
 
   video->setFrameRate(at(k25));
   EXPECT_EQ(video->isDropFrame(), "");
+  EXPECT_THAT(notices.take(), ElementsAre("isDropFrame"));
   EXPECT_EQ(video->automaticStartTimeCode(), "01:00:00:12");
   video->setStartTimeCode("00:00:00:27");
   EXPECT_THAT(findings(), ElementsAre(Finding::InvalidStartTimeCode));

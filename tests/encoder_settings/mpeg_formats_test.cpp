@@ -1,9 +1,11 @@
 #include <tramoui/encoder_settings/formats/device.h>
 #include <tramoui/encoder_settings/formats/h264_stream.h>
+#include <tramoui/encoder_settings/formats/mpeg1.h>
 #include <tramoui/encoder_settings/formats/mpeg2.h>
 #include <tramoui/encoder_settings/formats/mpeg4.h>
 #include <tramoui/engine/tramo/encoders/formats/device.h>
 #include <tramoui/engine/tramo/encoders/formats/h264_stream.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg1.h>
 #include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
 #include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
 
@@ -112,6 +114,25 @@ TEST(MPEG4, SoundAloneMayBeAPodcast) {
   EXPECT_EQ(mpeg4.audio->encodingBitRate(), 80'000);
 }
 
+TEST(MPEG1, HasOneSoundFormatAndTheLimitsOfItsHeader) {
+  FormatFixture<tramo::CMPEG1EncoderSettings, KRMPEG1EncoderSettings,
+                KRMPEG1VideoMediaEncoderSettings, KRMPEGAudioMediaEncoderSettings>
+      mpeg1;
+  ASSERT_TRUE(mpeg1.video && mpeg1.audio);
+  EXPECT_EQ(mpeg1.video->encoderSettings(), mpeg1.container);
+  EXPECT_THAT(mpeg1.audio->supportedSampleSizes(), ElementsAre(16));
+  EXPECT_THAT(mpeg1.audio->supportedSampleRates(), ElementsAre(48000));
+  ASSERT_EQ(mpeg1.audio->supportedChannelLayouts().size(), 1u);
+  EXPECT_EQ(mpeg1.audio->supportedChannelLayouts()[0]->layoutTag(), 6619138u);
+
+  mpeg1.adaptTo(hdVideo());
+  EXPECT_THAT(mpeg1.findings(), IsEmpty());
+  mpeg1.video->setVideoDimensions(exactly(4096, 2304));
+  mpeg1.setting->setVideoBitRate(105'000'000);
+  EXPECT_THAT(mpeg1.findings(),
+              ElementsAre(Finding::UnsupportedFrameSize, Finding::VideoBitRateOutOfRange));
+}
+
 struct MPEG2 : ::testing::Test,
                FormatFixture<tramo::CM2VEncoderSettings, KRM2VEncoderSettings,
                              KRM2VVideoMediaEncoderSettings> {
@@ -168,8 +189,20 @@ TEST_F(MPEG2, SizesAndGroupsFollowTheUsage) {
 
   video->setOpenGop(true);
   EXPECT_EQ(validated(*video, "gopSize", 14), 12);
+  const auto rate = video->potentialFrameRate();
+  Notices notices(*video, {"openGopMutable", "gopSizeMutable", "use422ColorAllowed"});
   video->setGopPattern(GOPPattern::IP);
   EXPECT_FALSE(video->openGop());
+  EXPECT_FALSE(video->openGopMutable());
+  EXPECT_THAT(notices.take(), ElementsAre("openGopMutable"));
+  video->setFrameRate(KRFrameRate::bestFitAutomaticFrameRate());
+  EXPECT_FALSE(video->gopSizeMutable());
+  EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAre("openGopMutable", "gopSizeMutable"));
+  container->setStreamUsage(MPEG2StreamUsage::General);
+  EXPECT_TRUE(video->use422ColorAllowed());
+  EXPECT_THAT(notices.take(), Contains("use422ColorAllowed"));
+  container->setStreamUsage(MPEG2StreamUsage::DVD);
+  video->setFrameRate(rate);
   video->setGopSize(16);
   video->setAnamorphic(KRM2VVideoMediaEncoderSettings::Aspect::FourByThree);
   EXPECT_THAT(findings(),

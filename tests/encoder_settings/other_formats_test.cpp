@@ -42,6 +42,20 @@ TEST_F(ImageSequence, ATypeDropsWhatItCannotCarry) {
   EXPECT_THAT(findings(), ElementsAre(Finding::UnsupportedImageOption));
 }
 
+TEST_F(ImageSequence, HasNoCodecCodeButItsSettersStillMakeOneChange) {
+  const CapturedLog log;
+  EXPECT_EQ(video->codec4ccValue(), 0u);
+  Notices notices(*setting, {"encoderSettings"});
+  video->setCodec4cc("avc1");
+  video->setValueForKeyPath("High", "codecProperties.ProfileLevel");
+  EXPECT_THAT(notices.take(), ElementsAre("encoderSettings", "encoderSettings"));
+  EXPECT_EQ(container->willChangeMediaEncoderSettingsCount(), 0u);
+  EXPECT_THAT(log.lines(),
+              ElementsAre("KRTIFFVideoMediaEncoderSettings Calling codec4cc methods on video media "
+                          "encoder settings that don't support it ",
+                          HasSubstr("Calling codec4cc methods")));
+}
+
 TEST(FormatWriter, TheEnginePicksTheCodec) {
   FormatFixture<tramo::CFormatWriterSettings, KRFormatWriterEncoderSettings> writer;
   EXPECT_NE(writer.video, writer.container->videoMediaEncoderSettings());

@@ -56,6 +56,27 @@ TEST_F(QuickTime, AColorSpaceMayBeSetBeforeTheCodecThatCarriesIt) {
   EXPECT_FALSE(video->supportsBitRate());
 }
 
+TEST_F(QuickTime, CinematicVideoNeedsACinematicSourceAndHEVCAtItsRate) {
+  SourceVideo source = hdVideo(k29_97);
+  source.isCinematic = true;
+  adaptTo(source);
+  EXPECT_TRUE(video->canRenderCinematicVideo());
+  video->setCodec4cc("avc1");
+  EXPECT_FALSE(video->supportsCinematicVideoOutput());
+  EXPECT_FALSE(video->cinematicVideoTranscodeAllowed(at(k29_97)));
+  video->setCodec4cc("hvc1");
+  EXPECT_TRUE(video->supportsCinematicVideoOutput());
+  EXPECT_TRUE(video->cinematicVideoTranscodeAllowed(at(k29_97)));
+  EXPECT_FALSE(video->cinematicVideoTranscodeAllowed(nullptr));
+  video->setFrameRate(at(k25));
+  EXPECT_FALSE(video->cinematicVideoTranscodeAllowed(at(k29_97)));
+
+  Notices notices(*video, {"cinematicVideoMode"});
+  container->setVideoPassThroughEnabled(true);
+  EXPECT_THAT(notices.take(), ElementsAre("cinematicVideoMode"));
+  EXPECT_FALSE(video->canRenderCinematicVideo());
+}
+
 TEST_F(QuickTime, DolbyVisionFixesTheColorAndForbidsSegments) {
   video->setCodec4cc("hvc1");
   Notices notices(*container, {"segmentationAllowed"});

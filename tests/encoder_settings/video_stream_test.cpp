@@ -1,5 +1,6 @@
 #include <tramoui/encoder_settings/formats/quicktime.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime.h>
+#include <tramoui/engine/ustrel/media/media_facts.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/host_services.h>
@@ -109,6 +110,31 @@ TEST_F(VideoStream, EachSizeModeLeavesTheOthers) {
   video->setHeight(INT32_MAX);
   EXPECT_EQ(video->width(), INT32_MAX);
   EXPECT_EQ(video->potentialVideoDimensions()->automaticMode(), Mode::Explicit);
+}
+
+TEST_F(VideoStream, APercentageOrAnEyeIsTakenOnlyAsOneValue) {
+  const CapturedLog log;
+  const auto differing = KRVideoDimensions::percentOfSourceDimensions(50);
+  differing->setWidth(25);
+  video->setVideoDimensions(differing);
+  EXPECT_EQ(video->potentialVideoDimensions()->percentOfSource(), 25);
+  video->setVideoDimensions(KRVideoDimensions::percentOfSourceDimensions(12.5));
+  EXPECT_EQ(video->potentialVideoDimensions()->percentOfSource(), 12.5);
+
+  using Purpose = ustrel::CVideoUtilities::trackPurpose;
+  engine->video()->isPurposeAutomatic = false;
+  engine->video()->setPurposes({Purpose::LeftEye, Purpose::RightEye});
+  EXPECT_EQ(video->stereoscopicPurpose(), StereoscopicPurpose::Automatic);
+  setting->setModified(false);
+  video->setStereoscopicPurpose(static_cast<StereoscopicPurpose>(100));
+  EXPECT_FALSE(setting->isModified());
+  video->setStereoscopicPurpose(StereoscopicPurpose::LeftEye);
+  EXPECT_EQ(video->stereoscopicPurpose(), StereoscopicPurpose::LeftEye);
+  EXPECT_TRUE(setting->isModified());
+  EXPECT_THAT(log.lines(),
+              ElementsAre("differing percentages for width and height not supported, using width "
+                          "percentage",
+                          "setStereoscopicPurpose: invalid parameter: 100"));
 }
 
 TEST_F(VideoStream, AutomaticSizesFollowCroppingTurningAndTheCodec) {
@@ -242,7 +268,11 @@ TEST_F(VideoStream, ARefusedLookUpTableKeepsTheEarlierOne) {
   choose(good);
   choose(scratchFile("short.cube", "LUT_3D_SIZE 2\n0 0 0\n"));
   choose(scratch("missing.mga"));
-  EXPECT_EQ(alerts->shown, 2u);
+  // A name that leads to a device is refused unread.
+  const std::string device = scratch("zero.cube");
+  ASSERT_TRUE(writeSymbolicLink(device, "/dev/zero"));
+  choose(device);
+  EXPECT_EQ(alerts->shown, 3u);
   EXPECT_EQ(video->cameraLUT()->customFileName(), "look.CUBE");
   EXPECT_EQ(video->actualColorSpace()->colorSpec(), ColorSpec::P3D65);
   EXPECT_EQ(container->willChangeMediaEncoderSettingsCount(), 0u);

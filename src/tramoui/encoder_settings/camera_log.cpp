@@ -15,7 +15,7 @@ KRCameraLog::List menuOf(const Video::CameraLogTable& table) {
   }
   const Locale locale = Locale::current();
   std::ranges::stable_sort(logs, [&](const auto& a, const auto& b) {
-    return locale.compareIgnoringCase(a->displayName(), b->displayName()) < 0;
+    return locale.compare(a->displayName(), b->displayName()) < 0;
   });
   logs.insert(logs.begin(), KRCameraLog::noneCameraLog());
   return logs;

@@ -114,6 +114,14 @@ std::string Locale::decimalSeparator() const {
   return separator = U_SUCCESS(status) ? toUTF8(symbol) : ".";
 }
 
+int Locale::compare(std::string_view a, std::string_view b) const {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::Collator> collator(
+      icu::Collator::createInstance(toICU(*this), status));
+  if (U_FAILURE(status)) return a.compare(b);
+  return collator->compareUTF8(a, b, status);
+}
+
 int Locale::compareIgnoringCase(std::string_view a, std::string_view b) const {
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<icu::Collator> collator(

@@ -22,7 +22,10 @@ struct Locale {
   std::optional<std::string> nameOfWrittenLanguage(const Locale& other) const;
 
   std::string decimalSeparator() const;
-  /// Negative, 0 or positive, in this locale's order of words.
+  /// Negative, 0 or positive, in this locale's order of words; case decides only between words
+  /// that are otherwise the same.
+  int compare(std::string_view a, std::string_view b) const;
+  /// The same, with words that differ only in case equal.
   int compareIgnoringCase(std::string_view a, std::string_view b) const;
 
   bool operator==(const Locale&) const = default;

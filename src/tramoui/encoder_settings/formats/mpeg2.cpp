@@ -95,15 +95,17 @@ const Class& Stream::classInfo() {
                     &Self::setIgnoreNonChapterIframes)
           .affectedBy({"videoDimensions", "frameRate", "addVelnorMetaData", "use422ColorSpace",
                        "minAverageMbps", "maxAverageMbps", "minPeakMbps", "maxPeakMbps",
-                       "averageMbps", "peakMbps"},
+                       "averageMbps", "peakMbps", "use422ColorAllowed"},
                       {"encoderSettings.streamUsage"})
           .affectedBy("videoDimensions", {"frameRate"})
           .affectedBy("frameRate", {"videoDimensions"})
           .affectedBy("pixelAspectRatio", {"anamorphic"})
           .affectedBy("averageMbps", {"automaticBitRate", "peakMbps"})
           .affectedBy("peakMbps", {"automaticBitRate", "averageMbps", "encodingMode"})
-          .affectedBy({"gopSize", "openGop", "gopPattern", "aspectRatioName"},
+          .affectedBy({"gopSize", "openGop", "gopPattern", "aspectRatioName", "gopSizeMutable",
+                       "gopPatternMutable", "openGopMutable"},
                       {"frameRate", "frameRateAutomatic"})
+          .affectedBy("openGopMutable", {"gopPattern"})
           .affectedBy("gopSize", {"openGop"})
           .affectedBy("openGop", {"gopPattern"})
           .affectedBy("isConstantBitRateMode", {"encodingMode"});

@@ -33,7 +33,8 @@ const Class& Stream::classInfo() {
           .property("dropFrameHidden", &Self::dropFrameHidden, &Self::setDropFrameHidden)
           .affectedOnlyBy("fieldDominance", {"codec", "frameRate"})
           .affectedBy("automaticStartTimeCode", {"frameRate"})
-          .affectedBy("startTimeCodeAutovalueHidden", {"selectedStartTimeCode"});
+          .affectedBy("startTimeCodeAutovalueHidden", {"selectedStartTimeCode", "startTimeCode"})
+          .affectedBy("isDropFrame", {"startTimeCode", "dropFrameNumber"});
   return info;
 }
 

@@ -136,8 +136,13 @@ Stream::DimensionsList Stream::supportedVideoDimensions() const {
 
 Stream::FrameRates Stream::supportedFrameRates() const {
   const auto family = codecFamilyName();
-  return family ? bestFitAndRates(ICodecFamilies::SharedInstance().frameRates(*family))
-                : KRVideoMediaEncoderSettings::supportedFrameRates();
+  if (!family) return KRVideoMediaEncoderSettings::supportedFrameRates();
+  // A format may give a rate as its rounded decimal; the list offers the fraction, once.
+  std::vector<ustrel::CFrameRate> rates;
+  for (const auto rate : ICodecFamilies::SharedInstance().frameRates(*family)) {
+    if (!std::ranges::count(rates, tramo::exactRate(rate))) rates.push_back(tramo::exactRate(rate));
+  }
+  return bestFitAndRates(rates);
 }
 
 bool Stream::fieldDominanceMutable() const {

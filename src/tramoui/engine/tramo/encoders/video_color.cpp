@@ -50,8 +50,10 @@ Video::LUTStatus checkLUT(const CURL& file) {
   if (type != "cube" && type != "mga" && type != "m3d") return Video::LUTStatus::UnknownType;
   const auto path = file.getFileSystemPath();
   const auto status = path ? platform::fileStatus(*path) : std::nullopt;
-  const auto text =
-      status && status->size <= kMaxLUTBytes ? platform::readTextFile(*path) : std::nullopt;
+  // Only a regular file has a size to trust: a pipe or a device would be read without end.
+  const bool isReadable =
+      status && status->kind == platform::FileStatus::Kind::File && status->size <= kMaxLUTBytes;
+  const auto text = isReadable ? platform::readTextFile(*path) : std::nullopt;
   if (!text) return Video::LUTStatus::Unreadable;
   const bool isSound = type == "cube" ? ustrel::isCubeTable(*text) : ustrel::isIndexedTable(*text);
   return isSound ? Video::LUTStatus::Accepted : Video::LUTStatus::Malformed;

@@ -17,14 +17,14 @@ constexpr char kXDCAM[] = "XDCAMHD422";
 
 VideoCodec broadcast(uint32_t code, std::string_view codecName, std::string_view name,
                      int32_t bitDepth, uint64_t megabits, VideoFormats formats) {
-  const auto largest = formats.front().size;
+  const FrameSize firstSize = formats.front().size;
   return {.code = code,
           .name = name,
           .profile = codecName,
           .bitDepth = bitDepth,
           .gamut = VideoCodec::Gamut::Broadcast,
           .features = VideoCodec::kInterlacing | VideoCodec::kNonSquarePixels,
-          .maxSize = largest,
+          .maxSize = firstSize,
           .bitRate = megabits * 1'000'000,
           .formats = std::move(formats)};
 }
