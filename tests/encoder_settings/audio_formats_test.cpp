@@ -1,16 +1,19 @@
 #include <tramoui/encoder_settings/formats/ac3.h>
 #include <tramoui/encoder_settings/formats/audio_file.h>
 #include <tramoui/encoder_settings/formats/mp3.h>
+#include <tramoui/encoder_settings/formats/mpeg4.h>
+#include <tramoui/encoder_settings/formats/quicktime_audio.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
 
-#include "support/support.h"
+#include "video_support.h"
 
 namespace tramoui::test {
 namespace {
 
-using tramo::Finding;
+using ::testing::UnorderedElementsAre;
 using ustrel::fourCharCode;
 using ustrel::makeRef;
 
@@ -138,6 +141,86 @@ TEST_F(AudioFileFormat, TheTypeDecidesExtensionChoicesAndLimits) {
   EXPECT_TRUE(audio->encodingQualityEnabled());
   EXPECT_EQ(notices.take().size(), 1);
   EXPECT_FALSE(KRCoreAudioFileType::initWithFileType(fourCharCode("none")));
+}
+
+TEST(AudioStream, AValueAndItsAutomaticFlagLeaveEachOtherAlone) {
+  EXPECT_EQ(KRMediaEncoderSettings::init(), nullptr);
+  // Without a container, a stream still writes its engine object.
+  const auto alone = KRAudioMediaEncoderSettings::init();
+  ASSERT_TRUE(alone->audioMediaEncoderSettingsRef());
+  EXPECT_EQ(alone->streamTag(), "Audio");
+  EXPECT_EQ(alone->packagingStr(), "");
+
+  alone->setAutomaticSampleRate(true);
+  alone->setSampleRate(44100);
+  EXPECT_EQ(alone->audioMediaEncoderSettingsRef()->sampleInfo().frameCount, 44100);
+  EXPECT_FALSE(alone->automaticSampleRate());
+  alone->setAutomaticSampleRate(true);
+  EXPECT_EQ(alone->sampleRate(), 44100);
+  alone->setAutomaticSampleSize(true);
+  alone->setFloatingPoint(true);
+  alone->setBigEndian(true);
+  EXPECT_TRUE(alone->automaticSampleSize() && alone->floatingPoint() && alone->bigEndian());
+
+  Notices notices(*alone, {"channelLayout", "automaticChannelLayout"});
+  alone->setAutomaticChannelLayout(true);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("channelLayout", "automaticChannelLayout"));
+  alone->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("channelLayout", "automaticChannelLayout"));
+  EXPECT_FALSE(alone->automaticChannelLayout());
+}
+
+TEST(AudioStream, EachEditIsOneChangeOfTheSetting) {
+  FormatFixture<tramo::CMP3EncoderSettings, KRMP3EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMP3AudioMediaEncoderSettings>
+      mp3;
+  mp3.setting->validationErrors();
+  mp3.container->validationErrors();
+  Notices setting(*mp3.setting, {"encoderSettings"});
+  Notices container(*mp3.container, {"validationErrors"});
+  mp3.audio->setSampleRate(8000);
+  EXPECT_EQ(setting.take().size(), 1u);
+  EXPECT_FALSE(container.take().empty());
+  EXPECT_TRUE(mp3.setting->isModified());
+  EXPECT_EQ(mp3.container->willChangeMediaEncoderSettingsCount(), 0u);
+}
+
+TEST(AudioStream, AFailingEngineAnswersNeutralValuesAndEndsEachChange) {
+  FormatFixture<tramo::CAIFFEncoderSettings, KRAIFFEncoderSettings, KRVideoMediaEncoderSettings,
+                KRQTAudioMediaEncoderSettings>
+      aiff;
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  FormatFixture<tramo::CMP3EncoderSettings, KRMP3EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMP3AudioMediaEncoderSettings>
+      mp3;
+  const std::tuple<Object&, const char*, Value> cases[] = {
+      {*aiff.audio, "audioCodec", fourCharCode("lpcm")},  {*aiff.audio, "formatName", ""},
+      {*aiff.audio, "supportedSampleRates", Array()},     {*aiff.audio, "sampleRate", 0},
+      {*mpeg4.audio, "audioCodec", fourCharCode("aac ")}, {*mp3.audio, "audioDataRateKbps", 320}};
+  for (auto* engine :
+       {aiff.engine->audio().get(), mpeg4.engine->audio().get(), mp3.engine->audio().get()}) {
+    engine->setFailing(true);
+  }
+  for (const auto& [stream, key, neutral] : cases) {
+    const CapturedLog log;
+    EXPECT_EQ(stream.valueForKey(key), neutral) << key;
+    EXPECT_THAT(log.text(), HasSubstr("exception caught in -[")) << key;
+  }
+  EXPECT_EQ(aiff.audio->channelLayout()->layoutTag(), ustrel::kLayoutUnknown);
+
+  const CapturedLog log;
+  Notices notices(*aiff.setting, {"encoderSettings"});
+  aiff.audio->setSampleRate(44100);
+  mp3.audio->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+  EXPECT_EQ(notices.take().size(), 1u);
+  const std::shared_ptr<KREncoderSettings> containers[] = {aiff.container, mp3.container};
+  for (const auto& format : containers) {
+    EXPECT_EQ(format->willChangeMediaEncoderSettingsCount() +
+                  format->setting()->willChangeEncoderSettingsCount(),
+              0u);
+  }
 }
 
 }  // namespace

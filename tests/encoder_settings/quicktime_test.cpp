@@ -169,6 +169,48 @@ TEST_F(QuickTime, SoundChoicesFollowTheCodec) {
   EXPECT_THAT(findings(), ElementsAre(Finding::UnsupportedAudioCodec));
 }
 
+TEST_F(QuickTime, ThePeakLimitAndTheKeyFrameValidatorsKeepWhatTheyAreGiven) {
+  const auto validated = [&](std::string_view key, Value proposal) {
+    EXPECT_TRUE(video->validateValue(proposal, key));
+    return proposal;
+  };
+  video->setDataRateLimitDuration(2);
+  video->setDataRateLimitEnabled(true);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitPercentage(), 110);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitDuration(), 2);
+  EXPECT_EQ(validated("dataRateLimitPercentage", 500), 500);
+  EXPECT_EQ(validated("dataRateLimitPercentage", nullptr), 110.0);
+  EXPECT_EQ(validated("dataRateLimitDuration", nullptr), 2.0);
+  video->setDataRateLimitEnabled(false);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitPercentage(), 0);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitDuration(), 2);
+
+  video->setKeyFrameInterval(12);
+  EXPECT_EQ(validated("keyFrameInterval", nullptr), 12);
+  for (const auto& [rate, frames] : {std::pair{k29_97, 30}, {k59_94, 60}, {k23_98, 24}}) {
+    video->setFrameRate(at(rate));
+    video->setDefaultKeyFrameInterval();
+    EXPECT_EQ(video->keyFrameInterval(), frames);
+  }
+  video->setFrameRate(KRFrameRate::bestFitAutomaticFrameRate());
+  video->setDefaultKeyFrameInterval();
+  EXPECT_EQ(video->keyFrameInterval(), 30);
+}
+
+TEST_F(QuickTime, TheSampleFormatIsTwoFlags) {
+  Notices notices(*audio, {"sampleFormat"});
+  for (const SampleFormat format :
+       {SampleFormat::FloatingPoint, SampleFormat::LittleEndian, SampleFormat::BigEndian}) {
+    audio->setSampleFormat(format);
+    EXPECT_EQ(audio->sampleFormat(), format);
+  }
+  audio->setSampleFormat(static_cast<SampleFormat>(3));
+  EXPECT_EQ(audio->sampleFormat(), SampleFormat::BigEndian);
+  EXPECT_EQ(notices.take().size(), 4u);
+  EXPECT_EQ(audio->supportedSampleFormats().size(), 3u);
+  EXPECT_EQ(audio->formatName(), "Linear PCM");
+}
+
 TEST(DVStream, PicksTheStandardOfTheSourcesRate) {
   FormatFixture<tramo::CDVStreamEncoderSettings, KRDVStreamEncoderSettings, Stream> dv;
   dv.adaptTo(hdVideo());
