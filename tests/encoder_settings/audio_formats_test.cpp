@@ -2,11 +2,13 @@
 #include <tramoui/encoder_settings/formats/audio_file.h>
 #include <tramoui/encoder_settings/formats/mp3.h>
 #include <tramoui/encoder_settings/formats/mpeg4.h>
+#include <tramoui/encoder_settings/formats/mxf.h>
 #include <tramoui/encoder_settings/formats/quicktime_audio.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
 #include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
+#include <tramoui/engine/tramo/encoders/formats/mxf.h>
 
 #include "video_support.h"
 
@@ -92,6 +94,14 @@ TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
   EXPECT_THAT(oldValues, ElementsAre(7, 3));
 }
 
+TEST_F(AC3Format, ARateOrALayoutOutsideTheFormatIsFound) {
+  audio->setSampleRate(44100);
+  EXPECT_THAT(findingsFor({}), ElementsAre(Finding::UnsupportedSampleRate));
+  audio->setSampleRate(48000);
+  setLayout(ustrel::kLayout_L_R_C_LFE_Ls_Rs_Rls_Rrs);
+  EXPECT_THAT(findingsFor({}), ElementsAre(Finding::UnsupportedChannelLayout));
+}
+
 TEST_F(AC3Format, DialogueNormalizationIsNegative) {
   for (const int proposal : {0, 32, -32, INT32_MIN}) {
     Value level = proposal;
@@ -141,6 +151,9 @@ TEST_F(AudioFileFormat, TheTypeDecidesExtensionChoicesAndLimits) {
   EXPECT_TRUE(audio->encodingQualityEnabled());
   EXPECT_EQ(notices.take().size(), 1);
   EXPECT_FALSE(KRCoreAudioFileType::initWithFileType(fourCharCode("none")));
+  engine->setFileType(fourCharCode("none"));
+  EXPECT_THAT(findingsFor(studio), ElementsAre(Finding::UnknownAudioFileType));
+  EXPECT_EQ(container->fileType(), nullptr);
 }
 
 TEST(AudioStream, AValueAndItsAutomaticFlagLeaveEachOtherAlone) {
@@ -221,6 +234,22 @@ TEST(AudioStream, AFailingEngineAnswersNeutralValuesAndEndsEachChange) {
                   format->setting()->willChangeEncoderSettingsCount(),
               0u);
   }
+}
+
+TEST(AudioStream, TheBitRateAndThePackagingAreChecked) {
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  mpeg4.adaptTo(hdVideo());
+  mpeg4.engine->audio().as<tramo::CQTAudioMediaEncoderSettings>()->encodingBitRate = 8000;
+  EXPECT_THAT(mpeg4.findings(), ElementsAre(Finding::UnsupportedAudioBitRate));
+
+  FormatFixture<tramo::CMXFEncoderSettings, KRMXFEncoderSettings, KRVideoMediaEncoderSettings,
+                KRMXFAudioMediaEncoderSettings>
+      mxf;
+  mxf.adaptTo(hdVideo());
+  mxf.audio->setPackaging(MXFPackaging::Either);
+  EXPECT_THAT(mxf.findings(), ElementsAre(Finding::UnsupportedAudioPackaging));
 }
 
 }  // namespace
