@@ -130,6 +130,25 @@ TEST_F(Device, TheRateIsReadInWholeKilobitsAndHEVCIsRemembered) {
   EXPECT_THAT(notices.take(), IsEmpty());
 }
 
+TEST_F(Device, ClearingTheRateLeavesItAutomatic) {
+  container->setDataRateAutomatic(true);
+  setting->setModified(false);
+  Notices notices(*video, {"dataRateKbps"});
+  const int64_t rate = video->dataRateKbps();
+  video->setValueForKey(nullptr, "dataRateKbps");
+  EXPECT_THAT(notices.take(), ElementsAre("dataRateKbps"));
+  EXPECT_TRUE(container->dataRateAutomatic());
+  EXPECT_EQ(video->dataRateKbps(), rate);
+  EXPECT_FALSE(setting->isModified());
+
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings,
+                KRMPEG4VideoMediaEncoderSettings>
+      mpeg4;
+  mpeg4.setting->setBitRatePurpose(underlying(tramo::BitRatePurpose::Web));
+  mpeg4.video->setValueForKey(nullptr, "videoBitRateKbps");
+  EXPECT_EQ(mpeg4.engine->video()->bitRatePurpose, tramo::BitRatePurpose::Web);
+}
+
 TEST(MPEG4, SoundAloneMayBeAPodcast) {
   FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings,
                 KRMPEG4VideoMediaEncoderSettings, KRMPEG4AudioMediaEncoderSettings>
