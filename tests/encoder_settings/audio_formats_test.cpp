@@ -78,6 +78,18 @@ TEST_F(AC3Format, TheCodingModeIsAViewOfTheLayout) {
   EXPECT_FALSE(audio->isStereoDownmixEditable() || audio->isSurroundModeEditable());
 }
 
+TEST_F(AC3Format, ALayoutWithoutRoomForTheModeResetsIt) {
+  audio->setBitstreamMode(AC3::kKaraokeBitstreamMode);
+  Array values;
+  const auto observation =
+      audio->observe("bitstreamMode", ObservingOptions::Old | ObservingOptions::New,
+                     [&](const Change& change) { values.push_back(change.newValue); });
+  setLayout(ustrel::kLayoutMono);
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), 0);
+  EXPECT_EQ(audio->AC3AudioMediaEncoderSettingsRef()->bitstreamMode, 0);
+}
+
 TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
   audio->setBitstreamMode(7);
   EXPECT_EQ(audio->bitstreamMode(), 7);
@@ -100,6 +112,18 @@ TEST_F(AC3Format, ARateOrALayoutOutsideTheFormatIsFound) {
   audio->setSampleRate(48000);
   setLayout(ustrel::kLayout_L_R_C_LFE_Ls_Rs_Rls_Rrs);
   EXPECT_THAT(findingsFor({}), ElementsAre(Finding::UnsupportedChannelLayout));
+}
+
+TEST_F(AC3Format, ChoicesThatFollowTheFileTypeAreAnnouncedWithIt) {
+  audio->setStereoDownmixMode(AC3::kProLogicIIDownmix);
+  container->setDolbyDigitalFileType(AC3::FileType::DolbyDigitalPlus);
+  EXPECT_EQ(audio->stereoDownmixMode(), AC3::kProLogicIIDownmix);
+  Notices notices(*audio,
+                  {"dataRates", "minDataRate", "maxDataRate", "dataRate", "stereoDownmixMode"});
+  container->setDolbyDigitalFileType(AC3::FileType::DolbyDigital);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("dataRates", "minDataRate", "maxDataRate",
+                                                   "dataRate", "stereoDownmixMode"));
+  EXPECT_EQ(audio->stereoDownmixMode(), 0);
 }
 
 TEST_F(AC3Format, DialogueNormalizationIsNegative) {
