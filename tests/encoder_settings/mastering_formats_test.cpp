@@ -109,6 +109,16 @@ TEST_F(MXF, AnEqualPackagingIsNoChangeAndTheCodecForTheSoundIsNotStored) {
   EXPECT_EQ(sound->availablePackaging(), MXFPackaging::Multitrack);
 }
 
+TEST_F(MXF, TheCodecForTheSoundAnnouncesWhatItChanges) {
+  audio->setChannelLayout(KRAudioChannelLayout::layoutWithChannelCount(8));
+  Notices notices(*audio, {"packaging", "availablePackaging", "channelLayout", "sampleSize"});
+  audio->setCodecForAudio("D10_50");
+  EXPECT_EQ(audio->sampleSize(), 16);
+  EXPECT_EQ(audio->packaging(), MXFPackaging::Multitrack);
+  EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAre("packaging", "availablePackaging",
+                                                              "channelLayout", "sampleSize"));
+}
+
 struct IMF : ::testing::Test,
              FormatFixture<tramo::CIMFEncoderSettings, KRIMFEncoderSettings,
                            KRIMFVideoMediaEncoderSettings, KRIMFAudioMediaEncoderSettings> {};

@@ -10,6 +10,8 @@ namespace {
 
 using Stream = KRQTVideoMediaEncoderSettings;
 using SampleFormat = KRQTAudioMediaEncoderSettings::SampleFormat;
+using ::testing::IsSupersetOf;
+using ::testing::UnorderedElementsAre;
 
 struct QuickTime : ::testing::Test,
                    FormatFixture<tramo::CQTEncoderSettings, KRQTEncoderSettings, Stream,
@@ -209,6 +211,18 @@ TEST_F(QuickTime, TheSampleFormatIsTwoFlags) {
   EXPECT_EQ(notices.take().size(), 4u);
   EXPECT_EQ(audio->supportedSampleFormats().size(), 3u);
   EXPECT_EQ(audio->formatName(), "Linear PCM");
+}
+
+TEST_F(QuickTime, WhatACodecOrASampleFormatChangesIsAnnounced) {
+  audio->setSampleFormat(SampleFormat::FloatingPoint);
+  Notices notices(*audio, {"floatingPoint", "bigEndian", "sampleFormat", "isPCMAudio"});
+  audio->setSampleFormat(SampleFormat::BigEndian);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("floatingPoint", "bigEndian", "sampleFormat"));
+  audio->setFloatingPoint(true);
+  EXPECT_THAT(notices.take(), IsSupersetOf({"floatingPoint", "sampleFormat"}));
+  audio->setAudioCodec(tramo::kCodecAAC);
+  EXPECT_FALSE(audio->floatingPoint());
+  EXPECT_THAT(notices.take(), IsSupersetOf({"floatingPoint", "sampleFormat", "isPCMAudio"}));
 }
 
 TEST(DVStream, PicksTheStandardOfTheSourcesRate) {

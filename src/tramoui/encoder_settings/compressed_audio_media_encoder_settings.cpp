@@ -77,12 +77,13 @@ std::vector<int32_t> Stream::supportedEncodingStrategies() const {
 }
 
 const Class& MultiCodec::classInfo() {
-  static const Class info = describe<Self, Stream>("KRMultiCodecAudioMediaEncoderSettings")
-                                .property("audioCodec", &Self::audioCodec, &Self::setAudioCodec)
-                                .property("supportedCodecs", &Self::supportedCodecs)
-                                .affectedBy({"channelLayout", "sampleRate", "encodingQuality",
-                                             "encodingBitRate", "encodingStrategy"},
-                                            {"audioCodec"});
+  static const Class info =
+      describe<Self, Stream>("KRMultiCodecAudioMediaEncoderSettings")
+          .property("audioCodec", &Self::audioCodec, &Self::setAudioCodec)
+          .property("supportedCodecs", &Self::supportedCodecs)
+          .affectedBy({"channelLayout", "sampleRate", "encodingQuality", "encodingBitRate",
+                       "encodingStrategy", "isPCMAudio", "floatingPoint"},
+                      {"audioCodec"});
   return info;
 }
 
