@@ -167,13 +167,13 @@ TEST_F(AudioFileFormat, TheTypeDecidesExtensionChoicesAndLimits) {
   EXPECT_THAT(findingsFor(studio, 2 * 3600), ElementsAre(Finding::AudioFileTooLarge));
   EXPECT_EQ(audio->sampleRate(), 96000);
 
-  Notices notices(*audio, {"encodingQualityEnabled"});
+  Notices notices(*audio, {"encodingQualityEnabled", "sampleSize"});
   container->setFileType(KRCoreAudioFileType::initWithFileType(fourCharCode("flac")));
   EXPECT_THAT(findingsFor(studio, 2 * 3600), IsEmpty());
   EXPECT_EQ(container->filenameExtension(), "flac");
   EXPECT_EQ(audio->sampleSize(), 24);
   EXPECT_TRUE(audio->encodingQualityEnabled());
-  EXPECT_EQ(notices.take().size(), 1);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("encodingQualityEnabled", "sampleSize"));
   EXPECT_FALSE(KRCoreAudioFileType::initWithFileType(fourCharCode("none")));
   engine->setFileType(fourCharCode("none"));
   EXPECT_THAT(findingsFor(studio), ElementsAre(Finding::UnknownAudioFileType));

@@ -164,7 +164,10 @@ TEST_F(IMF, TheCodecIsChosenByNameOrByItsPlaceInTheList) {
   EXPECT_THAT(notices.take(), IsEmpty());
   const auto codecs = video->codecList();
   ASSERT_GE(codecs.size(), 3u);
+  Notices shown(*video, {"codec4cc", "videoCodecName", "potentialVideoDimensions"});
   video->setSelectedCodec(2);
+  EXPECT_THAT(shown.take(), ::testing::UnorderedElementsAre("codec4cc", "videoCodecName",
+                                                            "potentialVideoDimensions"));
   EXPECT_EQ(video->codec(), lookUp(codecs[2], kCodecNameKey));
   EXPECT_EQ(video->videoCodecName(), lookUp(codecs[2], kCodecDisplayNameKey));
   EXPECT_EQ(notices.take().size(), 1u);

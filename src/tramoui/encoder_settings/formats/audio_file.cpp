@@ -74,7 +74,9 @@ const Class& KRCoreAudioMediaEncoderSettings::classInfo() {
           .property("supportedQualityLevels", &Self::supportedQualityLevels)
           .property("encodingQuality", &Self::encodingQuality, &Self::setEncodingQuality)
           .property("encodingQualityEnabled", &Self::encodingQualityEnabled)
-          .affectedBy({"encodingQuality", "encodingQualityEnabled"}, {"encoderSettings.fileType"});
+          .affectedBy({"encodingQuality", "encodingQualityEnabled", "isPCMAudio", "sampleSize",
+                       "bigEndian", "floatingPoint"},
+                      {"encoderSettings.fileType"});
   return info;
 }
 

@@ -29,7 +29,10 @@ const Class& Stream::classInfo() {
           .property("selectedCodec", &Self::selectedCodec, &Self::setSelectedCodec)
           .property("isAutomatic", &Self::isAutomatic)
           .affectedOnlyBy("videoDimensions", {"codec"})
-          .affectedOnlyBy("frameRate", {"codec"});
+          .affectedOnlyBy("frameRate", {"codec"})
+          .affectedBy({"codec4cc", "codec4ccValue", "codecBitDepth", "videoCodecName",
+                       "potentialVideoDimensions", "supportedVideoDimensions"},
+                      {"codec"});
   return info;
 }
 
