@@ -129,11 +129,15 @@ TEST_F(IMF, TheStartTimeCodeCountsInFrames) {
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 107892);
   EXPECT_TRUE(video->mainJobTimeCodeIsDropFrame());
 
+  Notices notices(*video, {"mainJobStartTimecodeFrame", "isStartTimeCodeNone"});
   video->setStartTimeCodeStr("01:00:00:00");
+  EXPECT_THAT(notices.take(),
+              ::testing::UnorderedElementsAre("mainJobStartTimecodeFrame", "isStartTimeCodeNone"));
   video->setIsDropFrame("YES");
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 108000);
   video->setIsDropFrame(true);
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 107892);
+  EXPECT_THAT(notices.take(), Contains("mainJobStartTimecodeFrame"));
   video->setStartTimeCodeStr("None");
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 0);
   EXPECT_FALSE(setting->isModified());

@@ -87,7 +87,13 @@ const Class& Stream::classInfo() {
           .property("autovalueStartTimeCode", &Self::getAutovalueStartTimeCode)
           .property("sourceDropFrame", &Self::getSourceDropFrame)
           .setter("isDropFrame", &Self::setDropsFrames)
-          .affectedOnlyBy("fieldDominance", {"codec", "framerate"});
+          .affectedOnlyBy("fieldDominance", {"codec", "framerate"})
+          .affectedBy({"isStartTimeCodeAutomatic", "isStartTimeCodeNone", "isDropFrame",
+                       "mainJobStartTimecodeFrame", "mainJobTimeCodeIsDropFrame"},
+                      {"startTimeCodeStr"})
+          .affectedBy({"mainJobStartTimecodeFrame", "mainJobTimeCodeIsDropFrame"}, {"isDropFrame"})
+          .affectedBy({"isDropFrame", "mainJobStartTimecodeFrame", "autovalueStartTimeCode"},
+                      {"frameRate"});
   return info;
 }
 
