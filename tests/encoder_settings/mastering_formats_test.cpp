@@ -144,6 +144,10 @@ TEST_F(IMF, TheStartTimeCodeCountsInFrames) {
 
   EXPECT_NEAR(static_cast<double>(video->bitsPerSecond()), 220e6, 1e6);
   EXPECT_EQ(audio->bitsPerSecond(), 48000 * 24 * 2);
+  Notices rate(*audio, {"bitsPerSecond"});
+  audio->setSampleRate(96000);
+  EXPECT_EQ(rate.take().size(), 1u);
+  EXPECT_EQ(audio->bitsPerSecond(), 96000 * 24 * 2);
 }
 
 TEST_F(IMF, ReadingTheSelectedKindPutsItIntoTheCustomForm) {

@@ -88,7 +88,9 @@ TEST_F(QuickTime, CodecPropertiesAreWrittenByKeyPath) {
 }
 
 TEST_F(QuickTime, TheBitRateIsTheSettings) {
+  Notices notices(*video, {"peakDataRateString"});
   video->setVideoBitRateKbps(1500);
+  EXPECT_EQ(notices.take().size(), 1u);
   EXPECT_EQ(setting->videoBitRate(), 1'500'000u);
   video->setDataRateLimitEnabled(true);
   EXPECT_FALSE(video->dataRateLimitEnabled());

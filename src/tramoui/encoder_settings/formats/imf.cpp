@@ -93,7 +93,8 @@ const Class& Stream::classInfo() {
                       {"startTimeCodeStr"})
           .affectedBy({"mainJobStartTimecodeFrame", "mainJobTimeCodeIsDropFrame"}, {"isDropFrame"})
           .affectedBy({"isDropFrame", "mainJobStartTimecodeFrame", "autovalueStartTimeCode"},
-                      {"frameRate"});
+                      {"frameRate"})
+          .affectedBy("bitsPerSecond", {"codec", "videoDimensions", "frameRate"});
   return info;
 }
 
@@ -160,6 +161,7 @@ const Class& AudioStream::classInfo() {
       describe<Self, KRAudioMediaEncoderSettings>("KRIMFAudioMediaEncoderSettings")
           .property("bitsPerSecond", &Self::bitsPerSecond, &Self::setBitsPerSecond)
           .property("audioJobDisabled", &Self::audioJobDisabled, &Self::setAudioJobDisabled)
+          .affectedBy("bitsPerSecond", {"channelLayout", "sampleRate", "sampleSize"})
           .property("supportedMCAContentKinds", &Self::supportedMCAContentKinds)
           .property("supportedMCAElementKinds", &Self::supportedMCAElementKinds)
           .property("mcaTitle", &Self::mcaTitle, &Self::setMcaTitle)
