@@ -260,6 +260,24 @@ TEST(AudioStream, AFailingEngineAnswersNeutralValuesAndEndsEachChange) {
   }
 }
 
+TEST(AudioStream, ChoiceListsAreAnnouncedWithWhatTheyFollow) {
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  Notices lists(*mpeg4.audio, {"supportedSampleRates", "supportedBitRates"});
+  mpeg4.audio->setAudioCodec(tramo::kCodecHEAAC);
+  EXPECT_THAT(lists.take(), UnorderedElementsAre("supportedSampleRates", "supportedBitRates"));
+  mpeg4.audio->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+  EXPECT_THAT(lists.take(), ElementsAre("supportedBitRates"));
+
+  FormatFixture<tramo::CCoreAudioEncoderSettings, KRCoreAudioEncoderSettings,
+                KRVideoMediaEncoderSettings, KRCoreAudioMediaEncoderSettings>
+      file;
+  Notices sizes(*file.audio, {"supportedSampleSizes"});
+  file.container->setFileType(KRCoreAudioFileType::initWithFileType(fourCharCode("flac")));
+  EXPECT_EQ(sizes.take().size(), 1u);
+}
+
 TEST(AudioStream, TheBitRateAndThePackagingAreChecked) {
   FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
                 KRMPEG4AudioMediaEncoderSettings>

@@ -17,7 +17,8 @@ const Class& Stream::classInfo() {
           .property("encodingStrategy", &Self::encodingStrategy, &Self::setEncodingStrategy)
           .property("supportedEncodingStrategies", &Self::supportedEncodingStrategies)
           .affectedBy("sampleRate", {"encodingBitRate"})
-          .affectedBy("encodingBitRate", {"sampleRate", "channelLayout", "encodingStrategy"});
+          .affectedBy("encodingBitRate", {"sampleRate", "channelLayout", "encodingStrategy"})
+          .affectedBy("supportedBitRates", {"sampleRate", "channelLayout"});
   return info;
 }
 
@@ -83,7 +84,11 @@ const Class& MultiCodec::classInfo() {
           .property("supportedCodecs", &Self::supportedCodecs)
           .affectedBy({"channelLayout", "sampleRate", "encodingQuality", "encodingBitRate",
                        "encodingStrategy", "isPCMAudio", "floatingPoint"},
-                      {"audioCodec"});
+                      {"audioCodec"})
+          .affectedBy(
+              {"supportedChannelLayouts", "supportedSampleRates", "supportedSampleSizes",
+               "supportedQualityLevels", "supportedBitRates", "supportedEncodingStrategies"},
+              {"audioCodec"});
   return info;
 }
 

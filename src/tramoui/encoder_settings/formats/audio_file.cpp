@@ -75,7 +75,8 @@ const Class& KRCoreAudioMediaEncoderSettings::classInfo() {
           .property("encodingQuality", &Self::encodingQuality, &Self::setEncodingQuality)
           .property("encodingQualityEnabled", &Self::encodingQualityEnabled)
           .affectedBy({"encodingQuality", "encodingQualityEnabled", "isPCMAudio", "sampleSize",
-                       "bigEndian", "floatingPoint"},
+                       "bigEndian", "floatingPoint", "supportedChannelLayouts",
+                       "supportedSampleRates", "supportedSampleSizes", "supportedQualityLevels"},
                       {"encoderSettings.fileType"});
   return info;
 }

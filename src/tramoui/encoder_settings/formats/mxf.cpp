@@ -102,8 +102,10 @@ const Class& AudioStream::classInfo() {
           .property("availablePackaging", &Self::availablePackaging)
           .property("codecForAudio", &Self::codecForAudio, &Self::setCodecForAudio)
           .affectedBy("packagingStr", {"packaging"})
-          .affectedBy({"packaging", "availablePackaging", "channelLayout", "sampleSize"},
-                      {"codecForAudio"});
+          .affectedBy({"packaging", "availablePackaging", "channelLayout", "sampleSize",
+                       "supportedChannelLayouts", "supportedSampleSizes"},
+                      {"codecForAudio"})
+          .affectedBy("supportedSampleSizes", {"channelLayout"});
   return info;
 }
 
