@@ -220,6 +220,12 @@ TEST(AudioStream, EachEditIsOneChangeOfTheSetting) {
   EXPECT_FALSE(container.take().empty());
   EXPECT_TRUE(mp3.setting->isModified());
   EXPECT_EQ(mp3.container->willChangeMediaEncoderSettingsCount(), 0u);
+
+  mp3.setting->setModified(false);
+  Notices layout(*mp3.audio, {"channelLayout"});
+  mp3.audio->setChannelLayout(nullptr);
+  EXPECT_THAT(layout.take(), ElementsAre("channelLayout"));
+  EXPECT_FALSE(mp3.setting->isModified());
 }
 
 TEST(AudioStream, AFailingEngineAnswersNeutralValuesAndEndsEachChange) {
