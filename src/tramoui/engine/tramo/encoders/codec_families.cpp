@@ -50,7 +50,8 @@ VideoCodec proRes(std::string_view code, std::string_view name, int32_t bitDepth
 // A family of one codec, with a code for each of its formats.
 VideoCodec tapeFormat(std::string_view name, uint64_t bitRate, VideoFormats formats) {
   const auto largest = std::ranges::max(formats, {}, [](const auto& f) { return f.size.pixels(); });
-  return {.code = formats.front().code,
+  const uint32_t code = formats.front().code;
+  return {.code = code,
           .name = name,
           .family = name,
           .gamut = Gamut::Broadcast,

@@ -17,13 +17,15 @@ constexpr char kXDCAM[] = "XDCAMHD422";
 
 VideoCodec broadcast(uint32_t code, std::string_view codecName, std::string_view name,
                      int32_t bitDepth, uint64_t megabits, VideoFormats formats) {
+  // Each list starts with the largest format.
+  const FrameSize largest = formats.front().size;
   return {.code = code,
           .name = name,
           .profile = codecName,
           .bitDepth = bitDepth,
           .gamut = VideoCodec::Gamut::Broadcast,
           .features = VideoCodec::kInterlacing | VideoCodec::kNonSquarePixels,
-          .maxSize = formats.front().size,
+          .maxSize = largest,
           .bitRate = megabits * 1'000'000,
           .formats = std::move(formats)};
 }
