@@ -65,6 +65,12 @@ TEST_F(H264Stream, TheChoicesAreSharedAndTheTimeOnDiskIsAnnounced) {
   container->setStreamUsage(H264StreamUsage::AVCHD);
   EXPECT_EQ(notices.take().size(), 3u);
   EXPECT_EQ(container->timeOnDisk(), "");
+
+  // A usage that a newer version wrote.
+  adaptTo(hdVideo());
+  container->setStreamUsage(static_cast<H264StreamUsage>(9));
+  EXPECT_EQ(container->streamUsage(), static_cast<H264StreamUsage>(9));
+  EXPECT_THAT(findings(), Contains(Finding::UnknownStreamUsage));
 }
 
 struct Device : ::testing::Test,
