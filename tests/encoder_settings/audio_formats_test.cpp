@@ -1,16 +1,21 @@
 #include <tramoui/encoder_settings/formats/ac3.h>
 #include <tramoui/encoder_settings/formats/audio_file.h>
 #include <tramoui/encoder_settings/formats/mp3.h>
+#include <tramoui/encoder_settings/formats/mpeg4.h>
+#include <tramoui/encoder_settings/formats/mxf.h>
+#include <tramoui/encoder_settings/formats/quicktime_audio.h>
 #include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
 #include <tramoui/engine/tramo/encoders/formats/mp3.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
+#include <tramoui/engine/tramo/encoders/formats/mxf.h>
 
-#include "support/support.h"
+#include "video_support.h"
 
 namespace tramoui::test {
 namespace {
 
-using tramo::Finding;
+using ::testing::UnorderedElementsAre;
 using ustrel::fourCharCode;
 using ustrel::makeRef;
 
@@ -73,6 +78,18 @@ TEST_F(AC3Format, TheCodingModeIsAViewOfTheLayout) {
   EXPECT_FALSE(audio->isStereoDownmixEditable() || audio->isSurroundModeEditable());
 }
 
+TEST_F(AC3Format, ALayoutWithoutRoomForTheModeResetsIt) {
+  audio->setBitstreamMode(AC3::kKaraokeBitstreamMode);
+  Array values;
+  const auto observation =
+      audio->observe("bitstreamMode", ObservingOptions::Old | ObservingOptions::New,
+                     [&](const Change& change) { values.push_back(change.newValue); });
+  setLayout(ustrel::kLayoutMono);
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), 0);
+  EXPECT_EQ(audio->AC3AudioMediaEncoderSettingsRef()->bitstreamMode, 0);
+}
+
 TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
   audio->setBitstreamMode(7);
   EXPECT_EQ(audio->bitstreamMode(), 7);
@@ -87,6 +104,26 @@ TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
     EXPECT_EQ(audio->valueForKey(key), 0);
   }
   EXPECT_THAT(oldValues, ElementsAre(7, 3));
+}
+
+TEST_F(AC3Format, ARateOrALayoutOutsideTheFormatIsFound) {
+  audio->setSampleRate(44100);
+  EXPECT_THAT(findingsFor({}), ElementsAre(Finding::UnsupportedSampleRate));
+  audio->setSampleRate(48000);
+  setLayout(ustrel::kLayout_L_R_C_LFE_Ls_Rs_Rls_Rrs);
+  EXPECT_THAT(findingsFor({}), ElementsAre(Finding::UnsupportedChannelLayout));
+}
+
+TEST_F(AC3Format, ChoicesThatFollowTheFileTypeAreAnnouncedWithIt) {
+  audio->setStereoDownmixMode(AC3::kProLogicIIDownmix);
+  container->setDolbyDigitalFileType(AC3::FileType::DolbyDigitalPlus);
+  EXPECT_EQ(audio->stereoDownmixMode(), AC3::kProLogicIIDownmix);
+  Notices notices(*audio,
+                  {"dataRates", "minDataRate", "maxDataRate", "dataRate", "stereoDownmixMode"});
+  container->setDolbyDigitalFileType(AC3::FileType::DolbyDigital);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("dataRates", "minDataRate", "maxDataRate",
+                                                   "dataRate", "stereoDownmixMode"));
+  EXPECT_EQ(audio->stereoDownmixMode(), 0);
 }
 
 TEST_F(AC3Format, DialogueNormalizationIsNegative) {
@@ -130,14 +167,137 @@ TEST_F(AudioFileFormat, TheTypeDecidesExtensionChoicesAndLimits) {
   EXPECT_THAT(findingsFor(studio, 2 * 3600), ElementsAre(Finding::AudioFileTooLarge));
   EXPECT_EQ(audio->sampleRate(), 96000);
 
-  Notices notices(*audio, {"encodingQualityEnabled"});
+  Notices notices(*audio, {"encodingQualityEnabled", "sampleSize"});
   container->setFileType(KRCoreAudioFileType::initWithFileType(fourCharCode("flac")));
   EXPECT_THAT(findingsFor(studio, 2 * 3600), IsEmpty());
   EXPECT_EQ(container->filenameExtension(), "flac");
   EXPECT_EQ(audio->sampleSize(), 24);
   EXPECT_TRUE(audio->encodingQualityEnabled());
-  EXPECT_EQ(notices.take().size(), 1);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("encodingQualityEnabled", "sampleSize"));
   EXPECT_FALSE(KRCoreAudioFileType::initWithFileType(fourCharCode("none")));
+  engine->setFileType(fourCharCode("none"));
+  EXPECT_THAT(findingsFor(studio), ElementsAre(Finding::UnknownAudioFileType));
+  EXPECT_EQ(container->fileType(), nullptr);
+}
+
+TEST(AudioStream, AValueAndItsAutomaticFlagLeaveEachOtherAlone) {
+  EXPECT_EQ(KRMediaEncoderSettings::init(), nullptr);
+  // Without a container, a stream still writes its engine object.
+  const auto alone = KRAudioMediaEncoderSettings::init();
+  ASSERT_TRUE(alone->audioMediaEncoderSettingsRef());
+  EXPECT_EQ(alone->streamTag(), "Audio");
+  EXPECT_EQ(alone->packagingStr(), "");
+
+  alone->setAutomaticSampleRate(true);
+  alone->setSampleRate(44100);
+  EXPECT_EQ(alone->audioMediaEncoderSettingsRef()->sampleInfo().frameCount, 44100);
+  EXPECT_FALSE(alone->automaticSampleRate());
+  alone->setAutomaticSampleRate(true);
+  EXPECT_EQ(alone->sampleRate(), 44100);
+  alone->setAutomaticSampleSize(true);
+  alone->setFloatingPoint(true);
+  alone->setBigEndian(true);
+  EXPECT_TRUE(alone->automaticSampleSize() && alone->floatingPoint() && alone->bigEndian());
+
+  Notices notices(*alone, {"channelLayout", "automaticChannelLayout"});
+  alone->setAutomaticChannelLayout(true);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("channelLayout", "automaticChannelLayout"));
+  alone->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("channelLayout", "automaticChannelLayout"));
+  EXPECT_FALSE(alone->automaticChannelLayout());
+}
+
+TEST(AudioStream, EachEditIsOneChangeOfTheSetting) {
+  FormatFixture<tramo::CMP3EncoderSettings, KRMP3EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMP3AudioMediaEncoderSettings>
+      mp3;
+  mp3.setting->validationErrors();
+  mp3.container->validationErrors();
+  Notices setting(*mp3.setting, {"encoderSettings"});
+  Notices container(*mp3.container, {"validationErrors"});
+  mp3.audio->setSampleRate(8000);
+  EXPECT_EQ(setting.take().size(), 1u);
+  EXPECT_FALSE(container.take().empty());
+  EXPECT_TRUE(mp3.setting->isModified());
+  EXPECT_EQ(mp3.container->willChangeMediaEncoderSettingsCount(), 0u);
+
+  mp3.setting->setModified(false);
+  Notices layout(*mp3.audio, {"channelLayout"});
+  mp3.audio->setChannelLayout(nullptr);
+  EXPECT_THAT(layout.take(), ElementsAre("channelLayout"));
+  EXPECT_FALSE(mp3.setting->isModified());
+}
+
+TEST(AudioStream, AFailingEngineAnswersNeutralValuesAndEndsEachChange) {
+  FormatFixture<tramo::CAIFFEncoderSettings, KRAIFFEncoderSettings, KRVideoMediaEncoderSettings,
+                KRQTAudioMediaEncoderSettings>
+      aiff;
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  FormatFixture<tramo::CMP3EncoderSettings, KRMP3EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMP3AudioMediaEncoderSettings>
+      mp3;
+  const std::tuple<Object&, const char*, Value> cases[] = {
+      {*aiff.audio, "audioCodec", fourCharCode("lpcm")},  {*aiff.audio, "formatName", ""},
+      {*aiff.audio, "supportedSampleRates", Array()},     {*aiff.audio, "sampleRate", 0},
+      {*mpeg4.audio, "audioCodec", fourCharCode("aac ")}, {*mp3.audio, "audioDataRateKbps", 320}};
+  for (auto* engine :
+       {aiff.engine->audio().get(), mpeg4.engine->audio().get(), mp3.engine->audio().get()}) {
+    engine->setFailing(true);
+  }
+  for (const auto& [stream, key, neutral] : cases) {
+    const CapturedLog log;
+    EXPECT_EQ(stream.valueForKey(key), neutral) << key;
+    EXPECT_THAT(log.text(), HasSubstr("exception caught in -[")) << key;
+  }
+  EXPECT_EQ(aiff.audio->channelLayout()->layoutTag(), ustrel::kLayoutUnknown);
+
+  const CapturedLog log;
+  Notices notices(*aiff.setting, {"encoderSettings"});
+  aiff.audio->setSampleRate(44100);
+  mp3.audio->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+  EXPECT_EQ(notices.take().size(), 1u);
+  const std::shared_ptr<KREncoderSettings> containers[] = {aiff.container, mp3.container};
+  for (const auto& format : containers) {
+    EXPECT_EQ(format->willChangeMediaEncoderSettingsCount() +
+                  format->setting()->willChangeEncoderSettingsCount(),
+              0u);
+  }
+}
+
+TEST(AudioStream, ChoiceListsAreAnnouncedWithWhatTheyFollow) {
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  Notices lists(*mpeg4.audio, {"supportedSampleRates", "supportedBitRates"});
+  mpeg4.audio->setAudioCodec(tramo::kCodecHEAAC);
+  EXPECT_THAT(lists.take(), UnorderedElementsAre("supportedSampleRates", "supportedBitRates"));
+  mpeg4.audio->setChannelLayout(KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+  EXPECT_THAT(lists.take(), ElementsAre("supportedBitRates"));
+
+  FormatFixture<tramo::CCoreAudioEncoderSettings, KRCoreAudioEncoderSettings,
+                KRVideoMediaEncoderSettings, KRCoreAudioMediaEncoderSettings>
+      file;
+  Notices sizes(*file.audio, {"supportedSampleSizes"});
+  file.container->setFileType(KRCoreAudioFileType::initWithFileType(fourCharCode("flac")));
+  EXPECT_EQ(sizes.take().size(), 1u);
+}
+
+TEST(AudioStream, TheBitRateAndThePackagingAreChecked) {
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings, KRVideoMediaEncoderSettings,
+                KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  mpeg4.adaptTo(hdVideo());
+  mpeg4.engine->audio().as<tramo::CQTAudioMediaEncoderSettings>()->encodingBitRate = 8000;
+  EXPECT_THAT(mpeg4.findings(), ElementsAre(Finding::UnsupportedAudioBitRate));
+
+  FormatFixture<tramo::CMXFEncoderSettings, KRMXFEncoderSettings, KRVideoMediaEncoderSettings,
+                KRMXFAudioMediaEncoderSettings>
+      mxf;
+  mxf.adaptTo(hdVideo());
+  mxf.audio->setPackaging(MXFPackaging::Either);
+  EXPECT_THAT(mxf.findings(), ElementsAre(Finding::UnsupportedAudioPackaging));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <tramoui/delivery/multichannel_audio.h>
 #include <tramoui/encoder_settings/formats/imf.h>
 #include <tramoui/encoder_settings/formats/mxf.h>
 #include <tramoui/engine/tramo/encoders/formats/imf.h>
@@ -92,6 +93,37 @@ TEST_F(MXF, DropFrameAppliesToAGivenStartAtNTSCRates) {
   EXPECT_THAT(findings(), ElementsAre(Finding::InvalidStartTimeCode));
 }
 
+TEST_F(MXF, AnEqualPackagingIsNoChangeAndTheCodecForTheSoundIsNotStored) {
+  Notices notices(*setting, {"encoderSettings"});
+  audio->setPackaging(audio->packaging());
+  EXPECT_THAT(notices.take(), IsEmpty());
+  EXPECT_EQ(audio->packagingStr(), "Mono Tracks");
+  audio->setPackaging(MXFPackaging::Multitrack);
+  EXPECT_EQ(notices.take().size(), 1u);
+  audio->setPackaging(static_cast<MXFPackaging>(2));
+  EXPECT_EQ(audio->packagingStr(), "--");
+
+  container->setOptimizeForNetworkUse(true);
+  EXPECT_FALSE(container->optimizeForNetworkUse());
+  audio->setCodecForAudio("D10_50");
+  const auto read = Setting::initWithXML(setting->xmlData());
+  ASSERT_TRUE(read);
+  const auto sound = std::dynamic_pointer_cast<KRMXFAudioMediaEncoderSettings>(
+      read->encoderSettings()->audioMediaEncoderSettings());
+  EXPECT_EQ(sound->codecForAudio(), std::nullopt);
+  EXPECT_EQ(sound->availablePackaging(), MXFPackaging::Multitrack);
+}
+
+TEST_F(MXF, TheCodecForTheSoundAnnouncesWhatItChanges) {
+  audio->setChannelLayout(KRAudioChannelLayout::layoutWithChannelCount(8));
+  Notices notices(*audio, {"packaging", "availablePackaging", "channelLayout", "sampleSize"});
+  audio->setCodecForAudio("D10_50");
+  EXPECT_EQ(audio->sampleSize(), 16);
+  EXPECT_EQ(audio->packaging(), MXFPackaging::Multitrack);
+  EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAre("packaging", "availablePackaging",
+                                                              "channelLayout", "sampleSize"));
+}
+
 struct IMF : ::testing::Test,
              FormatFixture<tramo::CIMFEncoderSettings, KRIMFEncoderSettings,
                            KRIMFVideoMediaEncoderSettings, KRIMFAudioMediaEncoderSettings> {};
@@ -102,17 +134,25 @@ TEST_F(IMF, TheStartTimeCodeCountsInFrames) {
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 107892);
   EXPECT_TRUE(video->mainJobTimeCodeIsDropFrame());
 
+  Notices notices(*video, {"mainJobStartTimecodeFrame", "isStartTimeCodeNone"});
   video->setStartTimeCodeStr("01:00:00:00");
+  EXPECT_THAT(notices.take(),
+              ::testing::UnorderedElementsAre("mainJobStartTimecodeFrame", "isStartTimeCodeNone"));
   video->setIsDropFrame("YES");
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 108000);
   video->setIsDropFrame(true);
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 107892);
+  EXPECT_THAT(notices.take(), Contains("mainJobStartTimecodeFrame"));
   video->setStartTimeCodeStr("None");
   EXPECT_EQ(video->mainJobStartTimecodeFrame(), 0);
   EXPECT_FALSE(setting->isModified());
 
   EXPECT_NEAR(static_cast<double>(video->bitsPerSecond()), 220e6, 1e6);
   EXPECT_EQ(audio->bitsPerSecond(), 48000 * 24 * 2);
+  Notices rate(*audio, {"bitsPerSecond"});
+  audio->setSampleRate(96000);
+  EXPECT_EQ(rate.take().size(), 1u);
+  EXPECT_EQ(audio->bitsPerSecond(), 96000 * 24 * 2);
 }
 
 TEST_F(IMF, ReadingTheSelectedKindPutsItIntoTheCustomForm) {
@@ -129,6 +169,63 @@ TEST_F(IMF, ReadingTheSelectedKindPutsItIntoTheCustomForm) {
   }
   EXPECT_EQ(audio->supportedMCAContentKinds().size(), 20u);
   EXPECT_EQ(lookUp(audio->supportedMCAElementKinds().front(), "title"), "Final Complete Mix");
+}
+
+TEST_F(IMF, TheCodecIsChosenByNameOrByItsPlaceInTheList) {
+  Notices notices(*setting, {"encoderSettings"});
+  video->setCodec(video->codec());
+  EXPECT_THAT(notices.take(), IsEmpty());
+  const auto codecs = video->codecList();
+  ASSERT_GE(codecs.size(), 3u);
+  Notices shown(*video, {"codec4cc", "videoCodecName", "potentialVideoDimensions"});
+  video->setSelectedCodec(2);
+  EXPECT_THAT(shown.take(), ::testing::UnorderedElementsAre("codec4cc", "videoCodecName",
+                                                            "potentialVideoDimensions"));
+  EXPECT_EQ(video->codec(), lookUp(codecs[2], kCodecNameKey));
+  EXPECT_EQ(video->videoCodecName(), lookUp(codecs[2], kCodecDisplayNameKey));
+  EXPECT_EQ(notices.take().size(), 1u);
+
+  video->setPixelAspectRatio(video->pixelAspectRatio());
+  EXPECT_THAT(notices.take(), IsEmpty());
+  EXPECT_FALSE(video->fieldDominanceMenuItemSaSEnabled());
+  EXPECT_TRUE(video->videoDimensionsImplicit() && video->videoDimensionsAutomatic() &&
+              video->frameRateImplicit() && !video->isAutomatic());
+  EXPECT_EQ(video->supportedFrameRates().size(), 9u);
+}
+
+TEST_F(IMF, DropFrameIsShownForAGivenStartAtNTSCRates) {
+  adaptTo(hdVideo(k29_97), *CTimeCode::fromString("01:00:00;00", k29_97));
+  video->setStartTimeCodeStr("Automatic");
+  EXPECT_EQ(video->isDropFrame(), "");
+  video->setStartTimeCodeStr("01:00:00;00");
+  EXPECT_NE(video->isDropFrame(), "");
+  video->setFrameRate(at(k59_94));
+  EXPECT_NE(video->isDropFrame(), "");
+  video->setFrameRate(at(k25));
+  EXPECT_EQ(video->isDropFrame(), "");
+
+  video->setVideoDimensions(exactly(720, 486));
+  EXPECT_NE(video->movieAspectRatioSum(), "");
+  video->setVideoDimensions(exactly(1920, 1080));
+  EXPECT_EQ(video->movieAspectRatioSum(), "");
+}
+
+TEST_F(IMF, ALabelSetAgainIsNotWrittenAgain) {
+  audio->setMcaTitle("Feature");
+  audio->IMFAudioMediaEncoderSettingsRef()->mcaTitle = "Trailer";
+  audio->setMcaTitle("Feature");
+  EXPECT_EQ(audio->mcaTitle(), "Trailer");
+  audio->setMcaTitleVersion("2");
+  audio->setMcaElementKind(kMCAAudioElementKind_SMPL);
+  EXPECT_EQ(audio->mcaTitleVersion(), "2");
+  EXPECT_EQ(audio->mcaElementKind(), "SMPL");
+  EXPECT_FALSE(setting->isModified());
+
+  Notices notices(*audio, {"channelLayout"});
+  audio->setChannelLayout(audio->channelLayout());
+  EXPECT_THAT(notices.take(), IsEmpty());
+  EXPECT_THAT(audio->supportedSampleRates(), ElementsAre(48000, 96000));
+  EXPECT_EQ(audio->supportedChannelLayouts().back()->layoutTag(), (121u << 16) | 6);
 }
 
 TEST_F(IMF, ReferenceFields) {

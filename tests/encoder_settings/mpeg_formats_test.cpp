@@ -52,6 +52,29 @@ TEST_F(H264Stream, PassCountAndMultiPassAreOneValue) {
   EXPECT_EQ(engine->video()->passes(), 2);
 }
 
+TEST_F(H264Stream, TheChoicesAreSharedAndTheTimeOnDiskIsAnnounced) {
+  const auto other = KRH264StreamVideoMediaEncoderSettings::initWithMediaEncoderSettingsRef(
+      ustrel::makeRef<tramo::CH264StreamVideoMediaEncoderSettings>());
+  EXPECT_EQ(video->supportedFrameRates(), other->supportedFrameRates());
+  EXPECT_EQ(video->supportedVideoDimensions(), other->supportedVideoDimensions());
+  EXPECT_EQ(video->supportedFrameRates().size(), 7u);
+  EXPECT_EQ(video->supportedVideoDimensions().front()->automaticMode(),
+            KRVideoDimensions::AutomaticMode::BestFit);
+
+  Notices notices(*container, {"timeOnDisk"});
+  container->setAverageBitRate(20);
+  container->setAutoBitRate(true);
+  container->setStreamUsage(H264StreamUsage::AVCHD);
+  EXPECT_EQ(notices.take().size(), 3u);
+  EXPECT_EQ(container->timeOnDisk(), "");
+
+  // A usage that a newer version wrote.
+  adaptTo(hdVideo());
+  container->setStreamUsage(static_cast<H264StreamUsage>(9));
+  EXPECT_EQ(container->streamUsage(), static_cast<H264StreamUsage>(9));
+  EXPECT_THAT(findings(), Contains(Finding::UnknownStreamUsage));
+}
+
 struct Device : ::testing::Test,
                 FormatFixture<tramo::CH264_Phonx_EncoderSettings, KRH264VelnorDeviceEncoderSettings,
                               KRH264VelnorDeviceVideoMediaEncoderSettings> {};
@@ -98,6 +121,42 @@ TEST_F(Device, WithoutItsContainerTheStreamIsNeutral) {
   EXPECT_EQ(alone->dataRateKbps(), 0);
 }
 
+TEST_F(Device, TheRateIsReadInWholeKilobitsAndHEVCIsRemembered) {
+  video->setDataRateKbps(2000);
+  engine->video()->setBitRate(1'999'999);
+  EXPECT_EQ(video->dataRateKbps(), 1999);
+  video->setCodec4cc("hvc1");
+  video->setCodec4cc("avc1");
+  EXPECT_EQ(video->compatibilityIndex(), 100);
+  video->setFrameSyncAutomatic(true);
+  EXPECT_EQ(video->frameSyncSeconds(), 0);
+  EXPECT_EQ(validated(*video, "frameSyncSeconds", nullptr), 0.0);
+  EXPECT_THAT(container->supportedMediaTypes(), ElementsAre("audio/video", "video"));
+
+  Notices notices(*setting, {"encoderSettings"});
+  container->setOptimizeForNetworkUse(!container->optimizeForNetworkUse());
+  EXPECT_THAT(notices.take(), IsEmpty());
+}
+
+TEST_F(Device, ClearingTheRateLeavesItAutomatic) {
+  container->setDataRateAutomatic(true);
+  setting->setModified(false);
+  Notices notices(*video, {"dataRateKbps"});
+  const int64_t rate = video->dataRateKbps();
+  video->setValueForKey(nullptr, "dataRateKbps");
+  EXPECT_THAT(notices.take(), ElementsAre("dataRateKbps"));
+  EXPECT_TRUE(container->dataRateAutomatic());
+  EXPECT_EQ(video->dataRateKbps(), rate);
+  EXPECT_FALSE(setting->isModified());
+
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings,
+                KRMPEG4VideoMediaEncoderSettings>
+      mpeg4;
+  mpeg4.setting->setBitRatePurpose(underlying(tramo::BitRatePurpose::Web));
+  mpeg4.video->setValueForKey(nullptr, "videoBitRateKbps");
+  EXPECT_EQ(mpeg4.engine->video()->bitRatePurpose, tramo::BitRatePurpose::Web);
+}
+
 TEST(MPEG4, SoundAloneMayBeAPodcast) {
   FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings,
                 KRMPEG4VideoMediaEncoderSettings, KRMPEG4AudioMediaEncoderSettings>
@@ -131,6 +190,23 @@ TEST(MPEG1, HasOneSoundFormatAndTheLimitsOfItsHeader) {
   mpeg1.setting->setVideoBitRate(105'000'000);
   EXPECT_THAT(mpeg1.findings(),
               ElementsAre(Finding::UnsupportedFrameSize, Finding::VideoBitRateOutOfRange));
+}
+
+TEST(MPEG4, TheVideoRateIsReadInWholeKilobitsAndNotLimited) {
+  FormatFixture<tramo::CMPEG4EncoderSettings, KRMPEG4EncoderSettings,
+                KRMPEG4VideoMediaEncoderSettings, KRMPEG4AudioMediaEncoderSettings>
+      mpeg4;
+  mpeg4.container->setOptimizeForNetworkUse(false);
+  EXPECT_EQ(mpeg4.engine->networkMode, tramo::CMPEG4EncoderSettings::NetworkMode::NotOptimized);
+  EXPECT_FALSE(mpeg4.container->optimizeForNetworkUse());
+
+  mpeg4.video->setVideoBitRateKbps(65);
+  mpeg4.engine->video()->setBitRate(64'999);
+  EXPECT_EQ(mpeg4.video->videoBitRateKbps(), 64);
+  EXPECT_EQ(validated(*mpeg4.video, "videoBitRateKbps", 10), 10);
+  EXPECT_EQ(validated(*mpeg4.video, "videoBitRateKbps", nullptr), 64);
+  EXPECT_THAT(mpeg4.audio->supportedSampleSizes(), IsEmpty());
+  EXPECT_FALSE(mpeg4.audio->sampleSizeSupported());
 }
 
 struct MPEG2 : ::testing::Test,

@@ -10,6 +10,8 @@ namespace {
 
 using Stream = KRQTVideoMediaEncoderSettings;
 using SampleFormat = KRQTAudioMediaEncoderSettings::SampleFormat;
+using ::testing::IsSupersetOf;
+using ::testing::UnorderedElementsAre;
 
 struct QuickTime : ::testing::Test,
                    FormatFixture<tramo::CQTEncoderSettings, KRQTEncoderSettings, Stream,
@@ -107,7 +109,9 @@ TEST_F(QuickTime, CodecPropertiesAreWrittenByKeyPath) {
 }
 
 TEST_F(QuickTime, TheBitRateIsTheSettings) {
+  Notices notices(*video, {"peakDataRateString"});
   video->setVideoBitRateKbps(1500);
+  EXPECT_EQ(notices.take().size(), 1u);
   EXPECT_EQ(setting->videoBitRate(), 1'500'000u);
   video->setDataRateLimitEnabled(true);
   EXPECT_FALSE(video->dataRateLimitEnabled());
@@ -188,6 +192,60 @@ TEST_F(QuickTime, SoundChoicesFollowTheCodec) {
   audio->setAudioCodec(ustrel::fourCharCode("what"));
   EXPECT_THAT(audio->supportedSampleRates(), ElementsAre(32000, 44100, 48000));
   EXPECT_THAT(findings(), ElementsAre(Finding::UnsupportedAudioCodec));
+}
+
+TEST_F(QuickTime, ThePeakLimitAndTheKeyFrameValidatorsKeepWhatTheyAreGiven) {
+  const auto validated = [&](std::string_view key, Value proposal) {
+    EXPECT_TRUE(video->validateValue(proposal, key));
+    return proposal;
+  };
+  video->setDataRateLimitDuration(2);
+  video->setDataRateLimitEnabled(true);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitPercentage(), 110);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitDuration(), 2);
+  EXPECT_EQ(validated("dataRateLimitPercentage", 500), 500);
+  EXPECT_EQ(validated("dataRateLimitPercentage", nullptr), 110.0);
+  EXPECT_EQ(validated("dataRateLimitDuration", nullptr), 2.0);
+  video->setDataRateLimitEnabled(false);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitPercentage(), 0);
+  EXPECT_DOUBLE_EQ(video->dataRateLimitDuration(), 2);
+
+  video->setKeyFrameInterval(12);
+  EXPECT_EQ(validated("keyFrameInterval", nullptr), 12);
+  for (const auto& [rate, frames] : {std::pair{k29_97, 30}, {k59_94, 60}, {k23_98, 24}}) {
+    video->setFrameRate(at(rate));
+    video->setDefaultKeyFrameInterval();
+    EXPECT_EQ(video->keyFrameInterval(), frames);
+  }
+  video->setFrameRate(KRFrameRate::bestFitAutomaticFrameRate());
+  video->setDefaultKeyFrameInterval();
+  EXPECT_EQ(video->keyFrameInterval(), 30);
+}
+
+TEST_F(QuickTime, TheSampleFormatIsTwoFlags) {
+  Notices notices(*audio, {"sampleFormat"});
+  for (const SampleFormat format :
+       {SampleFormat::FloatingPoint, SampleFormat::LittleEndian, SampleFormat::BigEndian}) {
+    audio->setSampleFormat(format);
+    EXPECT_EQ(audio->sampleFormat(), format);
+  }
+  audio->setSampleFormat(static_cast<SampleFormat>(3));
+  EXPECT_EQ(audio->sampleFormat(), SampleFormat::BigEndian);
+  EXPECT_EQ(notices.take().size(), 4u);
+  EXPECT_EQ(audio->supportedSampleFormats().size(), 3u);
+  EXPECT_EQ(audio->formatName(), "Linear PCM");
+}
+
+TEST_F(QuickTime, WhatACodecOrASampleFormatChangesIsAnnounced) {
+  audio->setSampleFormat(SampleFormat::FloatingPoint);
+  Notices notices(*audio, {"floatingPoint", "bigEndian", "sampleFormat", "isPCMAudio"});
+  audio->setSampleFormat(SampleFormat::BigEndian);
+  EXPECT_THAT(notices.take(), UnorderedElementsAre("floatingPoint", "bigEndian", "sampleFormat"));
+  audio->setFloatingPoint(true);
+  EXPECT_THAT(notices.take(), IsSupersetOf({"floatingPoint", "sampleFormat"}));
+  audio->setAudioCodec(tramo::kCodecAAC);
+  EXPECT_FALSE(audio->floatingPoint());
+  EXPECT_THAT(notices.take(), IsSupersetOf({"floatingPoint", "sampleFormat", "isPCMAudio"}));
 }
 
 TEST(DVStream, PicksTheStandardOfTheSourcesRate) {

@@ -71,8 +71,12 @@ std::shared_ptr<KRAudioChannelLayout> KRAudioMediaEncoderSettings::channelLayout
 
 void KRAudioMediaEncoderSettings::setChannelLayout(
     const std::shared_ptr<KRAudioChannelLayout>& layout) {
+  if (!layout) {
+    // What a cleared menu sends: it changes nothing.
+    const auto change = changing("channelLayout");
+    return;
+  }
   edit("channelLayout", [&](Audio& audio) {
-    if (!layout) return;
     store(audio, &Samples::layout, layout->layoutTag());
     audio.automaticChannelLayout = false;
   });

@@ -35,6 +35,7 @@ const Class& Stream::classInfo() {
           .affectedBy({"dataRateLimitEnabled", "peakDataRateString"},
                       {"supportsBitRate", "supportsDataRateLimit", "dataRateLimitPercentage"})
           .affectedBy("dataRateLimitEnabled", {"multiPass"})
+          .affectedBy("peakDataRateString", {"videoBitRateKbps"})
           .affectedBy("supportsDataRateLimit",
                       {"codecFamilyName", "codec4cc", "encoderVariant", "bitRatePurpose"})
           .affectedBy({"supportsKeyFrameInterval", "keyFrameInterval"},

@@ -17,7 +17,8 @@ const Class& Stream::classInfo() {
           .property("encodingStrategy", &Self::encodingStrategy, &Self::setEncodingStrategy)
           .property("supportedEncodingStrategies", &Self::supportedEncodingStrategies)
           .affectedBy("sampleRate", {"encodingBitRate"})
-          .affectedBy("encodingBitRate", {"sampleRate", "channelLayout", "encodingStrategy"});
+          .affectedBy("encodingBitRate", {"sampleRate", "channelLayout", "encodingStrategy"})
+          .affectedBy("supportedBitRates", {"sampleRate", "channelLayout"});
   return info;
 }
 
@@ -77,12 +78,17 @@ std::vector<int32_t> Stream::supportedEncodingStrategies() const {
 }
 
 const Class& MultiCodec::classInfo() {
-  static const Class info = describe<Self, Stream>("KRMultiCodecAudioMediaEncoderSettings")
-                                .property("audioCodec", &Self::audioCodec, &Self::setAudioCodec)
-                                .property("supportedCodecs", &Self::supportedCodecs)
-                                .affectedBy({"channelLayout", "sampleRate", "encodingQuality",
-                                             "encodingBitRate", "encodingStrategy"},
-                                            {"audioCodec"});
+  static const Class info =
+      describe<Self, Stream>("KRMultiCodecAudioMediaEncoderSettings")
+          .property("audioCodec", &Self::audioCodec, &Self::setAudioCodec)
+          .property("supportedCodecs", &Self::supportedCodecs)
+          .affectedBy({"channelLayout", "sampleRate", "encodingQuality", "encodingBitRate",
+                       "encodingStrategy", "isPCMAudio", "floatingPoint"},
+                      {"audioCodec"})
+          .affectedBy(
+              {"supportedChannelLayouts", "supportedSampleRates", "supportedSampleSizes",
+               "supportedQualityLevels", "supportedBitRates", "supportedEncodingStrategies"},
+              {"audioCodec"});
   return info;
 }
 

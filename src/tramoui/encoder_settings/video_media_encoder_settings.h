@@ -46,8 +46,9 @@ class KRVideoMediaEncoderSettings : public KRMediaEncoderSettings {
   CSharedObjectRef<tramo::CVideoMediaEncoderSettings> videoMediaEncoderSettingsRef() const;
   std::string streamTag() const override;
 
-  /// A cleared field shows its value again.
-  void setNilValueForKey(std::string_view key) override { reassignValueForKey(key); }
+  /// A cleared field shows its value again. Nothing is written, since a setter may do more than
+  /// store: setting a bit rate, for one, ends an automatic rate.
+  void setNilValueForKey(std::string_view key) override { const auto change = changing(key); }
   /// The way to write an entry of "codecProperties".
   void setValueForKeyPath(const Value& value, std::string_view keyPath) override;
 

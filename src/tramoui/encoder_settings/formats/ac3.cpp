@@ -74,10 +74,13 @@ const Class& KRAC3AudioMediaEncoderSettings::classInfo() {
           .property("isSurroundEXModeEditable", &Self::isSurroundEXModeEditable)
           .property("isLFELowPassEditable", &Self::isLFELowPassEditable)
           .property("isKaraokeEnabled", &Self::isKaraokeEnabled)
-          .affectedBy("codingMode", {"channelLayout"})
+          .affectedBy({"codingMode", "bitstreamMode"}, {"channelLayout"})
           .affectedBy("channelLayout", {"codingMode"})
           .affectedBy({"minDataRate", "maxDataRate", "dataRate"}, {"channelLayout", "targetSystem"})
           .affectedBy("dataRates", {"channelLayout", "targetSystem", "minDataRate", "maxDataRate"})
+          // Dolby Digital Plus has rates and a downmix of its own.
+          .affectedBy({"minDataRate", "maxDataRate", "dataRate", "dataRates", "stereoDownmixMode"},
+                      {"encoderSettings.dolbyDigitalFileType"})
           .affectedBy(
               {"isPhase90Editable", "isStereoDownmixEditable", "isLoRoCenterDownMixEditable",
                "isLoRoSurroundDownMixEditable", "isLtRtCenterDownMixEditable",

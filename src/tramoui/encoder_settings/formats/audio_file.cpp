@@ -74,7 +74,10 @@ const Class& KRCoreAudioMediaEncoderSettings::classInfo() {
           .property("supportedQualityLevels", &Self::supportedQualityLevels)
           .property("encodingQuality", &Self::encodingQuality, &Self::setEncodingQuality)
           .property("encodingQualityEnabled", &Self::encodingQualityEnabled)
-          .affectedBy({"encodingQuality", "encodingQualityEnabled"}, {"encoderSettings.fileType"});
+          .affectedBy({"encodingQuality", "encodingQualityEnabled", "isPCMAudio", "sampleSize",
+                       "bigEndian", "floatingPoint", "supportedChannelLayouts",
+                       "supportedSampleRates", "supportedSampleSizes", "supportedQualityLevels"},
+                      {"encoderSettings.fileType"});
   return info;
 }
 

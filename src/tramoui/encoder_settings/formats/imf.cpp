@@ -87,7 +87,14 @@ const Class& Stream::classInfo() {
           .property("autovalueStartTimeCode", &Self::getAutovalueStartTimeCode)
           .property("sourceDropFrame", &Self::getSourceDropFrame)
           .setter("isDropFrame", &Self::setDropsFrames)
-          .affectedOnlyBy("fieldDominance", {"codec", "framerate"});
+          .affectedOnlyBy("fieldDominance", {"codec", "framerate"})
+          .affectedBy({"isStartTimeCodeAutomatic", "isStartTimeCodeNone", "isDropFrame",
+                       "mainJobStartTimecodeFrame", "mainJobTimeCodeIsDropFrame"},
+                      {"startTimeCodeStr"})
+          .affectedBy({"mainJobStartTimecodeFrame", "mainJobTimeCodeIsDropFrame"}, {"isDropFrame"})
+          .affectedBy({"isDropFrame", "mainJobStartTimecodeFrame", "autovalueStartTimeCode"},
+                      {"frameRate"})
+          .affectedBy("bitsPerSecond", {"codec", "videoDimensions", "frameRate"});
   return info;
 }
 
@@ -154,6 +161,7 @@ const Class& AudioStream::classInfo() {
       describe<Self, KRAudioMediaEncoderSettings>("KRIMFAudioMediaEncoderSettings")
           .property("bitsPerSecond", &Self::bitsPerSecond, &Self::setBitsPerSecond)
           .property("audioJobDisabled", &Self::audioJobDisabled, &Self::setAudioJobDisabled)
+          .affectedBy("bitsPerSecond", {"channelLayout", "sampleRate", "sampleSize"})
           .property("supportedMCAContentKinds", &Self::supportedMCAContentKinds)
           .property("supportedMCAElementKinds", &Self::supportedMCAElementKinds)
           .property("mcaTitle", &Self::mcaTitle, &Self::setMcaTitle)

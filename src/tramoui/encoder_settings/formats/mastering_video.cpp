@@ -30,7 +30,9 @@ const Class& Stream::classInfo() {
           .property("isAutomatic", &Self::isAutomatic)
           .affectedOnlyBy("videoDimensions", {"codec"})
           .affectedOnlyBy("frameRate", {"codec"})
-          .affectedBy("videoCodecName", {"codec"})
+          .affectedBy({"codec4cc", "codec4ccValue", "codecBitDepth", "videoCodecName",
+                       "potentialVideoDimensions", "supportedVideoDimensions"},
+                      {"codec"})
           .affectedBy("movieAspectRatioSum", {"videoDimensions"})
           .affectedBy("isDropFrame", {"frameRate"});
   return info;

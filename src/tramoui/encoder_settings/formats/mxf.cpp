@@ -102,7 +102,11 @@ const Class& AudioStream::classInfo() {
           .property("packaging", &Self::packaging, &Self::setPackaging)
           .property("availablePackaging", &Self::availablePackaging)
           .property("codecForAudio", &Self::codecForAudio, &Self::setCodecForAudio)
-          .affectedBy("packagingStr", {"packaging"});
+          .affectedBy("packagingStr", {"packaging"})
+          .affectedBy({"packaging", "availablePackaging", "channelLayout", "sampleSize",
+                       "supportedChannelLayouts", "supportedSampleSizes"},
+                      {"codecForAudio"})
+          .affectedBy("supportedSampleSizes", {"channelLayout"});
   return info;
 }
 

@@ -15,7 +15,13 @@ const Class& Stream::classInfo() {
           .property("alternateLtRtTrackAllowed", &Self::alternateLtRtTrackAllowed)
           .property("alternateLtRtTrackEnabled", &Self::alternateLtRtTrackEnabled,
                     &Self::setAlternateLtRtTrackEnabled)
-          .affectedBy({"sampleSize", "sampleSizeSupported"}, {"audioCodec"})
+          .affectedBy(
+              {"sampleSize", "sampleSizeSupported", "sampleFormat", "supportedSampleFormats"},
+              {"audioCodec"})
+          .affectedBy("supportedSampleSizes", {"floatingPoint"})
+          // Two views of the same flags.
+          .affectedBy("sampleFormat", {"floatingPoint", "bigEndian"})
+          .affectedBy({"floatingPoint", "bigEndian"}, {"sampleFormat"})
           .affectedBy({"alternateLtRtTrackEnabled", "alternateLtRtTrackAllowed"},
                       {"channelLayout", "audioCodec"});
   return info;
