@@ -194,6 +194,12 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
     writeFile(whole, bytes.substr(0, bytes.size() / 2));
     paths.push_back(whole);
   }
+  // Movies whose index, written last, lost its end.
+  for (const std::string& whole : {makeClip("c.mov"), makeSound("c.m4a")}) {
+    const std::string bytes = readFile(whole).value();
+    writeFile(whole, bytes.substr(0, bytes.size() - 16));
+    paths.push_back(whole);
+  }
   makeClip("other.mov");
   paths.push_back(scratchFile("script.mov", "ffconcat version 1.0\nfile other.mov\n"));
 

@@ -64,7 +64,24 @@ std::optional<Box> descendant(const Reader& read, Box box,
   return box;
 }
 
-// The end of the last sample in a movie's index.
+// The end of the last box at the top of a file, where an index written last lies.
+uint64_t lastBoxEnd(const Container& container) {
+  uint64_t end = 0;
+  for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
+    const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 16);
+    // Bytes after the last box that are no box header are not looked into.
+    const bool isBox = header.size() >= 8 && std::ranges::all_of(header.substr(4, 4), [](char c) {
+                         return c >= ' ' && c <= '~';
+                       });
+    const uint64_t size = isBox ? bigEndian(header, 0, 4) : 0;
+    const uint64_t length = size == 1 ? bigEndian(header, 8, 8) : size;
+    if (length < (size == 1 ? 16 : 8) || length > UINT64_MAX - end) break;
+    end += length;
+  }
+  return end;
+}
+
+// The end of the last sample in a movie's index, or of the index itself.
 uint64_t movieEnd(const Container& container) {
   int64_t end = 0;
   for (AVStream* stream : container.streams()) {
@@ -73,7 +90,7 @@ uint64_t movieEnd(const Container& container) {
       end = std::max(end, av_sat_add64(entry->pos, entry->size));
     }
   }
-  return end;
+  return std::max(static_cast<uint64_t>(end), lastBoxEnd(container));
 }
 
 // A file that was written to a pipe has all ones for its size.
