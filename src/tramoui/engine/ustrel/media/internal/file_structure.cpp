@@ -98,6 +98,10 @@ uint64_t chunkEnd(uint32_t size) {
   return size == UINT32_MAX ? 0 : size;
 }
 
+uint64_t chunkEnd(uint64_t size) {
+  return size == UINT64_MAX ? 0 : size;
+}
+
 // Where the header partition pack says that the footer partition starts.
 uint64_t mxfFooterOffset(std::string_view head) {
   const uint64_t length = bigEndian(head, 16, 1);
@@ -115,12 +119,21 @@ uint64_t matroskaSegmentEnd(std::string_view head) {
   return size == unknown ? 0 : segment + 4 + width + size;
 }
 
+constexpr std::string_view kWave64Identifier("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00",
+                                             16);
+
 // 0 for a format that does not say.
 uint64_t declaredEnd(const Container& container) {
   if (container.isMovie()) return movieEnd(container);
   const std::string head = container.bytesAt(0, 128);
   const auto chunkSize = static_cast<uint32_t>(bigEndian(head, 4, 4));
   if (head.starts_with("RIFF")) return chunkEnd(av_bswap32(chunkSize));
+  // The wave files that may pass 4 GB give their size in 64 bits: RF64 and BW64 in a chunk of
+  // their own, Sony's Wave64 after its header's identifier.
+  if ((head.starts_with("RF64") || head.starts_with("BW64")) && head.substr(12, 4) == "ds64") {
+    return chunkEnd(av_bswap64(bigEndian(head, 20, 8)));
+  }
+  if (head.starts_with(kWave64Identifier)) return chunkEnd(av_bswap64(bigEndian(head, 16, 8)));
   if (head.starts_with("FORM")) return chunkEnd(chunkSize);
   if (head.starts_with("\x06\x0E\x2B\x34")) return mxfFooterOffset(head);
   if (head.starts_with("\x1A\x45\xDF\xA3")) return matroskaSegmentEnd(head);
