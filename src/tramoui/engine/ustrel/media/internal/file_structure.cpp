@@ -119,6 +119,18 @@ uint64_t matroskaSegmentEnd(std::string_view head) {
   return size == unknown ? 0 : segment + 4 + width + size;
 }
 
+// Core Audio files list chunks after their header; the last may run to the end of the file.
+uint64_t coreAudioEnd(const Container& container) {
+  uint64_t end = 8;
+  for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
+    const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 12);
+    const uint64_t size = header.size() < 12 ? UINT64_MAX : bigEndian(header, 4, 8);
+    if (size > UINT64_MAX / 2 - end) break;
+    end += 12 + size;
+  }
+  return end;
+}
+
 constexpr std::string_view kWave64Identifier("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00",
                                              16);
 
@@ -135,6 +147,7 @@ uint64_t declaredEnd(const Container& container) {
   }
   if (head.starts_with(kWave64Identifier)) return chunkEnd(av_bswap64(bigEndian(head, 16, 8)));
   if (head.starts_with("FORM")) return chunkEnd(chunkSize);
+  if (head.starts_with("caff")) return coreAudioEnd(container);
   if (head.starts_with("\x06\x0E\x2B\x34")) return mxfFooterOffset(head);
   if (head.starts_with("\x1A\x45\xDF\xA3")) return matroskaSegmentEnd(head);
   return 0;
