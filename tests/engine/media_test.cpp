@@ -188,10 +188,17 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
   for (const std::string& whole :
        {makeClip("a.mov"), makeClip("b.mov", {.video = "-c:v prores_ks -movflags faststart"}),
         makeClip("a.mxf", {.video = "-c:v mpeg2video"}), makeClip("a.mkv"), makeSound("a.wav"),
-        makeSound("a.aiff")}) {
+        makeSound("a.aiff"), makeSound("a.w64"), makeSound("a.caf"),
+        makeMedia("rf64.wav", "-f lavfi -i sine=d=1 -rf64 always")}) {
     EXPECT_NO_THROW(openFile(whole)) << whole;
     const std::string bytes = readFile(whole).value();
     writeFile(whole, bytes.substr(0, bytes.size() / 2));
+    paths.push_back(whole);
+  }
+  // Movies whose index, written last, lost its end.
+  for (const std::string& whole : {makeClip("c.mov"), makeSound("c.m4a")}) {
+    const std::string bytes = readFile(whole).value();
+    writeFile(whole, bytes.substr(0, bytes.size() - 16));
     paths.push_back(whole);
   }
   makeClip("other.mov");

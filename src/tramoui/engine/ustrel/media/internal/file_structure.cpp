@@ -64,7 +64,24 @@ std::optional<Box> descendant(const Reader& read, Box box,
   return box;
 }
 
-// The end of the last sample in a movie's index.
+// The end of the last box at the top of a file, where an index written last lies.
+uint64_t lastBoxEnd(const Container& container) {
+  uint64_t end = 0;
+  for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
+    const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 16);
+    // Bytes after the last box that are no box header are not looked into.
+    const bool isBox = header.size() >= 8 && std::ranges::all_of(header.substr(4, 4), [](char c) {
+                         return c >= ' ' && c <= '~';
+                       });
+    const uint64_t size = isBox ? bigEndian(header, 0, 4) : 0;
+    const uint64_t length = size == 1 ? bigEndian(header, 8, 8) : size;
+    if (length < (size == 1 ? 16 : 8) || length > UINT64_MAX - end) break;
+    end += length;
+  }
+  return end;
+}
+
+// The end of the last sample in a movie's index, or of the index itself.
 uint64_t movieEnd(const Container& container) {
   int64_t end = 0;
   for (AVStream* stream : container.streams()) {
@@ -73,12 +90,16 @@ uint64_t movieEnd(const Container& container) {
       end = std::max(end, av_sat_add64(entry->pos, entry->size));
     }
   }
-  return end;
+  return std::max(static_cast<uint64_t>(end), lastBoxEnd(container));
 }
 
 // A file that was written to a pipe has all ones for its size.
 uint64_t chunkEnd(uint32_t size) {
   return size == UINT32_MAX ? 0 : size;
+}
+
+uint64_t chunkEnd(uint64_t size) {
+  return size == UINT64_MAX ? 0 : size;
 }
 
 // Where the header partition pack says that the footer partition starts.
@@ -98,13 +119,35 @@ uint64_t matroskaSegmentEnd(std::string_view head) {
   return size == unknown ? 0 : segment + 4 + width + size;
 }
 
+// Core Audio files list chunks after their header; the last may run to the end of the file.
+uint64_t coreAudioEnd(const Container& container) {
+  uint64_t end = 8;
+  for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
+    const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 12);
+    const uint64_t size = header.size() < 12 ? UINT64_MAX : bigEndian(header, 4, 8);
+    if (size > UINT64_MAX / 2 - end) break;
+    end += 12 + size;
+  }
+  return end;
+}
+
+constexpr std::string_view kWave64Identifier("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00",
+                                             16);
+
 // 0 for a format that does not say.
 uint64_t declaredEnd(const Container& container) {
   if (container.isMovie()) return movieEnd(container);
   const std::string head = container.bytesAt(0, 128);
   const auto chunkSize = static_cast<uint32_t>(bigEndian(head, 4, 4));
   if (head.starts_with("RIFF")) return chunkEnd(av_bswap32(chunkSize));
+  // The wave files that may pass 4 GB give their size in 64 bits: RF64 and BW64 in a chunk of
+  // their own, Sony's Wave64 after its header's identifier.
+  if ((head.starts_with("RF64") || head.starts_with("BW64")) && head.substr(12, 4) == "ds64") {
+    return chunkEnd(av_bswap64(bigEndian(head, 20, 8)));
+  }
+  if (head.starts_with(kWave64Identifier)) return chunkEnd(av_bswap64(bigEndian(head, 16, 8)));
   if (head.starts_with("FORM")) return chunkEnd(chunkSize);
+  if (head.starts_with("caff")) return coreAudioEnd(container);
   if (head.starts_with("\x06\x0E\x2B\x34")) return mxfFooterOffset(head);
   if (head.starts_with("\x1A\x45\xDF\xA3")) return matroskaSegmentEnd(head);
   return 0;
