@@ -114,19 +114,24 @@ JobRef Store::newHDRPrimaryVideo() {
   return castInRole(TramoJob::init(), JobType::HDRPrimaryVideo, sonvexHDRVideoSetting());
 }
 
+// An SDR video without a target, as a batch file may hold it, leaves the others the usual setting.
+SettingRef Store::sdrSettingOf(const JobRef& video) {
+  SettingRef setting = first_target::setting(video);
+  return setting ? setting : sonvexVideoSetting();
+}
+
 JobRef Store::newHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
   return castInRole(TramoJob::init(), JobType::HDRPrimaryVideo,
-                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+                    sonvexHDRVideoSettingFromSDRVideoSetting(sdrSettingOf(video)));
 }
 
 JobRef Store::newStereoscopicPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
-  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo,
-                    first_target::setting(video));
+  return castInRole(TramoJob::init(), JobType::StereoscopicPrimaryVideo, sdrSettingOf(video));
 }
 
 JobRef Store::newStereoscopicHDRPrimaryVideoFromSDRPrimaryVideo(const JobRef& video) {
   return castInRole(TramoJob::init(), JobType::StereoscopicHDRPrimaryVideo,
-                    sonvexHDRVideoSettingFromSDRVideoSetting(first_target::setting(video)));
+                    sonvexHDRVideoSettingFromSDRVideoSetting(sdrSettingOf(video)));
 }
 
 JobRef Store::newPreviewVideoWithURL(const std::string& url, Error* error) {

@@ -107,6 +107,7 @@ class KRSonvexStoreProduction : public TramoJobProduction {
   static constexpr std::string_view kAfterJobListChange[] = {
       kNoContentKey, kMismatchKey, kAudioLanguagesKey, kWorldwidePreviewKey};
 
+  static SettingRef sdrSettingOf(const JobRef& video);
   /// Null when the batch has an action of another class.
   std::shared_ptr<SonvexStorePackageAction> packageAction();
   TramoJob::CaptionSets captionSets() const;
