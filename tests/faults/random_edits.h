@@ -2,12 +2,15 @@
 
 #include <random>
 
+#include <tramoui/delivery/imf_production.h>
+#include <tramoui/delivery/store_production.h>
+
 #include "support/batches.h"
 
 namespace tramoui::test {
 
 /// Edits a batch as an erratic user might, through the public interface. A seed always gives the
-/// same edits.
+/// same edits, and one seed in three edits an IMF production and one the media store's.
 class RandomEditor {
  public:
   explicit RandomEditor(uint32_t seed);
@@ -31,6 +34,8 @@ class RandomEditor {
   std::shared_ptr<Setting> anySetting() { return oneOf(settings_); }
   TramoJob::Ref anyJob();
   TramoJobTarget::Ref anyTarget();
+  /// Null for a caption target, which its job manages.
+  TramoJobTarget::Ref anyOrdinaryTarget();
 
   void insertJobs();
   void removeJobs();
@@ -55,13 +60,17 @@ class RandomEditor {
   void changeEncoder();
   void changeFilters();
   void changeDestination();
+  void finalizeBatch();
   void copyBatch();
   void reopenBatch();
+  void changePackage();
+  void changeIMFPackage(KRIMFProduction& production);
+  void changeStorePackage(KRSonvexStoreProduction& production);
 
   std::mt19937 random_;
   Strings sources_;
   Setting::List settings_;
-  TramoJobBatch::Ref batch_ = TramoJobBatch::init();
+  TramoJobBatch::Ref batch_;
   /// What an undo manager would keep alive.
   TramoJob::List removed_;
   std::string details_;
