@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <tramoui/delivery/imf_production.h>
 #include <tramoui/delivery/store_production.h>
 #include <tramoui/engine/dulvar/actions/findings.h>
 #include <tramoui/engine/tramo/core_settings.h>
@@ -123,17 +124,19 @@ Sources sourcesOf(const TramoJobBatch& batch) {
 
 // The results that, by design, outlast some of the edits which bear on them.
 bool mayStayCached(const Error& error, const Sources& before) {
+  const auto target = std::dynamic_pointer_cast<TramoJobTarget>(objectAtFault(error));
+  const auto job = target ? target->container() : nullptr;
   // An IMF production sets the start time code outside the stream's bracket, so that the setting
   // does not count as modified; its check is not made anew.
   if (error.domain() == tramo::kTramoTypesErrorDomain &&
-      error.code() == underlying(tramo::Finding::InvalidStartTimeCode)) {
+      error.code() == underlying(tramo::Finding::InvalidStartTimeCode) && job &&
+      std::dynamic_pointer_cast<KRIMFProduction>(job->containingBatch())) {
     return true;
   }
   // Not dropped by an edit of the encoder.
   if (error.code() == underlying(ErrorCode::Incompatible360Metadata)) {
     return IsTramoUIMayFailError(error);
   }
-  const auto target = std::dynamic_pointer_cast<TramoJobTarget>(objectAtFault(error));
   // Whether the output folder and file are checked depends on the batch's action, but a job that
   // comes into a batch keeps what its targets found before.
   constexpr ErrorCode kOutputRules[] = {ErrorCode::OutputFolderMissing,
@@ -141,16 +144,14 @@ bool mayStayCached(const Error& error, const Sources& before) {
                                         ErrorCode::OutputFileExists};
   if (target && error.domain() == TramoUIErrorDomain &&
       std::ranges::count(kOutputRules, ErrorCode(error.code())) > 0) {
-    return !target->container() || !before.contains(target->container());
+    return !job || !before.contains(job);
   }
   // An encoder's findings are not dropped when its job loses its source.
-  if (target) {
-    return error.domain() == tramo::kTramoTypesErrorDomain && !target->container()->hasSource();
-  }
+  if (target) return error.domain() == tramo::kTramoTypesErrorDomain && job && !job->hasSource();
   if (error.domain() != dulvar::DulvarTypesErrorDomain) return false;
   // An action's findings are not dropped by a change of the jobs, nor by a new source.
-  const auto job = std::dynamic_pointer_cast<TramoJob>(objectAtFault(error));
-  return !job || (before.contains(job) && before.at(job) != job->sourceURL());
+  const auto atFault = std::dynamic_pointer_cast<TramoJob>(objectAtFault(error));
+  return !atFault || (before.contains(atFault) && before.at(atFault) != atFault->sourceURL());
 }
 
 Errors settledErrors(TramoJobBatch& batch, const Sources& before) {
