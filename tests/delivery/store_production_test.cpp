@@ -102,6 +102,19 @@ TEST_F(StoreProduction, GoesFromMediaToABatchFileAndBack) {
   EXPECT_TRUE(freed.expired());
 }
 
+TEST_F(StoreProduction, FillsItsRolesFromAnSDRVideoWithoutATarget) {
+  sdr->setTargets({});
+  for (const JobRef& video : {hdr, production->stereoscopicPrimaryVideo(), holder}) {
+    production->removeJob(video);
+  }
+  for (const auto& again : {production->copy(), reopened(*production)}) {
+    ASSERT_EQ(again->jobCount(), 4U);
+    for (const JobRef& video : again->jobs()) {
+      for (const auto& target : video->targets()) EXPECT_TRUE(target->setting());
+    }
+  }
+}
+
 TEST_F(StoreProduction, VideosShareTheirPropertiesAtTheSameTimes) {
   sdr->setSourceFileName(film("Film.mov"));
   complete(sdr);

@@ -47,6 +47,14 @@ void restoreHome(const Files& files) {
   }
 }
 
+Strings temporariesIn(const Files& files) {
+  Strings found;
+  for (const auto& [path, content] : files) {
+    if (lastPathComponent(path).starts_with(".tramo-")) found.push_back(path);
+  }
+  return found;
+}
+
 bool hasContent(const Files& files, const std::string& content) {
   return std::ranges::any_of(files, [&](const auto& file) { return file.second == content; });
 }
@@ -65,7 +73,8 @@ void expectOldOrNew(const Files& found, const Files& old, const Files& saved) {
 }
 
 /// Kills `save` before each of its changes of the disk in turn, starting every time from what
-/// `prepare` left. Each file must be in its old or its new form, and `relaunch` must succeed.
+/// `prepare` left. Each file must be in its old or its new form, and `relaunch` must succeed and,
+/// saving again, clear away what the killed save left.
 void killAtEveryMoment(const Launch& prepare, const Launch& save, const Launch& relaunch) {
   const CapturedLog log;
   const Ending prepared = runUntilChange(INT_MAX, prepare);
@@ -86,10 +95,29 @@ void killAtEveryMoment(const Launch& prepare, const Launch& save, const Launch& 
     }
     expectOldOrNew(filesIn(homeDirectory()), old, saved);
     EXPECT_EQ(runUntilChange(INT_MAX, relaunch), Ending::Finished);
+    EXPECT_THAT(temporariesIn(filesIn(homeDirectory())), testing::IsEmpty());
   }
 }
 
-TEST(KilledSave, OfABatchAndItsHistoryCopy) {
+// Every save syncs what it writes, and each test saves hundreds of times: in memory where it can.
+class KilledSave : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string folder = "/dev/shm/tramoui-home-XXXXXX";
+    if (!isDirectory("/dev/shm") || !mkdtemp(folder.data())) return;
+    home_ = folder;
+    setenv("HOME", home_.c_str(), 1);
+  }
+
+  void TearDown() override {
+    if (!home_.empty()) removeItem(home_);
+  }
+
+ private:
+  std::string home_;
+};
+
+TEST_F(KilledSave, OfABatchAndItsHistoryCopy) {
   const std::string path = homeDirectory() + "/Batch.korvidJobBatch";
   const auto batch = batchOf({jobFor(scratch("a.mov"), {})});
   const auto save = [&] {
@@ -101,11 +129,12 @@ TEST(KilledSave, OfABatchAndItsHistoryCopy) {
   };
   killAtEveryMoment(save, edit, [&] {
     const auto opened = TramoJobBatch::batchWithContentsOfFile(path);
-    return opened && opened->jobCount() == 1;
+    return opened && opened->jobCount() == 1 && opened->writeToFile(path) &&
+           opened->writeNonFinalizedBatchToHistory();
   });
 }
 
-TEST(KilledSave, OfTheSettingLibraryLosesNoPreset) {
+TEST_F(KilledSave, OfTheSettingLibraryLosesNoPresetNorTheDefault) {
   const Strings kept = {"Edited", "Left", "Right", "Renamed", "Moved", "Nested"};
   const auto prepare = [&] {
     const auto manager = SettingManager::defaultManager();
@@ -137,11 +166,13 @@ TEST(KilledSave, OfTheSettingLibraryLosesNoPreset) {
     const auto isLost = [&](const std::string& name) {
       return manager->userSettings()->settingsMatching("Made as " + name).empty();
     };
-    return std::ranges::none_of(kept, isLost) && manager->save();
+    const auto chosen = std::dynamic_pointer_cast<Setting>(manager->defaultSetting());
+    return std::ranges::none_of(kept, isLost) && chosen &&
+           chosen->description() == "Made as Renamed" && manager->save();
   });
 }
 
-TEST(KilledSave, OfTheDestinationTemplates) {
+TEST_F(KilledSave, OfTheDestinationTemplates) {
   const auto add = [](const char* name) {
     const auto added = DestinationTemplate::initWithName(name, "file:///tmp/", "%B", true);
     DestinationMgr::defaultManager()->userDestinations()->addDestination(added);
@@ -168,7 +199,7 @@ TEST(KilledSave, OfTheDestinationTemplates) {
   });
 }
 
-TEST(KilledSave, OfTheDefaults) {
+TEST_F(KilledSave, OfTheDefaults) {
   const auto store = [](const char* key) {
     UserDefaults::standard().setObject(true, key);
     return UserDefaults::standard().synchronize();

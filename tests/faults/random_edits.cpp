@@ -1,8 +1,11 @@
 #include "faults/random_edits.h"
 
-#include <tramoui/delivery/job_production.h>
+#include <tramoui/captions/caption_set.h>
+#include <tramoui/delivery/first_target.h>
 #include <tramoui/encoder_settings/audio_media_encoder_settings.h>
+#include <tramoui/encoder_settings/caption_file_encoder_settings.h>
 #include <tramoui/encoder_settings/color_space.h>
+#include <tramoui/encoder_settings/formats/imf.h>
 #include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/jobs/marker.h>
 #include <tramoui/jobs/media_track.h>
@@ -15,12 +18,24 @@
 namespace tramoui::test {
 namespace {
 
-constexpr size_t kMostJobs = 5;
+constexpr size_t kMostJobs = 6;
 constexpr size_t kMostTargets = 3;
+
+TramoJobBatch::Ref newBatch(uint32_t seed) {
+  switch (seed % 3) {
+    case 1: return KRIMFProduction::init();
+    case 2: return KRSonvexStoreProduction::init();
+    default: return TramoJobBatch::init();
+  }
+}
+
+std::string urlOf(const std::string& path) {
+  return URL::fileURL(path).string();
+}
 
 }  // namespace
 
-RandomEditor::RandomEditor(uint32_t seed, TramoJobBatch::Ref batch)
+RandomEditor::RandomEditor(uint32_t seed)
     : random_(seed),
       sources_{makeClip("clip.mov"),
                makeClip("other/clip.mov", {.size = "720x480", .rate = "30000/1001", .audio = ""}),
@@ -29,10 +44,12 @@ RandomEditor::RandomEditor(uint32_t seed, TramoJobBatch::Ref batch)
                makeSound("sound.wav"),
                scratch("missing.mov"),
                scratchFolder("watched") + "/"},
-      settings_(
-          SettingGroup::initWithContentsOfDirectory(resourcePath("Settings"))->allSettings()) {
+      settings_(SettingGroup::initWithContentsOfDirectory(resourcePath("Settings"))->allSettings()),
+      batch_(newBatch(seed)) {
+  // A job makes its caption targets itself and keeps their settings in step with its caption sets,
+  // which pair with them in order. A host leaves them to it, and so does this.
+  std::erase_if(settings_, [](const auto& setting) { return setting->isCaptionSetting(); });
   settings_.push_back(Setting::placeholderSetting());
-  batch_ = std::move(batch);
 }
 
 std::string RandomEditor::edit() {
@@ -64,8 +81,12 @@ std::string RandomEditor::edit() {
       {"change an encoder", &RandomEditor::changeEncoder},
       {"change filters", &RandomEditor::changeFilters},
       {"change a destination", &RandomEditor::changeDestination},
+      {"finalize the batch", &RandomEditor::finalizeBatch},
       {"copy the batch", &RandomEditor::copyBatch},
       {"reopen the batch", &RandomEditor::reopenBatch},
+      {"change the package", &RandomEditor::changePackage},
+      {"change the package", &RandomEditor::changePackage},
+      {"change the package", &RandomEditor::changePackage},
   };
   details_.clear();
   const Edit chosen = oneOf(kEdits);
@@ -90,12 +111,7 @@ IndexSet RandomEditor::someOf(size_t count) {
 
 TramoJob::Ref RandomEditor::newJob() {
   const std::string source = oneOf(sources_);
-  TramoJob::Ref job = jobFor(source, {anySetting()});
-  if (std::dynamic_pointer_cast<TramoJobProduction>(batch_)) {
-    job->setType(static_cast<JobType>(1 + below(7)));
-    details_ += formatString(", type %d", underlying(job->type()));
-  }
-  return job;
+  return jobFor(source, {anySetting()});
 }
 
 TramoJob::Ref RandomEditor::anyJob() {
@@ -194,7 +210,14 @@ void RandomEditor::changeTracks() {
 }
 
 void RandomEditor::changeCaptions() {
-  const auto job = anyJob();
+  auto job = anyJob();
+  // A store package's captions are on one video. Reading moves those of the SDR video there, as
+  // older packages had them, and any SDR video may come to be the one.
+  if (const auto store = std::dynamic_pointer_cast<KRSonvexStoreProduction>(batch_);
+      store && job->type() == JobType::PrimaryVideo) {
+    job = store->primaryVideoThatContainsCaptionSets();
+    if (!job) return;
+  }
   const auto sets = job->captionSets();
   const size_t chosen = variant(5);
   if (chosen == 0 || sets.empty()) {
@@ -220,38 +243,57 @@ void RandomEditor::changeJobAction() {
   job->setJobAction(action);
 }
 
+// A production's action is its package action, which reading gives back to it.
 void RandomEditor::changeBatchAction() {
+  if (dynamic_cast<TramoJobProduction*>(batch_.get())) return;
   batch_->setJobActionBatch(below(2) ? JobActionBatch::OpenJobActionBatch() : nullptr);
 }
 
 void RandomEditor::insertTarget() {
   const auto job = anyJob();
-  const auto target =
-      below(2) ? TramoJobTarget::initWithSetting(anySetting()) : anyTarget()->copy();
+  const auto model = below(2) ? nullptr : anyOrdinaryTarget();
+  const auto target = model ? model->copy() : TramoJobTarget::initWithSetting(anySetting());
   job->insertObject(target, below(job->countTargets() + 1));
-  if (job->countTargets() > kMostTargets) job->removeObjectFromTargetsAtIndex(0);
+  if (job->countTargets() > kMostTargets && !job->targetAtIndex(0)->setting()->isCaptionSetting()) {
+    job->removeObjectFromTargetsAtIndex(0);
+  }
 }
 
 void RandomEditor::removeTargets() {
   const auto job = anyJob();
-  job->removeTargetsAtIndexes(someOf(job->countTargets()));
+  IndexSet indexes;
+  for (const size_t index : someOf(job->countTargets())) {
+    if (!job->targetAtIndex(index)->setting()->isCaptionSetting()) indexes.add(index);
+  }
+  job->removeTargetsAtIndexes(indexes);
 }
 
 void RandomEditor::moveTarget() {
-  const auto target = anyTarget();
+  const auto target = anyOrdinaryTarget();
+  if (!target) return;
   target->container()->removeTarget(target);
   anyJob()->addTarget(target);
 }
 
-void RandomEditor::changeSetting() {
+TramoJobTarget::Ref RandomEditor::anyOrdinaryTarget() {
   const auto target = anyTarget();
-  below(3) ? target->setSetting(anySetting()) : target->setting()->setName("Same");
+  return target->setting()->isCaptionSetting() ? nullptr : target;
+}
+
+void RandomEditor::changeSetting() {
+  const auto target = anyOrdinaryTarget();
+  if (!target) return;
+  if (below(3) == 0) return target->setting()->setName("Same");
+  const auto setting = anySetting();
+  details_ = formatString(" to %@", setting->name().value_or(""));
+  target->setSetting(setting);
 }
 
 void RandomEditor::changeFormat() {
   const auto format = oneOf(KREncoderSettings::encoderSettingsList());
+  if (std::dynamic_pointer_cast<KRCaptionFileEncoderSettings>(format)) return;
   details_ = formatString(" to %@", format->formatName());
-  anyTarget()->setting()->setEncoderSettings(format);
+  if (const auto target = anyOrdinaryTarget()) target->setting()->setEncoderSettings(format);
 }
 
 // Any flag or number of the format or of one of its streams.
@@ -293,12 +335,137 @@ void RandomEditor::changeDestination() {
   }
 }
 
+void RandomEditor::finalizeBatch() {
+  batch_->finalize();
+}
+
 void RandomEditor::copyBatch() {
   batch_ = batch_->copy();
 }
 
 void RandomEditor::reopenBatch() {
   batch_ = reopened(*batch_);
+}
+
+void RandomEditor::changePackage() {
+  if (const auto imf = std::dynamic_pointer_cast<KRIMFProduction>(batch_)) {
+    return changeIMFPackage(*imf);
+  }
+  if (const auto store = std::dynamic_pointer_cast<KRSonvexStoreProduction>(batch_)) {
+    changeStorePackage(*store);
+  }
+}
+
+void RandomEditor::changeIMFPackage(KRIMFProduction& production) {
+  const auto audioTracks = production.alternativeAudioTracks();
+  const auto anyTrack = [&] { return audioTracks.empty() ? nullptr : oneOf(audioTracks); };
+  const char* const timeCodes[] = {"01:00:00:00", "None", "00:59:59;28", ""};
+  switch (variant(10)) {
+    case 0: {
+      if (!production.primaryVideo())
+        production.setPrimaryVideo(KRIMFProduction::newPrimaryVideo());
+      return production.primaryVideo()->setSourceFileName(oneOf(sources_));
+    }
+    case 1: {
+      const auto track = production.newAlternativeAudioTrackWithURL(
+          urlOf(below(2) ? scratch("sound.wav") : scratch("clip.mov")));
+      if (!track) return;
+      track->setLanguageIdentifier(below(2) ? std::optional("en") : std::nullopt);
+      return production.addAlternativeAudioTrack(track);
+    }
+    case 2: {
+      const auto video = production.primaryVideo();
+      const auto source = video && video->sourceURL() ? *video->sourceURL() : urlOf(sources_[0]);
+      if (const auto track = production.newExtractedAudioTrackWithURL(source)) {
+        production.addAlternativeAudioTrack(track);
+      }
+      return;
+    }
+    case 3: {
+      if (const auto track = anyTrack()) production.enableExtractedAudioTrack(track, below(2));
+      return;
+    }
+    case 4: return production.setStartTimeCodeStr(oneOf(timeCodes));
+    case 5: return production.setIsDropFrame(below(2));
+    case 6: {
+      const auto audio = first_target::audio<KRIMFAudioMediaEncoderSettings>(anyTrack());
+      if (!audio) return;
+      audio->setMcaTitle("Film");
+      audio->setMcaTitleVersion("1");
+      audio->setMcaElementKind(below(2) ? "FCMP" : "ICMP");
+      return audio->setMcaContentKind(below(2) ? "PRM" : "ME");
+    }
+    case 7: {
+      if (const auto track = anyTrack()) production.removeAlternativeAudioTrack(track);
+      return;
+    }
+    case 8: {
+      const auto video = below(2) ? KRIMFProduction::newHDRPrimaryVideo() : nullptr;
+      if (video) video->setSourceFileName(oneOf(sources_));
+      return production.setHDRPrimaryVideo(video);
+    }
+    default: production.setPrimaryVideo(below(2) ? KRIMFProduction::newPrimaryVideo() : nullptr);
+  }
+}
+
+void RandomEditor::changeStorePackage(KRSonvexStoreProduction& production) {
+  const auto videos = production.allPrimaryVideos();
+  const auto anyVideo = [&] { return videos.empty() ? nullptr : oneOf(videos); };
+  switch (variant(10)) {
+    case 0: {
+      if (const auto video = anyVideo()) video->setSourceFileName(oneOf(sources_));
+      return;
+    }
+    case 1: {
+      const auto preview = production.newPreviewVideoWithURL(urlOf(oneOf(sources_)));
+      if (!preview) return;
+      preview->setLanguageIdentifier("en");
+      if (below(2)) preview->setTerritoryCountryCodes({"WW"});
+      return production.addPreviewVideo(preview);
+    }
+    case 2: {
+      const auto track = production.newAlternativeAudioTrackWithURL(urlOf(scratch("sound.wav")));
+      if (!track) return;
+      track->setLanguageIdentifier(below(2) ? "en" : "de");
+      return production.addAlternativeAudioTrack(track);
+    }
+    case 3: return production.setJobIsPrimaryAudio(below(2), anyJob());
+    case 4: {
+      if (const auto video = anyVideo()) video->setLanguageIdentifier(below(2) ? "en" : "fr");
+      return;
+    }
+    case 5: {
+      const auto holder = production.primaryVideoThatContainsCaptionSets();
+      if (!holder) return;
+      const auto set = KRCaptionSet::initWithURL(
+          URL::fileURL(scratchFile("package.srt", "1\n00:00:00,100 --> 00:00:00,900\nHello\n")));
+      if (set) set->setLanguageIdentifier(below(2) ? "en" : "de");
+      return holder->setCaptionSets(set && below(3) ? TramoJob::CaptionSets{set}
+                                                    : TramoJob::CaptionSets{});
+    }
+    case 6: {
+      const auto sdr = production.primaryVideo();
+      if (!sdr) return production.setPrimaryVideo(KRSonvexStoreProduction::newPrimaryVideo());
+      return production.setHDRPrimaryVideo(
+          below(2) ? KRSonvexStoreProduction::newHDRPrimaryVideoFromSDRPrimaryVideo(sdr) : nullptr);
+    }
+    case 7: {
+      return below(2) ? production.removeAllPreviewVideos()
+                      : production.removeAllAlternativeAudioTracks();
+    }
+    case 8: {
+      const auto video = anyVideo();
+      if (!video) return;
+      const auto marker = KRMarker::initWithKind(ChapterMarkerKind, 0, "Start", video);
+      marker->setImageFrame(below(48));
+      return video->setMarkers({{0, marker}});
+    }
+    default: {
+      if (const auto video = anyVideo(); video && video->hasSource()) {
+        production.copyPrimaryVideoPropertiesToAllVideosFrom(video);
+      }
+    }
+  }
 }
 
 }  // namespace tramoui::test

@@ -2,16 +2,18 @@
 
 #include <random>
 
+#include <tramoui/delivery/imf_production.h>
+#include <tramoui/delivery/store_production.h>
+
 #include "support/batches.h"
 
 namespace tramoui::test {
 
 /// Edits a batch as an erratic user might, through the public interface. A seed always gives the
-/// same edits.
+/// same edits, and one seed in three edits an IMF production and one the media store's.
 class RandomEditor {
  public:
-  /// Edits `batch`, which may be a production, whose new jobs then take any role.
-  explicit RandomEditor(uint32_t seed, TramoJobBatch::Ref batch = TramoJobBatch::init());
+  explicit RandomEditor(uint32_t seed);
 
   /// Another object after the batch was copied or reopened.
   const TramoJobBatch::Ref& batch() const { return batch_; }
@@ -32,6 +34,8 @@ class RandomEditor {
   std::shared_ptr<Setting> anySetting() { return oneOf(settings_); }
   TramoJob::Ref anyJob();
   TramoJobTarget::Ref anyTarget();
+  /// Null for a caption target, which its job manages.
+  TramoJobTarget::Ref anyOrdinaryTarget();
 
   void insertJobs();
   void removeJobs();
@@ -56,8 +60,12 @@ class RandomEditor {
   void changeEncoder();
   void changeFilters();
   void changeDestination();
+  void finalizeBatch();
   void copyBatch();
   void reopenBatch();
+  void changePackage();
+  void changeIMFPackage(KRIMFProduction& production);
+  void changeStorePackage(KRSonvexStoreProduction& production);
 
   std::mt19937 random_;
   Strings sources_;

@@ -20,7 +20,7 @@ constexpr int kSteps = 40;
 
 uint32_t seedCount() {
   const char* wanted = std::getenv("TRAMO_EDIT_SEEDS");
-  return wanted ? saturate<uint32_t>(leadingInteger(wanted)) : 4;
+  return wanted ? saturate<uint32_t>(leadingInteger(wanted)) : 6;
 }
 
 void expectSettledOverItsEngine(const Setting& setting, const tramo::CJobTarget& engine) {
@@ -60,8 +60,58 @@ void expectSettledOverItsEngine(const TramoJobBatch::Ref& batch) {
 }
 
 // One element to a line, so that a failure shows the difference.
-std::string xmlOf(const TramoJobBatch& batch) {
-  return replaceAll(batch.asXML().value_or(""), "><", ">\n<");
+Strings xmlOf(const TramoJobBatch& batch) {
+  const std::string xml = replaceAll(batch.asXML().value_or(""), "><", ">\n<");
+  Strings lines;
+  for (const std::string_view line : split(xml, '\n')) lines.emplace_back(line);
+  return lines;
+}
+
+// Reading a production fills its empty primary-video roles with new jobs, which these lines drop.
+Strings withoutJobsOtherThan(Strings lines, const TramoJobBatch& batch) {
+  if (!dynamic_cast<const TramoJobProduction*>(&batch)) return lines;
+  std::set<std::string> kept;
+  for (const auto& job : batch.jobs())
+    kept.insert(formatString("<job id=\"%@\"", *job->uniqueID()));
+  bool isDropping = false;
+  std::erase_if(lines, [&](const std::string& line) {
+    if (line.starts_with("<job id="))
+      isDropping = !kept.contains(line.substr(0, line.find("\" ") + 1));
+    const bool isDropped = isDropping;
+    if (line == "</job>") isDropping = false;
+    return isDropped;
+  });
+  return lines;
+}
+
+// Reading a store production moves the SDR video's caption sets to the video that holds the
+// package's captions when that has none, as older packages had them on the SDR one. A chained SDR
+// video takes those of its source.
+bool movesCaptionsWhenRead(const TramoJobBatch& batch) {
+  const auto store = dynamic_cast<const KRSonvexStoreProduction*>(&batch);
+  const auto sdr = store ? store->primaryVideo() : nullptr;
+  const auto holder = store ? store->primaryVideoThatContainsCaptionSets() : nullptr;
+  return sdr && !sdr->captionSets().empty() && (!holder || holder->captionSets().empty());
+}
+
+// The lines from the first that differs, with the two before it.
+std::string difference(const Strings& found, const Strings& expected) {
+  const auto [at, _] = std::ranges::mismatch(found, expected);
+  const size_t first = static_cast<size_t>(std::max<ptrdiff_t>(at - found.begin() - 2, 0));
+  std::string text;
+  for (size_t index = first; index-- > 0;) {
+    if (found[index].starts_with("<job id=")) {
+      text = "\nin " + found[index];
+      break;
+    }
+  }
+  for (const Strings* lines : {&found, &expected}) {
+    text += lines == &found ? "\nfound:" : "\nexpected:";
+    for (size_t index = first; index < std::min(first + 6, lines->size()); ++index) {
+      text += "\n  " + (*lines)[index];
+    }
+  }
+  return text;
 }
 
 using Sources = std::map<TramoJob::Ref, std::optional<std::string>>;
@@ -74,18 +124,34 @@ Sources sourcesOf(const TramoJobBatch& batch) {
 
 // The results that, by design, outlast some of the edits which bear on them.
 bool mayStayCached(const Error& error, const Sources& before) {
+  const auto target = std::dynamic_pointer_cast<TramoJobTarget>(objectAtFault(error));
+  const auto job = target ? target->container() : nullptr;
+  // An IMF production sets the start time code outside the stream's bracket, so that the setting
+  // does not count as modified; its check is not made anew.
+  if (error.domain() == tramo::kTramoTypesErrorDomain &&
+      error.code() == underlying(tramo::Finding::InvalidStartTimeCode) && job &&
+      std::dynamic_pointer_cast<KRIMFProduction>(job->containingBatch())) {
+    return true;
+  }
   // Not dropped by an edit of the encoder.
   if (error.code() == underlying(ErrorCode::Incompatible360Metadata)) {
     return IsTramoUIMayFailError(error);
   }
-  // An encoder's findings are not dropped when its job loses its source.
-  if (const auto target = std::dynamic_pointer_cast<TramoJobTarget>(objectAtFault(error))) {
-    return error.domain() == tramo::kTramoTypesErrorDomain && !target->container()->hasSource();
+  // Whether the output folder and file are checked depends on the batch's action, but a job that
+  // comes into a batch keeps what its targets found before.
+  constexpr ErrorCode kOutputRules[] = {ErrorCode::OutputFolderMissing,
+                                        ErrorCode::OutputFolderNotWritable,
+                                        ErrorCode::OutputFileExists};
+  if (target && error.domain() == TramoUIErrorDomain &&
+      std::ranges::count(kOutputRules, ErrorCode(error.code())) > 0) {
+    return !job || !before.contains(job);
   }
+  // An encoder's findings are not dropped when its job loses its source.
+  if (target) return error.domain() == tramo::kTramoTypesErrorDomain && job && !job->hasSource();
   if (error.domain() != dulvar::DulvarTypesErrorDomain) return false;
   // An action's findings are not dropped by a change of the jobs, nor by a new source.
-  const auto job = std::dynamic_pointer_cast<TramoJob>(objectAtFault(error));
-  return !job || (before.contains(job) && before.at(job) != job->sourceURL());
+  const auto atFault = std::dynamic_pointer_cast<TramoJob>(objectAtFault(error));
+  return !atFault || (before.contains(atFault) && before.at(atFault) != atFault->sourceURL());
 }
 
 Errors settledErrors(TramoJobBatch& batch, const Sources& before) {
@@ -103,10 +169,25 @@ Errors settledErrors(TramoJobBatch& batch, const Sources& before) {
   return errors;
 }
 
-void expectConsistentThroughout(RandomEditor& editor) {
+std::string missingFrom(const Errors& list, const Errors& errors) {
+  std::string text;
+  for (const Error& error : errors) {
+    if (std::ranges::count(list, error) == 0) {
+      const ObjectRef object = objectAtFault(error);
+      text += formatString("\n  %@ at %@", error.description(),
+                           object ? object->className() : "nothing");
+    }
+  }
+  return text;
+}
+
+class RandomEdits : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomEdits, LeaveTheBatchConsistent) {
   const CapturedLog log;
+  RandomEditor editor(GetParam());
   std::string history;
-  for (int step = 0; step < kSteps && !testing::Test::HasFailure(); ++step) {
+  for (int step = 0; step < kSteps && !HasFailure(); ++step) {
     const Sources before = sourcesOf(*editor.batch());
     history += "\n  " + editor.edit();
     SCOPED_TRACE(history);
@@ -115,35 +196,18 @@ void expectConsistentThroughout(RandomEditor& editor) {
     expectSettledOverItsEngine(batch);
     const Errors cached = settledErrors(*batch, before);
     batch->resetValidationErrors();
-    EXPECT_EQ(cached, settledErrors(*batch, before));
-    // A production that is read back fills its roles and action, and moves its captions to the
-    // video that holds them; after that it stays as it is.
-    const auto again = reopened(*batch);
-    const bool isProduction = std::dynamic_pointer_cast<TramoJobProduction>(batch) != nullptr;
-    EXPECT_EQ(xmlOf(isProduction ? *reopened(*again) : *again),
-              xmlOf(isProduction ? *again : *batch));
+    const Errors fresh = settledErrors(*batch, before);
+    EXPECT_TRUE(cached == fresh) << "only cached:" << missingFrom(fresh, cached)
+                                 << "\nonly fresh:" << missingFrom(cached, fresh);
+    const Strings xml = xmlOf(*batch);
+    const Strings again = withoutJobsOtherThan(xmlOf(*reopened(*batch)), *batch);
+    EXPECT_TRUE(again == xml || movesCaptionsWhenRead(*batch)) << difference(again, xml);
 
     // A key without a text would stand for itself, and a placeholder without an argument remain.
     for (const Error& error : batch->validationErrors()) {
       EXPECT_THAT(error.localizedDescription(),
                   testing::AllOf(HasSubstr(" "), Not(HasSubstr("%@"))));
     }
-  }
-}
-
-class RandomEdits : public testing::TestWithParam<uint32_t> {};
-
-TEST_P(RandomEdits, LeaveTheBatchConsistent) {
-  RandomEditor editor(GetParam());
-  expectConsistentThroughout(editor);
-}
-
-TEST_P(RandomEdits, LeaveTheProductionsConsistent) {
-  for (const auto& production : {TramoJobBatch::Ref(KRIMFProduction::init()),
-                                 TramoJobBatch::Ref(KRSonvexStoreProduction::init())}) {
-    SCOPED_TRACE(production->className());
-    RandomEditor editor(GetParam(), production);
-    expectConsistentThroughout(editor);
   }
 }
 

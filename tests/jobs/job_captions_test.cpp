@@ -45,6 +45,18 @@ TEST(JobCaptions, CaptionTargetsStayInStepWithTheSets) {
   EXPECT_TRUE(job->isUndoRegistrationEnabled());
 }
 
+// Each target's setting describes the captions of the source, as a batch file keeps them.
+TEST(JobCaptions, EveryTargetFollowsTheLanguageFormatAndPurposeOfTheSets) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  const auto set = setOf(kITT);
+  job->setCaptionSets({set});
+  set->setLanguageIdentifier("de");
+  set->setPurpose(KRCaptionSetPurpose::BurnIn);
+  const auto batch = batchOf({job});
+  EXPECT_EQ(reopened(*batch)->asXML(), batch->asXML());
+  EXPECT_THAT(*batch->asXML(), HasSubstr("locale=\"de\"/>"));
+}
+
 TEST(JobCaptions, ABurnedInSetDoesNotTakeTheTargetOfTheNext) {
   const auto job = jobFor(makeClip("clip.mov"));
   const auto burned = setOf(kITT, {}, "de");

@@ -1,5 +1,7 @@
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -68,6 +70,32 @@ TEST(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
   EXPECT_EQ(error.code(), EEXIST);
   EXPECT_EQ(readFile(path), "old");
   EXPECT_THAT(*directoryContents(scratch()), ElementsAre("preset"));
+}
+
+// A writer holds its temporary locked, so what a killed one left is told from what one is writing.
+TEST(Files, AWriteClearsWhatKilledWritersLeftAndNothingElse) {
+  const auto temporary = [](const std::string& suffix = "") {
+    return ".tramo-" + makeUUID() + suffix;
+  };
+  const std::string held = scratchFile(temporary(), "being written");
+  const int writer = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+  const std::string stale = temporary();
+  scratchFile(stale, "half");
+  ASSERT_TRUE(writeSymbolicLink(scratch(stale + ".link"), "/"));
+  ASSERT_TRUE(writeSymbolicLink(scratch(temporary(".link")), "/"));
+  const Strings others = {".tramo-notes", temporary(".txt"), temporary().substr(1)};
+  for (const std::string& name : others) scratchFile(name, "the user's");
+  const std::string folder = scratchFolder(temporary());
+
+  ASSERT_TRUE(writeFile(scratch("preset"), "new"));
+  Strings expected = others;
+  expected.insert(expected.end(), {lastPathComponent(held), lastPathComponent(folder), "preset"});
+  EXPECT_THAT(*directoryContents(scratch()), testing::UnorderedElementsAreArray(expected));
+  close(writer);
+  ASSERT_TRUE(writeFile(scratch("preset"), "newer"));
+  std::erase(expected, lastPathComponent(held));
+  EXPECT_THAT(*directoryContents(scratch()), testing::UnorderedElementsAreArray(expected));
 }
 
 TEST(Files, LinksAreReplacedAndRemovedButNeverFollowed) {

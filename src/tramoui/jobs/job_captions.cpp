@@ -194,8 +194,10 @@ void TramoJob::startObservingCaptionSets() {
     KRCaptionSet* set = listed.set.get();
     listed.observations.clear();
     for (const Followed& property : kFollowed) {
+      // The targets' settings describe the source's captions too.
       listed.observations.push_back(set->observe(property.key, [this, set, &property] {
         synchronize(*retain(this), set, {&property, 1});
+        sourcePropertyDidChange();
       }));
     }
     listed.observations.push_back(

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,12 +61,89 @@ std::string folderOf(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-// Hidden, and of a length that does not grow with the name that it is to take.
-std::string temporaryBeside(const std::string& path) {
-  return appendingPathComponent(folderOf(path), ".tramo-" + makeUUID());
+// Temporaries are hidden, and of a length that does not grow with the name that they are to take:
+// ".tramo-" and an identifier for a file, and ".link" after that for a link. Their writer holds a
+// lock on the file for as long as it lives, so that one left by a writer that was killed can be
+// told and removed. A link cannot be locked: the file of its name without ".link" stands for it.
+constexpr std::string_view kTemporaryPrefix = ".tramo-";
+constexpr std::string_view kLinkSuffix = ".link";
+constexpr size_t kIdentifierLength = 36;
+
+bool isIdentifier(std::string_view text) {
+  if (text.size() != kIdentifierLength) return false;
+  for (size_t index = 0; index < text.size(); ++index) {
+    const bool isDash = index == 8 || index == 13 || index == 18 || index == 23;
+    if (isDash ? text[index] != '-' : !std::isxdigit(static_cast<unsigned char>(text[index]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+enum class Temporary { None, File, Link };
+
+Temporary temporaryKind(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return Temporary::None;
+  name.remove_prefix(kTemporaryPrefix.size());
+  const bool isLink = name.ends_with(kLinkSuffix);
+  if (isLink) name.remove_suffix(kLinkSuffix.size());
+  if (!isIdentifier(name)) return Temporary::None;
+  return isLink ? Temporary::Link : Temporary::File;
+}
+
+// Whether `path` still names the open file.
+bool isNamedBy(const Descriptor& file, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  return fstat(file.get(), &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A temporary that its writer no longer holds: the writer was killed. One that cannot be locked
+// at all, on a file system without locks, may be another's that is being written, and stays.
+void removeIfStale(const std::string& path) {
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat facts {};
+  if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) ||
+      flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !isNamedBy(file, path)) {
+    return;
+  }
+  const std::string link = path + std::string(kLinkSuffix);
+  struct stat linkFacts {};
+  if (lstat(link.c_str(), &linkFacts) == 0 && S_ISLNK(linkFacts.st_mode)) unlink(link.c_str());
+  unlink(path.c_str());
+}
+
+// A link without its file was left between the removals of the two.
+void removeIfOrphan(const std::string& path) {
+  struct stat facts {};
+  struct stat owner {};
+  const std::string file = path.substr(0, path.size() - kLinkSuffix.size());
+  if (lstat(path.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode) &&
+      lstat(file.c_str(), &owner) != 0 && errno == ENOENT) {
+    unlink(path.c_str());
+  }
 }
 
 // The functions below answer 0 or an errno value.
+
+// A new temporary beside `path`, locked. A cleaner may take the lock and remove the file between
+// its making and its locking; then another is made.
+int makeTemporary(const std::string& path, mode_t mode, std::string& temporary, Descriptor& file) {
+  const std::string folder = folderOf(path);
+  removeStaleTemporaries(folder);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temporary = appendingPathComponent(folder, std::string(kTemporaryPrefix) + makeUUID());
+    file = Descriptor(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!file) return errno;
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK || errno == EINTR) continue;
+      return 0;
+    }
+    if (isNamedBy(file, temporary)) return 0;
+  }
+  return EAGAIN;
+}
 
 int renameWithoutReplacing(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -74,11 +153,8 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int fill(const std::string& temporary, std::string_view bytes, const std::string& path,
+int fill(const Descriptor& file, std::string_view bytes, const std::string& path,
          WriteOptions options) {
-  const Descriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                             options.isPrivate ? 0600 : 0666));
-  if (!file) return errno;
   struct stat old {};
   if (!options.isPrivate && lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     fchmod(file.get(), old.st_mode & 0777);
@@ -91,6 +167,7 @@ int fill(const std::string& temporary, std::string_view bytes, const std::string
   return fsync(file.get()) == 0 ? 0 : errno;
 }
 
+// The temporary's lock must still be held here, or a cleaner could take it for a stale one.
 bool putInPlace(int failure, const std::string& temporary, const std::string& path, bool replaces,
                 Error* error) {
   if (failure == 0 && !replaces) failure = renameWithoutReplacing(temporary, path);
@@ -120,6 +197,17 @@ int readAll(const std::string& path, std::string& bytes) {
 }
 
 }  // namespace
+
+void removeStaleTemporaries(const std::string& folder) {
+  std::error_code failure;
+  for (fs::directory_iterator entry(folder, failure); !failure && entry != end(entry);
+       entry.increment(failure)) {
+    const std::string name = entry->path().filename();
+    const Temporary kind = temporaryKind(name);
+    if (kind == Temporary::File) removeIfStale(entry->path());
+    if (kind == Temporary::Link) removeIfOrphan(entry->path());
+  }
+}
 
 std::optional<FileStatus> fileStatus(const std::string& path) {
   return status(path, 0);
@@ -176,15 +264,24 @@ std::optional<std::string> readASCIIFile(const std::string& path, Error* error) 
 
 bool writeFile(const std::string& path, std::string_view bytes, Error* error,
                WriteOptions options) {
-  const std::string temporary = temporaryBeside(path);
-  return putInPlace(fill(temporary, bytes, path, options), temporary, path, options.replaces,
-                    error);
+  std::string temporary;
+  Descriptor file;
+  int failure = makeTemporary(path, options.isPrivate ? 0600 : 0666, temporary, file);
+  if (failure != 0) return failWith(error, failure, "written", path);
+  failure = fill(file, bytes, path, options);
+  return putInPlace(failure, temporary, path, options.replaces, error);
 }
 
 bool writeSymbolicLink(const std::string& path, const std::string& destination, Error* error) {
-  const std::string temporary = temporaryBeside(path);
-  const int failure = symlink(destination.c_str(), temporary.c_str()) == 0 ? 0 : errno;
-  return putInPlace(failure, temporary, path, true, error);
+  std::string claim;
+  Descriptor file;
+  int failure = makeTemporary(path, 0600, claim, file);
+  if (failure != 0) return failWith(error, failure, "written", path);
+  const std::string temporary = claim + std::string(kLinkSuffix);
+  failure = symlink(destination.c_str(), temporary.c_str()) == 0 ? 0 : errno;
+  const bool isWritten = putInPlace(failure, temporary, path, true, error);
+  unlink(claim.c_str());
+  return isWritten;
 }
 
 bool createDirectory(const std::string& path, Error* error) {

@@ -46,6 +46,9 @@ struct WriteOptions {
 /// the new. A link at `path` is replaced, not written through.
 bool writeFile(const std::string& path, std::string_view bytes, Error* error = nullptr,
                WriteOptions options = {});
+/// Removes the temporaries that writers killed in mid-write left in `folder`, and nothing else:
+/// never one that a live writer holds. Every write does so in its own folder.
+void removeStaleTemporaries(const std::string& folder);
 /// Puts a link at `path` in one step, in place of any file or link there.
 bool writeSymbolicLink(const std::string& path, const std::string& destination,
                        Error* error = nullptr);

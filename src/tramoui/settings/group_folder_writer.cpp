@@ -54,6 +54,12 @@ class GroupFolderWriter {
     if (!createDirectory(folder, &error)) return failWith("-[%@ %@] returned an error: %@", error);
     folders_.push_back(folder);
     keep(folder);
+    removeStaleTemporaries(folder);
+    // A save killed before it gave a new folder its placeholder left a folder that is no group.
+    for (const std::string& name : directoryContents(folder).value_or(Strings())) {
+      const std::string entry = appendingPathComponent(folder, name);
+      if (!isSymbolicLink(entry) && isDirectory(entry)) removeStaleTemporaries(entry);
+    }
 
     bool isWritten = writeOwnFiles(group, folder);
     isWritten &= writeSettings(group, folder);
@@ -254,9 +260,12 @@ class GroupFolderWriter {
   std::set<std::string> kept_;
 };
 
-bool SettingGroup::writeToDirectory(const std::string& path) {
+bool SettingGroup::writeToDirectory(const std::string& path,
+                                    const std::function<void()>& beforeDeleting) {
   GroupFolderWriter writer(omitsUnavailableSettings_);
-  return !path.empty() && writer.writeGroup(*this, path) && writer.deleteStaleEntries();
+  const bool isWritten = !path.empty() && writer.writeGroup(*this, path);
+  if (beforeDeleting) beforeDeleting();
+  return isWritten && writer.deleteStaleEntries();
 }
 
 }  // namespace tramoui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
@@ -126,8 +128,9 @@ class SettingGroup : public Object,
 
   /// Writes what has changed and then deletes what is no longer in the group, sparing whatever
   /// cannot be read. After any failure nothing is deleted, and the answer is false. The group's own
-  /// modified flag is left to the caller.
-  bool writeToDirectory(const std::string& path);
+  /// modified flag is left to the caller. `beforeDeleting` runs once all is written, whatever the
+  /// outcome, so that what refers to the files by name never refers to a deleted one.
+  bool writeToDirectory(const std::string& path, const std::function<void()>& beforeDeleting = {});
 
   // For the host's undo, scripting, archives and pasteboard.
 

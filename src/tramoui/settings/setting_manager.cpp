@@ -150,7 +150,10 @@ void SettingManager::loadDefaultSetting() {
 bool SettingManager::save() {
   const Path directory = userSettingsDirectory();
   if (!directory || !user_) return false;
-  const bool isWritten = user_->writeToDirectory(*directory);
+  // Before the renamed default's old file goes, or a kill in between would forget the default.
+  bool isDefaultSaved = false;
+  const bool isWritten =
+      user_->writeToDirectory(*directory, [&] { isDefaultSaved = saveDefaultSetting(*directory); });
   if (isWritten) user_->setModified(false);
 
   // The root is named anew at each start, in the user's language.
@@ -161,7 +164,7 @@ bool SettingManager::save() {
         "-[%@ %@] unable to remove setting group placeholder file from user settings directory: %@",
         error);
   }
-  return saveDefaultSetting(*directory) && isWritten;
+  return isDefaultSaved && isWritten;
 }
 
 bool SettingManager::saveDefaultSetting(const std::string& directory) const {
