@@ -196,6 +196,8 @@ void TramoJob::startObservingCaptionSets() {
     for (const Followed& property : kFollowed) {
       listed.observations.push_back(set->observe(property.key, [this, set, &property] {
         synchronize(*retain(this), set, {&property, 1});
+        // Every target's settings know the format, purpose and language of each set.
+        sourcePropertyDidChange();
       }));
     }
     listed.observations.push_back(
