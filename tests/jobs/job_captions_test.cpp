@@ -65,6 +65,20 @@ TEST(JobCaptions, AnActionThatPublishesFilesGetsThemInTheFormatOfTheSet) {
   EXPECT_THAT(captionOutputs(*job), ElementsAre("en.srt"));
 }
 
+TEST(JobCaptions, TargetsThatAnActionMakesTakeTheFormatOfTheirSetsAtOnce) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  const auto batch = batchOf({job});
+  job->setJobAction(VimeoJobAction::init());
+  job->setCaptionSets({setOf(kSRT), setOf(kITT, {}, "de")});
+  for (const auto& target : job->captionTargets()) {
+    const auto encoder = std::dynamic_pointer_cast<KRCaptionFileEncoderSettings>(
+        target->setting()->encoderSettings());
+    EXPECT_FALSE(encoder->format()->isAutomatic());
+  }
+  EXPECT_THAT(captionOutputs(*job), ElementsAre("en.srt", "de.itt"));
+  EXPECT_EQ(batch->asXML(), reopened(*batch)->asXML());
+}
+
 TEST(JobCaptions, EveryTargetSeesTheNewLanguageOfASet) {
   const auto job = jobFor(makeClip("clip.mov"));
   const auto batch = batchOf({job});
