@@ -74,6 +74,11 @@ Sources sourcesOf(const TramoJobBatch& batch) {
 
 // The results that, by design, outlast some of the edits which bear on them.
 bool mayStayCached(const Error& error, const Sources& before) {
+  // Reads the first target, and is not dropped by a change of the target list.
+  if (error.domain() == TramoUIErrorDomain &&
+      error.code() == underlying(ErrorCode::InvalidVideoCodec)) {
+    return true;
+  }
   // Not dropped by an edit of the encoder.
   if (error.code() == underlying(ErrorCode::Incompatible360Metadata)) {
     return IsTramoUIMayFailError(error);
