@@ -133,6 +133,11 @@ bool mayStayCached(const Error& error, const Sources& before) {
       std::dynamic_pointer_cast<KRIMFProduction>(job->containingBatch())) {
     return true;
   }
+  // Reads the first target, and is not dropped by a change of the target list.
+  if (error.domain() == TramoUIErrorDomain &&
+      error.code() == underlying(ErrorCode::InvalidVideoCodec)) {
+    return true;
+  }
   // Not dropped by an edit of the encoder.
   if (error.code() == underlying(ErrorCode::Incompatible360Metadata)) {
     return IsTramoUIMayFailError(error);

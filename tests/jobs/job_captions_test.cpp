@@ -1,4 +1,5 @@
 #include <tramoui/encoder_settings/caption_file_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/findings.h>
 #include <tramoui/job_actions/site_actions.h>
 #include <tramoui/platform/path.h>
 
@@ -74,6 +75,35 @@ TEST(JobCaptions, AnActionThatPublishesFilesGetsThemInTheFormatOfTheSet) {
   job->setCaptionSets({setOf(kSRT)});
   job->setJobAction(VimeoJobAction::init());
   EXPECT_THAT(captionOutputs(*job), ElementsAre("en.srt"));
+}
+
+TEST(JobCaptions, TargetsThatAnActionMakesTakeTheFormatOfTheirSetsAtOnce) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  const auto batch = batchOf({job});
+  job->setJobAction(VimeoJobAction::init());
+  job->setCaptionSets({setOf(kSRT), setOf(kITT, {}, "de")});
+  for (const auto& target : job->captionTargets()) {
+    const auto encoder = std::dynamic_pointer_cast<KRCaptionFileEncoderSettings>(
+        target->setting()->encoderSettings());
+    EXPECT_FALSE(encoder->format()->isAutomatic());
+  }
+  EXPECT_THAT(captionOutputs(*job), ElementsAre("en.srt", "de.itt"));
+  EXPECT_EQ(batch->asXML(), reopened(*batch)->asXML());
+}
+
+TEST(JobCaptions, EveryTargetSeesTheNewLanguageOfASet) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  const auto batch = batchOf({job});
+  const auto english = setOf(kITT);
+  job->setCaptionSets({english, setOf(kSCC, {}, "de")});
+  job->setShouldSaveCaptionsAsSeparateFiles(true);
+  constexpr int64_t kCharactersLimited = underlying(tramo::Finding::CaptionCharactersLimited);
+  EXPECT_THAT(codes(settledErrors(*batch)), Not(Contains(kCharactersLimited)));
+
+  // The closed-caption file now also stands for a timed-text set, whose characters it limits.
+  english->setLanguageIdentifier("de");
+  EXPECT_THAT(codes(settledErrors(*batch)), Contains(kCharactersLimited));
+  EXPECT_EQ(batch->asXML(), reopened(*batch)->asXML());
 }
 
 TEST(JobCaptions, ASetBelongsToTheLastJobThatTookIt) {

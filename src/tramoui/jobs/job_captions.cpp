@@ -72,21 +72,6 @@ IndexSet positionsOf(const TramoJob& job, const Targets& targets) {
   return positions;
 }
 
-void addCaptionTargets(TramoJob& job, const Sets& sets) {
-  const WithoutUndo quiet(job);
-  Targets targets;
-  for (const auto& set : sets) {
-    if (auto target = job.targetWithCaptionSet(set)) targets.push_back(std::move(target));
-  }
-  if (!targets.empty()) job.addTargets(targets);
-}
-
-void removeCaptionTargets(TramoJob& job, const Targets& targets) {
-  const WithoutUndo quiet(job);
-  const IndexSet positions = positionsOf(job, targets);
-  if (!positions.empty()) job.removeTargetsAtIndexes(positions);
-}
-
 /// A property of a set that the setting of its caption target follows.
 struct Followed {
   std::string_view key;
@@ -124,6 +109,25 @@ void synchronize(TramoJob& job, const KRCaptionSet* only, std::span<const Follow
     const WithoutUndo quiet(*setting);
     for (const Followed& property : properties) property.copy(*sets[i], *encoder);
   }
+}
+
+// New caption targets follow their sets at once, as they would once the job is read again.
+void addCaptionTargets(TramoJob& job, const Sets& sets) {
+  const WithoutUndo quiet(job);
+  Targets targets;
+  for (const auto& set : sets) {
+    if (auto target = job.targetWithCaptionSet(set)) targets.push_back(std::move(target));
+  }
+  if (targets.empty()) return;
+  job.addTargets(targets);
+  // They come last, wherever their sets went.
+  synchronize(job, nullptr, kFollowed);
+}
+
+void removeCaptionTargets(TramoJob& job, const Targets& targets) {
+  const WithoutUndo quiet(job);
+  const IndexSet positions = positionsOf(job, targets);
+  if (!positions.empty()) job.removeTargetsAtIndexes(positions);
 }
 
 }  // namespace
@@ -245,8 +249,6 @@ void TramoJob::insertCaptionSets(const Sets& sets, const IndexSet& indexes) {
   setCaptionSetsWithoutSendingNotifications(list);
   if (!shouldSaveCaptionsAsSeparateFiles()) return;
   addCaptionTargets(*this, sets);
-  // The new targets come last, wherever their sets went.
-  synchronize(*this, nullptr, kFollowed);
 }
 
 void TramoJob::removeCaptionSetsAtIndexes(const IndexSet& indexes) {
@@ -284,6 +286,7 @@ void TramoJob::replaceCaptionSetsAtIndexes(const IndexSet& indexes, const Sets& 
     insertTarget(replacements[i], positions[i]);
   }
   revalidate(KRTargetRelatedKeys());
+  synchronize(*this, nullptr, kFollowed);
 }
 
 void TramoJob::insertCaptionSet(const CaptionSetRef& set, size_t index) {
