@@ -100,7 +100,12 @@ class Reader {
     const Styling::Properties own = styling_.propertiesOf(element);
     Scope scope = enter(element, own, outer);
     scope.begin = base + timeOf(element, "begin").value_or(MediaTime::zero());
-    const MediaTime end = std::min(base + timeOf(element, "end").value_or(MediaTime()),
+    const auto ownEnd = timeOf(element, "end");
+    // Such an element would never show, and its text would be lost without a word.
+    if (ownEnd && base + *ownEnd < scope.begin) {
+      refuse('"' + *element.attribute("end") + '"', "a caption ends before it starts");
+    }
+    const MediaTime end = std::min(base + ownEnd.value_or(MediaTime()),
                                    scope.begin + timeOf(element, "dur").value_or(MediaTime()));
     scope.end = std::min(end, outer.end);
 
