@@ -167,7 +167,7 @@ TEST(CaptionFormats, DamagedFilesAreRefusedWithTheirLineAndEmptyOnesAreNot) {
       {"a.itt", "<tt>\n<body>\n</tt>", "line 3"},
       {"b.itt", timedText("", R"(<p begin="soon">x</p>)"), "line 3"},
       {"c.itt", "<html/>", "line 1"},
-      {"d.itt", timedText("", "<div>\n<p begin=\"5s\" end=\"2s\">x</p></div>"), "line 4"},
+      {"d.itt", timedText("", "<div>\n<p begin='5s' end='2s'>x</p></div>"), "line 4"},
       {"a.srt", "words", "line 1"},
       {"b.srt", cue + "2\n00:00:03,000 -> 00:00:04,000\ny", "line 6"},
       {"c.srt", cue + "2\n00:00:03,000 --> 00:00:01,000\ny", "line 6"},

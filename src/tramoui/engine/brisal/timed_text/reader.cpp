@@ -103,7 +103,7 @@ class Reader {
     const auto ownEnd = timeOf(element, "end");
     // Such an element would never show, and its text would be lost without a word.
     if (ownEnd && base + *ownEnd < scope.begin) {
-      refuse('"' + *element.attribute("end") + '"', "a caption ends before it starts");
+      refuseValue(*element.attribute("end"), "a caption ends before it starts");
     }
     const MediaTime end = std::min(base + ownEnd.value_or(MediaTime()),
                                    scope.begin + timeOf(element, "dur").value_or(MediaTime()));
@@ -201,9 +201,13 @@ class Reader {
     if (!expression) return std::nullopt;
     const MediaTime time = timing_.parse(platform::trimmed(*expression));
     if (time.isValid()) return time;
-    const bool isDoubleQuoted = document_.find('"' + *expression + '"') != document_.npos;
+    refuseValue(*expression, "the time in \"" + std::string(name) + "\" does not read");
+  }
+
+  [[noreturn]] void refuseValue(const std::string& value, std::string_view problem) const {
+    const bool isDoubleQuoted = document_.find('"' + value + '"') != document_.npos;
     const char quote = isDoubleQuoted ? '"' : '\'';
-    refuse(quote + *expression + quote, "the time in \"" + std::string(name) + "\" does not read");
+    refuse(quote + value + quote, problem);
   }
 
   // Elements do not know their lines, so the text at fault is looked for.
