@@ -113,6 +113,25 @@ TEST(DestinationGroup, SparesAFileThatItCouldNotRead) {
               ElementsAre("Drive.destinationTemplate", HasSubstr(".damaged")));
 }
 
+// "a/b" and "a:b" are two names, but one file name.
+TEST(DestinationGroup, NamesOfOneFileNameNeverShareAFile) {
+  const auto group = startManager()->userDestinations();
+  const auto first = destination("a/b", "file:///one/");
+  group->addDestination(first);
+  EXPECT_EQ(group->uniqueDestinationNameWithBase("a:b"), "a:b-1");
+  DestinationTemplate::Text name = "a:b";
+  Error error;
+  EXPECT_FALSE(destination("x")->validateName(name, &error));
+  EXPECT_EQ(error.code(), 1002);
+
+  const auto second = destination("a:b", "file:///two/");
+  group->addDestination(second);
+  group->removeDestination(second);
+  const auto read = DestinationGroup::initWithDirectory(scratch("templates"));
+  ASSERT_EQ(read->destinations().size(), 1u);
+  EXPECT_TRUE(read->destinations()[0]->isEqual(*first));
+}
+
 TEST(DestinationMgr, ChecksNamesAgainstTheUsersTemplatesOnly) {
   templateFile("Taken");
   const auto manager = startManager();

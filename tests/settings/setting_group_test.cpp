@@ -96,6 +96,17 @@ TEST(SettingGroup, FindsItemsAndFreeNames) {
   root->addChild(groupOf("Other"));
   EXPECT_FALSE(inner->validateName(name = "Other", &error));
   EXPECT_EQ(error.code(), 1001);
+
+  // One file name for two names: the second could never be saved.
+  root->addChildren({preset("a/b"), groupOf("c/d")});
+  EXPECT_EQ(root->uniqueSettingNameWithBase("a:b"), "a:b 2");
+  EXPECT_EQ(root->uniqueGroupNameWithBase("c:d"), "c:d 1");
+  EXPECT_EQ(root->uniqueGroupNameWithBase("a:b"), "a:b");
+  EXPECT_FALSE(summer->validateName(name = "a:b", &error));
+  EXPECT_EQ(error.code(), 1000);
+  EXPECT_FALSE(inner->validateName(name = "c:d", &error));
+  EXPECT_EQ(error.code(), 1001);
+  EXPECT_TRUE(inner->validateName(name = "a:b"));
 }
 
 TEST(SettingGroup, CopyIsDeep) {

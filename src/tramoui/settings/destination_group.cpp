@@ -59,6 +59,8 @@ void DestinationGroup::addDestination(const std::shared_ptr<DestinationTemplate>
   }
   if (!directory_) return;
   createDirectory(*directory_);
+  // That of another template, whose name makes the same file name, is not the newcomer's to take.
+  if (hasDestinationFileNamed(destination->fileName(), destination.get())) return;
   const std::string path = appendingPathComponent(*directory_, destination->fileName());
   // A file that could not be read was never shown, so the user cannot have meant to replace it.
   if (isRegularFile(path) && !DestinationTemplate::initWithXMLFileContents(path)) {
@@ -78,7 +80,9 @@ void DestinationGroup::removeDestination(const std::shared_ptr<DestinationTempla
 
   if (directory_) {
     const std::string path = appendingPathComponent(*directory_, member->fileName());
-    if (!isDirectory(path)) removeItem(path);
+    if (!isDirectory(path) && !hasDestinationFileNamed(member->fileName(), member.get())) {
+      removeItem(path);
+    }
     fileNameObservations_.erase(member.get());
   }
   const auto removal = changing("destinations", ChangeKind::Removal, {index});
@@ -108,10 +112,19 @@ std::shared_ptr<DestinationTemplate> DestinationGroup::destinationWithName(
 
 std::string DestinationGroup::uniqueDestinationNameWithBase(const std::string& base) const {
   std::string name = base;
-  for (int number = 1; hasDestinationNamed(name); ++number) {
+  for (int number = 1; hasDestinationNamed(name) ||
+                       hasDestinationFileNamed(DestinationTemplate::fileNameForName(name));
+       ++number) {
     name = formatString("%@-%d", base, number);
   }
   return name;
+}
+
+bool DestinationGroup::hasDestinationFileNamed(std::string_view fileName,
+                                               const DestinationTemplate* besides) const {
+  return std::ranges::any_of(destinations_, [&](const auto& member) {
+    return member.get() != besides && member->fileName() == fileName;
+  });
 }
 
 }  // namespace tramoui

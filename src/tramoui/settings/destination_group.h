@@ -30,7 +30,11 @@ class DestinationGroup : public Object {
 
   bool hasDestinationNamed(std::string_view name) const { return !!destinationWithName(name); }
   std::shared_ptr<DestinationTemplate> destinationWithName(std::string_view name) const;
+  /// Neither that of a template nor, as "a/b" is for "a:b", one with its file name.
   std::string uniqueDestinationNameWithBase(const std::string& base) const;
+  /// Whether a template other than `besides` would have its file there.
+  bool hasDestinationFileNamed(std::string_view fileName,
+                               const DestinationTemplate* besides = nullptr) const;
 
  private:
   DestinationGroup() = default;

@@ -125,7 +125,9 @@ bool DestinationTemplate::validateName(Text& name, Error* error) const {
   if (error) *error = {};
   if (!name || name->empty()) name = this->name();
   if (name == this->name()) return true;
-  if (!DestinationMgr::defaultManager()->userDestinations()->hasDestinationNamed(*name)) {
+  const auto users = DestinationMgr::defaultManager()->userDestinations();
+  if (!users->hasDestinationNamed(*name) &&
+      !users->hasDestinationFileNamed(fileNameForName(*name), this)) {
     return true;
   }
   return fail(error, valueError(ErrorCode::DuplicateDestinationName,
@@ -219,7 +221,11 @@ std::string DestinationTemplate::summary() const {
 }
 
 std::string DestinationTemplate::fileName() const {
-  return FileSupport::safeFileName(name().value_or("") + "." + extension());
+  return fileNameForName(name().value_or(""));
+}
+
+std::string DestinationTemplate::fileNameForName(std::string_view name) {
+  return FileSupport::safeFileName(std::string(name) + "." + extension());
 }
 
 Text DestinationTemplate::xmlData() const {

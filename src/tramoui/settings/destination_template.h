@@ -91,6 +91,7 @@ class DestinationTemplate : public EngineWrapper,
   std::string summary() const;
 
   std::string fileName() const;
+  static std::string fileNameForName(std::string_view name);
   /// With any password of the parent location.
   Text xmlData() const;
   /// Without it.

@@ -180,7 +180,9 @@ bool Setting::validateName(Text& name, Error* error) const {
                            localizedFormat("SettingNameTooLongInfo", limit)));
   }
   const auto group = std::dynamic_pointer_cast<SettingGroup>(container());
-  if (!group || !group->hasSettingNamed(*name)) return true;
+  if (!group || !(group->hasSettingNamed(*name) || group->sharesFileName(*this, *name))) {
+    return true;
+  }
   return fail(error, valueError(ErrorCode::DuplicateSettingName,
                                 localizedFormat("DuplicateSettingNameError", *name)));
 }

@@ -107,6 +107,7 @@ class Setting : public ValidatedObject,
   static bool isValidSettingFileExtension(std::string_view extension);
 
   std::string fileName() const override;
+  static std::string fileNameForName(std::string_view name);
   /// The file that the setting was read from until it is modified, else `fileName()`.
   std::string originalFileName() const override;
   void setOriginalFileName(Text name);

@@ -72,7 +72,11 @@ std::shared_ptr<Setting> Setting::initWithContentsOfURL(const URL& url, Error* e
 }
 
 std::string Setting::fileName() const {
-  const std::string base = dulvar::FileSupport::safeFileName(name().value_or(""));
+  return fileNameForName(name().value_or(""));
+}
+
+std::string Setting::fileNameForName(std::string_view name) {
+  const std::string base = dulvar::FileSupport::safeFileName(name);
   // An extension alone would be taken for the name of a hidden file, and never be read again.
   return (base.empty() ? localizedString("Untitled") : base) + "." + extension3();
 }

@@ -72,7 +72,9 @@ bool SettingGroup::validateName(Text& name, Error* error) const {
                                   localizedFormat(advice, limit)));
   }
   const auto parent = std::dynamic_pointer_cast<SettingGroup>(container());
-  if (!parent || !parent->hasGroupNamed(*name)) return true;
+  if (!parent || !(parent->hasGroupNamed(*name) || parent->sharesFileName(*this, *name))) {
+    return true;
+  }
   return fail(error, valueError(ErrorCode::DuplicateGroupName,
                                 localizedFormat("DuplicateSettingGroupNameError", *name)));
 }
@@ -111,7 +113,11 @@ void SettingGroup::setContainer(const ObjectRef& container) {
 }
 
 std::string SettingGroup::fileName() const {
-  return dulvar::FileSupport::safeFileName(name_.value_or(""));
+  return fileNameForName(name_.value_or(""));
+}
+
+std::string SettingGroup::fileNameForName(std::string_view name) {
+  return dulvar::FileSupport::safeFileName(name);
 }
 
 std::string SettingGroup::originalFileName() const {

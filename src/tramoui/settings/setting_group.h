@@ -93,8 +93,11 @@ class SettingGroup : public Object,
   std::shared_ptr<SettingGroup> groupWithName(std::string_view name) const;
   bool hasSettingNamed(std::string_view name) const { return settingWithName(name) != nullptr; }
   bool hasGroupNamed(std::string_view name) const { return groupWithName(name) != nullptr; }
+  /// Neither that of a sibling nor, as "a/b" is for "a:b", one with its file name.
   std::string uniqueSettingNameWithBase(const std::string& base) const;
   std::string uniqueGroupNameWithBase(const std::string& base) const;
+  /// Whether another child of the same kind as `item` would be written where `name` would be.
+  bool sharesFileName(const LibraryItem& item, std::string_view name) const;
 
   /// Whether `item` is this group or has it among its containers.
   bool containsItem(const ObjectRef& item) const;
@@ -118,6 +121,7 @@ class SettingGroup : public Object,
   Names groupNames() const;
 
   std::string fileName() const override;
+  static std::string fileNameForName(std::string_view name);
   /// What earlier versions called the folder.
   std::string oldFileName() const { return fileName() + "." + destinationExtension(); }
   /// The folder that the group was read from until it is renamed, else `fileName()`.

@@ -38,9 +38,14 @@ std::shared_ptr<T> named(const Children& children, std::string_view name) {
 template <class T>
 std::string freeName(const Children& children, const std::string& base, int firstNumber) {
   std::unordered_set<std::optional<std::string>> taken;
-  for (const auto& item : those<T>(children)) taken.insert(item->name());
+  std::unordered_set<std::string> files;
+  for (const auto& item : those<T>(children)) {
+    taken.insert(item->name());
+    files.insert(item->fileName());
+  }
   std::string name = base;
-  for (int number = firstNumber; taken.contains(name); ++number) {
+  for (int number = firstNumber; taken.contains(name) || files.contains(T::fileNameForName(name));
+       ++number) {
     name = formatString("%@ %d", base, number);
   }
   return name;
@@ -197,6 +202,18 @@ std::string SettingGroup::uniqueSettingNameWithBase(const std::string& base) con
 
 std::string SettingGroup::uniqueGroupNameWithBase(const std::string& base) const {
   return freeName<SettingGroup>(children_, base, 1);
+}
+
+bool SettingGroup::sharesFileName(const LibraryItem& item, std::string_view name) const {
+  const bool isSetting = dynamic_cast<const Setting*>(&item) != nullptr;
+  const std::string file =
+      isSetting ? Setting::fileNameForName(name) : SettingGroup::fileNameForName(name);
+  return std::ranges::any_of(children_, [&](const ObjectRef& child) {
+    const auto* other = dynamic_cast<const LibraryItem*>(child.get());
+    return other && other != &item &&
+           (dynamic_cast<const Setting*>(other) != nullptr) == isSetting &&
+           other->fileName() == file;
+  });
 }
 
 SettingGroup::Names SettingGroup::settingNames() const {

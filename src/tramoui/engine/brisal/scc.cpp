@@ -56,6 +56,7 @@ void appendWord(std::string& document, uint16_t word) {
 void forEachSCCEntry(std::string_view document, const SCCEntryCallback& callback) {
   bool hasSignature = false;
   size_t number = 0;
+  int64_t previousFrame = 0;
   std::vector<uint16_t> words;
   for (std::string_view line : splitLines(document)) {
     ++number;
@@ -67,6 +68,11 @@ void forEachSCCEntry(std::string_view document, const SCCEntryCallback& callback
       break;
     }
     const CTimeCode timeCode = parseLabel(first, number);
+    // Words that went back in time would erase what they never showed.
+    if (timeCode.frameNumber() < previousFrame) {
+      refuseLine(number, "a time code is earlier than the one before");
+    }
+    previousFrame = timeCode.frameNumber();
     words.clear();
     for (auto word = takeToken(line); !word.empty(); word = takeToken(line)) {
       words.push_back(parseWord(word, number));

@@ -100,7 +100,12 @@ class Reader {
     const Styling::Properties own = styling_.propertiesOf(element);
     Scope scope = enter(element, own, outer);
     scope.begin = base + timeOf(element, "begin").value_or(MediaTime::zero());
-    const MediaTime end = std::min(base + timeOf(element, "end").value_or(MediaTime()),
+    const auto ownEnd = timeOf(element, "end");
+    // Such an element would never show, and its text would be lost without a word.
+    if (ownEnd && base + *ownEnd < scope.begin) {
+      refuseValue(*element.attribute("end"), "a caption ends before it starts");
+    }
+    const MediaTime end = std::min(base + ownEnd.value_or(MediaTime()),
                                    scope.begin + timeOf(element, "dur").value_or(MediaTime()));
     scope.end = std::min(end, outer.end);
 
@@ -196,9 +201,13 @@ class Reader {
     if (!expression) return std::nullopt;
     const MediaTime time = timing_.parse(platform::trimmed(*expression));
     if (time.isValid()) return time;
-    const bool isDoubleQuoted = document_.find('"' + *expression + '"') != document_.npos;
+    refuseValue(*expression, "the time in \"" + std::string(name) + "\" does not read");
+  }
+
+  [[noreturn]] void refuseValue(const std::string& value, std::string_view problem) const {
+    const bool isDoubleQuoted = document_.find('"' + value + '"') != document_.npos;
     const char quote = isDoubleQuoted ? '"' : '\'';
-    refuse(quote + *expression + quote, "the time in \"" + std::string(name) + "\" does not read");
+    refuse(quote + value + quote, problem);
   }
 
   // Elements do not know their lines, so the text at fault is looked for.
