@@ -29,6 +29,19 @@ void ErrorTail::replace(size_t first, size_t count, std::span<const Error> error
   replaceRange(errors_, first, count, errors.begin(), errors.end());
 }
 
+struct ValidatedObject::Mirror {
+  ErrorTail* tail = nullptr;
+  // While the list holds its first `headSize` errors followed by the tail as it was when its
+  // changes were last taken, `mirrored` is the version of the list.
+  size_t headSize = 0;
+  uint64_t version = 0;
+  std::optional<uint64_t> mirrored;
+};
+
+ValidatedObject::ValidatedObject(Announcing announcing) : announcing_(announcing) {}
+
+ValidatedObject::~ValidatedObject() = default;
+
 const Class& ValidatedObject::classInfo() {
   static const Class info =
       describe<Self, EngineWrapper>("ValidatedObject")
@@ -49,10 +62,15 @@ Errors ValidatedObject::runRules() {
   return runCount_ == before ? list : run();
 }
 
+void ValidatedObject::listDidChange() {
+  if (mirror_) ++mirror_->version;
+}
+
 Errors ValidatedObject::withTail(Errors head) {
-  if (tail_) {
-    tail_->takeChanges();
-    head.insert(head.end(), tail_->errors().begin(), tail_->errors().end());
+  if (mirror_) {
+    const ErrorTail& tail = *mirror_->tail;
+    mirror_->tail->takeChanges();
+    head.insert(head.end(), tail.errors().begin(), tail.errors().end());
   }
   return head;
 }
@@ -60,15 +78,17 @@ Errors ValidatedObject::withTail(Errors head) {
 void ValidatedObject::storeList(Errors head) {
   const size_t headSize = head.size();
   errors_ = withTail(std::move(head));
-  headSize_ = headSize;
-  mirroredVersion_ = ++version_;
+  if (mirror_) {
+    mirror_->headSize = headSize;
+    mirror_->mirrored = ++mirror_->version;
+  }
 }
 
 Errors ValidatedObject::validationErrors() {
   if (!errors_) {
     if (announcing_ == Announcing::EveryRun) {
       errors_.emplace();
-      ++version_;
+      listDidChange();
     }
     storeList(runRules());
   }
@@ -85,43 +105,46 @@ void ValidatedObject::validate() {
 }
 
 void ValidatedObject::update(Errors head) {
+  if (!mirror_) return setValidationErrors(std::move(head));
   if (updateInPlace(head)) return;
+  Mirror& mirror = *mirror_;
   const size_t headSize = head.size();
-  const uint64_t version = version_;
-  mirroredVersion_.reset();
+  const uint64_t version = mirror.version;
+  mirror.mirrored.reset();
   setValidationErrors(withTail(std::move(head)));
   // Unless an observer set a list of its own, the list is the one given.
-  if (version_ <= version + 1) {
-    headSize_ = headSize;
-    mirroredVersion_ = version_;
+  if (mirror.version <= version + 1) {
+    mirror.headSize = headSize;
+    mirror.mirrored = mirror.version;
   }
 }
 
 bool ValidatedObject::updateInPlace(const Errors& head) {
-  if (!tail_ || mirroredVersion_ != version_ || !mayUpdateInPlace()) return false;
-  const auto changes = tail_->takeChanges();
+  Mirror& mirror = *mirror_;
+  if (mirror.mirrored != mirror.version || !mayUpdateInPlace()) return false;
+  const auto changes = mirror.tail->takeChanges();
   // Until the list mirrors the tail again, a validation that an observer sets off stores it whole.
-  mirroredVersion_.reset();
-  const size_t oldTailSize = errors_->size() - headSize_;
+  mirror.mirrored.reset();
+  const size_t oldTailSize = errors_->size() - mirror.headSize;
   const size_t front = changes ? changes->front : oldTailSize;
   const size_t back = changes ? changes->back : 0;
   if (equalsList(head, front, back)) {
-    mirroredVersion_ = version_;
+    mirror.mirrored = mirror.version;
     return true;
   }
-  const uint64_t version = version_;
+  const uint64_t version = mirror.version;
   const auto change = changing("validationErrors");
-  if (version_ != version) {
+  if (mirror.version != version) {
     storeList(head);
     return true;
   }
-  const Errors& tail = tail_->errors();
-  replaceRange(*errors_, headSize_ + front, oldTailSize - front - back,
+  const Errors& tail = mirror.tail->errors();
+  replaceRange(*errors_, mirror.headSize + front, oldTailSize - front - back,
                tail.begin() + static_cast<ptrdiff_t>(front),
                tail.end() - static_cast<ptrdiff_t>(back));
-  replaceRange(*errors_, 0, headSize_, head.begin(), head.end());
-  headSize_ = head.size();
-  mirroredVersion_ = ++version_;
+  replaceRange(*errors_, 0, mirror.headSize, head.begin(), head.end());
+  mirror.headSize = head.size();
+  mirror.mirrored = ++mirror.version;
   return true;
 }
 
@@ -129,12 +152,12 @@ bool ValidatedObject::updateInPlace(const Errors& head) {
 // its first `front` and its last `back` errors.
 bool ValidatedObject::equalsList(const Errors& head, size_t front, size_t back) const {
   const Errors& list = *errors_;
-  const Errors& tail = tail_->errors();
+  const Errors& tail = mirror_->tail->errors();
   if (list.size() != head.size() + tail.size()) return false;
   if (!std::equal(head.begin(), head.end(), list.begin())) return false;
   const auto listTail = list.begin() + static_cast<ptrdiff_t>(head.size());
   // The parts may meet elsewhere than before, and then only the whole tells.
-  if (head.size() != headSize_) return std::equal(tail.begin(), tail.end(), listTail);
+  if (head.size() != mirror_->headSize) return std::equal(tail.begin(), tail.end(), listTail);
   return std::equal(
       listTail + static_cast<ptrdiff_t>(front), list.end() - static_cast<ptrdiff_t>(back),
       tail.begin() + static_cast<ptrdiff_t>(front), tail.end() - static_cast<ptrdiff_t>(back));
@@ -144,18 +167,21 @@ void ValidatedObject::setValidationErrors(Errors errors) {
   if (errors_ == errors) return;
   const auto change = changing("validationErrors");
   errors_ = std::move(errors);
-  ++version_;
+  listDidChange();
 }
 
 void ValidatedObject::setErrorTail(ErrorTail* tail) {
-  tail_ = tail;
-  mirroredVersion_.reset();
+  mirror_ = tail ? std::make_unique<Mirror>(Mirror{.tail = tail}) : nullptr;
+}
+
+const ErrorTail* ValidatedObject::errorTail() const {
+  return mirror_ ? mirror_->tail : nullptr;
 }
 
 void ValidatedObject::resetValidationErrors() {
   if (!errors_) {
     errors_.emplace();
-    ++version_;
+    listDidChange();
   }
   results_.clear();
   validate();

@@ -64,8 +64,8 @@ class ValidatedObject : public EngineWrapper, public KRValidation {
   /// When `validate` announces "validationErrors".
   enum class Announcing { Differences, EveryRun };
 
-  explicit ValidatedObject(Announcing announcing = Announcing::Differences)
-      : announcing_(announcing) {}
+  explicit ValidatedObject(Announcing announcing = Announcing::Differences);
+  ~ValidatedObject() override;
 
   /// Calls `AddTestResults` for each rule in order. A failure of the engine ends the run with the
   /// errors found so far.
@@ -73,7 +73,7 @@ class ValidatedObject : public EngineWrapper, public KRValidation {
 
   /// Makes the list end with `tail`, which outlives this or is detached first with null.
   void setErrorTail(ErrorTail* tail);
-  const ErrorTail* errorTail() const { return tail_; }
+  const ErrorTail* errorTail() const;
   /// Whether the list may be brought up to date where this runs, rather than through
   /// `setValidationErrors`.
   virtual bool mayUpdateInPlace() const { return true; }
@@ -101,12 +101,11 @@ class ValidatedObject : public EngineWrapper, public KRValidation {
   std::optional<Errors> errors_;
   ValidationResults results_;
 
-  // While the list holds its first `headSize_` errors followed by the tail as it was when its
-  // changes were last taken, `mirroredVersion_` is the version of the list.
-  ErrorTail* tail_ = nullptr;
-  size_t headSize_ = 0;
-  uint64_t version_ = 0;
-  std::optional<uint64_t> mirroredVersion_;
+  /// Of the list, once it has a tail.
+  struct Mirror;
+  void listDidChange();
+
+  std::unique_ptr<Mirror> mirror_;
 };
 
 }  // namespace tramoui
