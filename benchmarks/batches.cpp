@@ -50,17 +50,23 @@ void insertJobsAtOnce(State& state) {
   checkClean(*batch, state.range());
 }
 
-// Every job brings a warning, so that the observed list changes, and grows, with each.
+// Every target brings a warning, as its output exists, and the first one another, so that the
+// observed list changes, and grows, with each job.
 void addJobsOneByOne(State& state) {
   const TramoJob::List jobs = makeJobs(state.range());
-  for (const auto& job : jobs) setDistorted(*firstVideoEncoder(*job), true);
+  Strings outputs;
+  for (const auto& job : jobs) {
+    setDistorted(*firstVideoEncoder(*job), true);
+    for (const auto& target : job->targets()) outputs.push_back(target->destinationPath());
+  }
+  const ScratchFiles existing(outputs);
   const auto batch = validatedBatch({});
   size_t notices = 0;
   const Observation observation = batch->observe("validationErrors", [&] { ++notices; });
   for (auto _ : state) {
     for (const auto& job : jobs) batch->addJob(job);
   }
-  check(notices >= jobs.size() && batch->validationErrors().size() == jobs.size(),
+  check(notices >= jobs.size() && batch->validationErrors().size() == jobs.size() + outputs.size(),
         "the warnings were not announced");
 }
 

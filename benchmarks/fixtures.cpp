@@ -48,6 +48,14 @@ TemporaryHome::~TemporaryHome() {
   removeItem(path_);
 }
 
+ScratchFiles::ScratchFiles(Strings paths) : paths_(std::move(paths)) {
+  for (const std::string& path : paths_) check(writeFile(path, ""), "cannot write " + path);
+}
+
+ScratchFiles::~ScratchFiles() {
+  for (const std::string& path : paths_) removeItem(path);
+}
+
 void check(bool holds, const std::string& problem) {
   if (!holds) throw std::runtime_error(problem);
 }

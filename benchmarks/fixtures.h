@@ -15,6 +15,17 @@ class TemporaryHome {
   std::string path_;
 };
 
+/// Empty files at these paths, which go with this object.
+class ScratchFiles {
+ public:
+  explicit ScratchFiles(Strings paths);
+  ScratchFiles(const ScratchFiles&) = delete;
+  ~ScratchFiles();
+
+ private:
+  Strings paths_;
+};
+
 /// Throws `std::runtime_error` with `problem` unless `holds`.
 void check(bool holds, const std::string& problem);
 

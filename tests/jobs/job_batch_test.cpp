@@ -84,7 +84,8 @@ TEST_F(Batch, DuplicatesAreOneErrorForEachURL) {
   EXPECT_THAT(errors(), ElementsAre(1013, 1026));
 }
 
-// The index and the gathered errors against the plain ways of working them out.
+// The index and the gathered errors against the plain ways of working them out, and the notices
+// against the lists that they are about.
 TEST_F(Batch, RandomEditsLeaveNamesAndErrorsAsIfWorkedOutAfresh) {
   std::mt19937 random(7);
   const auto firstFreeName = [&] {
@@ -95,7 +96,13 @@ TEST_F(Batch, RandomEditsLeaveNamesAndErrorsAsIfWorkedOutAfresh) {
     }
     return name;
   };
-  errors();
+  Errors announced = batch->validationErrors();
+  const Observation watch = batch->observe(
+      "validationErrors", ObservingOptions::Old | ObservingOptions::New, [&](const Change& change) {
+        ASSERT_EQ(change.oldValue.as<Errors>(), announced);
+        announced = change.newValue.as<Errors>();
+        ASSERT_NE(announced, change.oldValue.as<Errors>());
+      });
   for (int step = 0; step < 300; ++step) {
     const size_t index = random() % (batch->jobCount() + 1);
     const std::string expected = firstFreeName();
@@ -131,6 +138,7 @@ TEST_F(Batch, RandomEditsLeaveNamesAndErrorsAsIfWorkedOutAfresh) {
     if (batch->jobCount() > 0) {
       ASSERT_EQ(batch->validationErrors(), gathered) << step;
     }
+    ASSERT_EQ(batch->validationErrors(), announced) << step;
   }
   expectEngineInStep();
 }

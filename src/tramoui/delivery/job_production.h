@@ -103,7 +103,8 @@ class TramoJobProduction : public TramoJobBatch {
   void finalize() override;
 
  protected:
-  TramoJobProduction() = default;
+  /// A production's rules work on the whole list, the jobs' errors too.
+  TramoJobProduction() { setErrorTail(nullptr); }
 
   /// Null when the resource is missing.
   static std::shared_ptr<Setting> settingFromResource(std::string_view name);

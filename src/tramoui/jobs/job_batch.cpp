@@ -98,7 +98,9 @@ std::string TramoJobWatchFolderList::defaultName() {
 }
 
 TramoJobBatch::TramoJobBatch()
-    : roster_(std::make_unique<JobRoster>()), outputs_(std::make_shared<OutputIndex>()) {}
+    : roster_(std::make_unique<JobRoster>()), outputs_(std::make_shared<OutputIndex>()) {
+  setErrorTail(&roster_->errorTail());
+}
 
 TramoJobBatch::Ref TramoJobBatch::make(const Class& batchClass, const EngineRef& engine) {
   Ref batch = batchClass.construct<TramoJobBatch>();
@@ -144,6 +146,7 @@ bool TramoJobBatch::initialize(const EngineRef& engine) {
 TramoJobBatch::~TramoJobBatch() {
   actionObservations_.clear();
   const Jobs owned = jobs();
+  setErrorTail(nullptr);
   roster_.reset();
   for (const JobRef& job : owned) {
     if (!job->container()) job->setContainer(nullptr);

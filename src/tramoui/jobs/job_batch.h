@@ -283,8 +283,11 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   /// Takes over the engine batch and its jobs. False refuses it.
   virtual bool initialize(const EngineRef& engine);
 
-  /// Not called in modification mode.
+  /// Not called in modification mode. The jobs' errors follow, as the roster gathered them: in
+  /// the list, or as its tail.
   void _validate(Errors& list) override;
+  /// On the main thread only, where observers are told.
+  bool mayUpdateInPlace() const override;
   /// The batch's own rules, which come before those of its action and its jobs.
   virtual void _validateBatch(Errors& list);
   /// A target came or went, or its output URL was written.

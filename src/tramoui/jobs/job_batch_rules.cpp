@@ -21,12 +21,12 @@ void TramoJobBatch::_validate(Errors& list) {
     const auto action = jobActionBatch();
     return action ? action->validateForBatch(*this) : Errors();
   });
-  // The roster keeps this rule's result, which may be too long to copy into the cache each time.
+  // The roster keeps this rule's result, which may be too long to copy, as the list's tail.
   AddTestResults(validationResults(), list, batch_rule::kJobs, [&] {
     roster_->gatherErrors();
     return RuleResult();
   });
-  list.insert(list.end(), roster_->errors().begin(), roster_->errors().end());
+  if (!errorTail()) list.insert(list.end(), roster_->errors().begin(), roster_->errors().end());
 }
 
 void TramoJobBatch::_validateBatch(Errors& list) {
@@ -61,6 +61,10 @@ void TramoJobBatch::setValidationErrors(Errors errors) {
   if (loop.isMainThread()) return validateError(std::move(errors));
   if (hasComputedErrors() && errors == validationErrors()) return;
   loop.performAndWait([&] { validateError(std::move(errors)); });
+}
+
+bool TramoJobBatch::mayUpdateInPlace() const {
+  return RunLoop::main().isMainThread();
 }
 
 void TramoJobBatch::validateError(Errors errors) {

@@ -96,13 +96,11 @@ void JobRoster::renumberFrom(size_t index) {
 void JobRoster::setErrors(const Entry& entry, const Errors& errors) {
   const auto [first, last] =
       std::equal_range(errorOwners_.begin(), errorOwners_.end(), &entry, InListOrder());
-  const auto place = errors_.begin() + (first - errorOwners_.begin());
-  if (std::ssize(errors) == last - first) {
-    std::ranges::copy(errors, place);
-    return;
+  const auto count = static_cast<size_t>(last - first);
+  errors_.replace(static_cast<size_t>(first - errorOwners_.begin()), count, errors);
+  if (errors.size() != count) {
+    errorOwners_.insert(errorOwners_.erase(first, last), errors.size(), &entry);
   }
-  errors_.insert(errors_.erase(place, place + (last - first)), errors.begin(), errors.end());
-  errorOwners_.insert(errorOwners_.erase(first, last), errors.size(), &entry);
 }
 
 void JobRoster::gatherErrors() {

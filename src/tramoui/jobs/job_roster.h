@@ -3,7 +3,7 @@
 #include <set>
 #include <unordered_map>
 
-#include <tramoui/shared/base.h>
+#include <tramoui/shared/validation.h>
 
 namespace tramoui {
 
@@ -50,7 +50,8 @@ class JobRoster {
   void errorsDidChange(Entry& entry) { outdated_.insert(&entry); }
   void gatherErrors();
   /// Those of every job, in order, as last gathered.
-  const Errors& errors() const { return errors_; }
+  const Errors& errors() const { return errors_.errors(); }
+  ErrorTail& errorTail() { return errors_; }
 
  private:
   struct InListOrder {
@@ -69,7 +70,7 @@ class JobRoster {
   // Renumbering keeps the entries' order, and so leaves these two sorted.
   std::set<Entry*, InListOrder> outdated_;
   std::vector<const Entry*> errorOwners_;  // One for each of the errors.
-  Errors errors_;
+  ErrorTail errors_;
 };
 
 }  // namespace tramoui

@@ -23,6 +23,30 @@ class KRValidation {
   ~KRValidation() = default;
 };
 
+/// The long last part of an object's list of errors, which its owner edits in place and which
+/// remembers what changed, so that validating the object copies no more of it than that.
+class ErrorTail {
+ public:
+  const Errors& errors() const { return errors_; }
+  /// Puts `errors` in the place of the `count` errors from `first` on.
+  void replace(size_t first, size_t count, std::span<const Error> errors);
+
+ private:
+  friend class ValidatedObject;
+
+  /// How many errors at either end are as they were when the changes were last taken.
+  struct Unchanged {
+    size_t front = 0;
+    size_t back = 0;
+  };
+
+  /// Null when nothing has changed.
+  std::optional<Unchanged> takeChanges() { return std::exchange(unchanged_, std::nullopt); }
+
+  Errors errors_;
+  std::optional<Unchanged> unchanged_;
+};
+
 /// `KRValidation` over cached rules. A subclass runs its rules in `_validate`, and calls
 /// `revalidate` with the keys of those that a change affects.
 class ValidatedObject : public EngineWrapper, public KRValidation {
@@ -40,12 +64,19 @@ class ValidatedObject : public EngineWrapper, public KRValidation {
   /// When `validate` announces "validationErrors".
   enum class Announcing { Differences, EveryRun };
 
-  explicit ValidatedObject(Announcing announcing = Announcing::Differences)
-      : announcing_(announcing) {}
+  explicit ValidatedObject(Announcing announcing = Announcing::Differences);
+  ~ValidatedObject() override;
 
   /// Calls `AddTestResults` for each rule in order. A failure of the engine ends the run with the
   /// errors found so far.
   virtual void _validate(Errors& list) = 0;
+
+  /// Makes the list end with `tail`, which outlives this or is detached first with null.
+  void setErrorTail(ErrorTail* tail);
+  const ErrorTail* errorTail() const;
+  /// Whether the list may be brought up to date where this runs, rather than through
+  /// `setValidationErrors`.
+  virtual bool mayUpdateInPlace() const { return true; }
 
   ValidationResults& validationResults() { return results_; }
   bool hasComputedErrors() const { return errors_.has_value(); }
@@ -56,11 +87,25 @@ class ValidatedObject : public EngineWrapper, public KRValidation {
 
  private:
   Errors runRules();
+  /// `head` followed by the tail, whose changes it takes.
+  Errors withTail(Errors head);
+  void update(Errors head);
+  /// Answers false when the list must be set as a whole.
+  bool updateInPlace(const Errors& head);
+  bool equalsList(const Errors& head, size_t front, size_t back) const;
+  /// Stores `head` followed by the tail.
+  void storeList(Errors head);
 
   Announcing announcing_;
   uint32_t runCount_ = 0;
   std::optional<Errors> errors_;
   ValidationResults results_;
+
+  /// Of the list, once it has a tail.
+  struct Mirror;
+  void listDidChange();
+
+  std::unique_ptr<Mirror> mirror_;
 };
 
 }  // namespace tramoui

@@ -9,9 +9,9 @@ const Errors* ValidationResults::find(std::string_view key) const {
   return nullptr;
 }
 
-void ValidationResults::store(std::string_view key, Errors errors) {
+const Errors& ValidationResults::store(std::string_view key, Errors errors) {
   remove(key);
-  results_.emplace_back(intern(key), std::move(errors));
+  return results_.emplace_back(intern(key), std::move(errors)).second;
 }
 
 void ValidationResults::remove(std::string_view key) {
@@ -30,13 +30,14 @@ Errors ValidationResults::allErrors() const {
 
 void AddTestResults(ValidationResults& cache, Errors& list, std::string_view key,
                     const Rule& rule) {
-  if (!cache.find(key)) {
+  const Errors* errors = cache.find(key);
+  if (!errors) {
     RuleResult result = rule();
     // A validation that the rule set off has seen a later state than the rule did.
-    if (!cache.find(key)) cache.store(key, std::move(result.errors));
+    errors = cache.find(key);
+    if (!errors) errors = &cache.store(key, std::move(result.errors));
   }
-  const Errors& errors = *cache.find(key);
-  list.insert(list.end(), errors.begin(), errors.end());
+  list.insert(list.end(), errors->begin(), errors->end());
 }
 
 }  // namespace tramoui

@@ -22,7 +22,8 @@ class ValidationResults {
  public:
   /// Null when the rule must run again. Good until the next change of the cache.
   const Errors* find(std::string_view key) const;
-  void store(std::string_view key, Errors errors);
+  /// Answers what it stored, which is good until the next change of the cache.
+  const Errors& store(std::string_view key, Errors errors);
 
   void remove(std::string_view key);
   void remove(std::span<const std::string_view> keys);
