@@ -188,6 +188,38 @@ TEST_F(VideoStream, ReportsWhatTheCodecCannotCarry) {
   }
 }
 
+TEST_F(VideoStream, ARefusedSizeIsToldWhatToChoose) {
+  putInJob(makeClip("refused.mov", {.size = "1280x720", .seconds = 0.2}));
+  const std::tuple<const char*, FrameSize, const char*> cases[] = {
+      {"avc1",
+       {1921, 1081},
+       "H.264 cannot carry a frame size of 1921x1081. Choose an even width "
+       "and height."},
+      {"avc1",
+       {7680, 4320},
+       "H.264 cannot carry a frame size of 7680x4320. Choose one of at "
+       "most 4096x2304, upright or on its side."},
+      // ProRes 4444 takes odd sizes, so only the largest is worth telling.
+      {"ap4h",
+       {20001, 9},
+       "ProRes 4444 cannot carry a frame size of 20001x9. Choose one of at "
+       "most 16384x16384, upright or on its side."},
+      {"dvc ",
+       {1280, 720},
+       "DV cannot carry a frame size of 1280x720. Choose one of the sizes "
+       "that it offers."},
+  };
+  for (const auto& [codec, size, text] : cases) {
+    video->setCodec4cc(codec);
+    video->setVideoDimensions(exactly(size.width, size.height));
+    const Errors problems = container->validationErrors();
+    const auto refusal =
+        std::ranges::find(problems, underlying(Finding::UnsupportedFrameSize), &Error::code);
+    ASSERT_NE(refusal, problems.end()) << codec;
+    EXPECT_EQ(refusal->localizedDescription(), text);
+  }
+}
+
 TEST_F(VideoStream, EdgeValidatorsRefuseWhatLeavesNoPicture) {
   Value edge = 5000;
   EXPECT_TRUE(video->validateValue(edge, "croppingTop"));
