@@ -97,6 +97,30 @@ TEST_F(VideoStream, OneWidthReachesEachDependentKeyOnce) {
   EXPECT_EQ(video->height(), 562);
 }
 
+TEST_F(VideoStream, WhatFollowsTheCodecIsAnnouncedWithIt) {
+  putInJob(makeClip("codecs.mov", {.size = "640x360", .seconds = 0.2}));
+  const Strings keys{"codec4ccValue", "codecBitDepth", "supportedColorSpaces",
+                     "maxWidth",      "maxHeight",     "supportsCinematicVideoOutput"};
+  const auto values = [&] {
+    Strings shown;
+    for (const auto& key : keys) shown.push_back(video->valueForKey(key).description());
+    return shown;
+  };
+  video->setCodec4cc("avc1");
+  Notices notices(*video, keys);
+  for (const char* codec : {"hvc1", "apcn", "avc1"}) {
+    const Strings before = values();
+    video->setCodec4cc(codec);
+    const Strings after = values();
+    Strings changed;
+    for (size_t index = 0; index < keys.size(); ++index) {
+      if (before[index] != after[index]) changed.push_back(keys[index]);
+    }
+    EXPECT_THAT(changed, Not(IsEmpty())) << codec;
+    EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAreArray(keys)) << codec;
+  }
+}
+
 TEST_F(VideoStream, EachSizeModeLeavesTheOthers) {
   video->setHeight(100);
   EXPECT_TRUE(video->videoDimensions()->isEqual(*exactly(177, 100)));

@@ -171,7 +171,10 @@ const Class& KRVideoMediaEncoderSettings::classInfo() {
           .property("stereoscopicPurpose", &Self::stereoscopicPurpose,
                     &Self::setStereoscopicPurpose)
           .property("autoSelectedPurpose", &Self::autoSelectedPurpose)
-          .affectedBy({"codecProperties", "codecPropertyDescriptions"}, {"codec4cc"})
+          .affectedBy(
+              {"codecProperties", "codecPropertyDescriptions", "codec4ccValue", "codecBitDepth",
+               "supportedColorSpaces", "maxWidth", "maxHeight", "supportsCinematicVideoOutput"},
+              {"codec4cc"})
           .affectedBy({"supportedDolbyVisionFormats", "dolbyVisionFormat"},
                       {"codec4cc", "colorSpace"})
           .affectedBy("cinematicVideoMode", {"encoderSettings.videoPassThroughEnabled"})
