@@ -89,12 +89,13 @@ TEST_F(VideoStream, OneWidthReachesEachDependentKeyOnce) {
     keys.emplace_back(dependent.path);
   EXPECT_GE(keys.size(), 55u);
   EXPECT_THAT(keys, ::testing::IsSupersetOf({"height", "codec4cc", "paddingTop", "videoBitRateKbps",
-                                             "actualColorSpace"}));
+                                             "actualColorSpace", "potentialVideoDimensions"}));
 
   Notices notices(*video, keys);
   video->setWidth(1000);
   EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAreArray(keys));
   EXPECT_EQ(video->height(), 562);
+  EXPECT_TRUE(video->potentialVideoDimensions()->isEqual(*exactly(1000, 562)));
 }
 
 TEST_F(VideoStream, WhatFollowsTheCodecIsAnnouncedWithIt) {

@@ -32,6 +32,7 @@ const Class& KRVideoMediaEncoderSettings::classInfo() {
           .property("flip", &Self::flip, &Self::setFlip)
           .affectedBy({"width", "height"}, {"videoDimensions"})
           .affectedBy("videoDimensions", {"width", "height"})
+          .affectedBy("potentialVideoDimensions", {"videoDimensions"})
           .affectedBy("videoDimensionsAutomatic", {"videoDimensions", "potentialVideoDimensions"})
 
           // Pixel aspect ratio and frame rate.
