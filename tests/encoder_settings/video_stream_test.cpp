@@ -122,6 +122,24 @@ TEST_F(VideoStream, WhatFollowsTheCodecIsAnnouncedWithIt) {
   }
 }
 
+TEST(VideoStreamTurned, TheRatioAndSizeThatFollowTheTurnAreAnnounced) {
+  const auto job =
+      TramoJob::initWithFileName(makeClip("wide.mov", {.size = "1920x1080", .seconds = 0.2}));
+  const auto setting = Setting::init();
+  // MPEG-2 resolves a wide source to anamorphic pixels, and an upright one to 4:3 pixels.
+  setting->setEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
+      tramo::CEncoderSettings::GetNthEncoder(6)));
+  job->addTarget(TramoJobTarget::initWithSetting(setting));
+  const auto video =
+      job->targets().front()->setting()->encoderSettings()->videoMediaEncoderSettings();
+  const double wide = video->pixelAspectRatio();
+  Notices notices(*video, {"pixelAspectRatio", "potentialVideoDimensions"});
+  video->setRotation(90);
+  EXPECT_NE(video->pixelAspectRatio(), wide);
+  EXPECT_THAT(notices.take(),
+              ::testing::UnorderedElementsAre("pixelAspectRatio", "potentialVideoDimensions"));
+}
+
 TEST_F(VideoStream, EachSizeModeLeavesTheOthers) {
   video->setHeight(100);
   EXPECT_TRUE(video->videoDimensions()->isEqual(*exactly(177, 100)));

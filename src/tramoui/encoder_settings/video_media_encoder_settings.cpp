@@ -32,7 +32,9 @@ const Class& KRVideoMediaEncoderSettings::classInfo() {
           .property("flip", &Self::flip, &Self::setFlip)
           .affectedBy({"width", "height"}, {"videoDimensions"})
           .affectedBy("videoDimensions", {"width", "height"})
-          .affectedBy("potentialVideoDimensions", {"videoDimensions"})
+          .affectedBy("potentialVideoDimensions", {"videoDimensions", "rotation"})
+          // A source on its side has another shape, which an automatic ratio follows.
+          .affectedBy("pixelAspectRatio", {"rotation"})
           .affectedBy("videoDimensionsAutomatic", {"videoDimensions", "potentialVideoDimensions"})
 
           // Pixel aspect ratio and frame rate.
