@@ -1,7 +1,16 @@
 #include <tramoui/encoder_settings/camera_log.h>
 #include <tramoui/encoder_settings/color_space.h>
+#include <tramoui/encoder_settings/encoder_settings.h>
+#include <tramoui/encoder_settings/video_media_encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/encoder_settings.h>
 #include <tramoui/engine/ustrel/look_up_table.h>
+#include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_batch.h>
+#include <tramoui/jobs/job_target.h>
+#include <tramoui/settings/setting.h>
+#include <tramoui/shared/errors.h>
 
+#include "support/media.h"
 #include "support/support.h"
 
 namespace tramoui::test {
@@ -42,6 +51,41 @@ TEST(ColorSpace, WithoutANameItShowsItsCodePoints) {
   EXPECT_EQ(KRCameraLogTypeFromType(2), KRCameraLogType::Plain);
   EXPECT_THAT(log.lines(), ElementsAre("KRColorSpaceTypeFromType: Unknown color info type: -1",
                                        "KRCameraLogTypeFromType: Unknown camera log type: 2"));
+}
+
+// An output without wide gamut, such as MPEG-2, cannot keep the colors by a choice of its own.
+TEST(ColorSpace, ClippingOfAnHDRSourceIsToldOncePerTargetThatClips) {
+  const auto batch = TramoJobBatch::init();
+  const auto job = TramoJob::initWithFileName(
+      makeClip("hdr.mov", {.size = "640x360",
+                           .seconds = 0.2,
+                           .video = "-c:v prores_ks -profile:v 0 -color_primaries bt2020 "
+                                    "-color_trc smpte2084 -colorspace bt2020nc"}));
+  batch->addJob(job);
+  const std::tuple<int32_t, const char*, bool> targets[] = {
+      {0, "apch", false},  // QuickTime with ProRes keeps PQ
+      {0, "avc1", true},   // H.264 in QuickTime resolves to Rec. 709
+      {6, nullptr, true},  // MPEG-2 offers no wide gamut at all
+  };
+  std::vector<std::shared_ptr<TramoJobTarget>> clipping;
+  for (const auto& [format, codec, clips] : targets) {
+    const auto setting = Setting::init();
+    setting->setEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
+        tramo::CEncoderSettings::GetNthEncoder(format)));
+    if (codec) setting->encoderSettings()->videoMediaEncoderSettings()->setCodec4cc(codec);
+    job->addTarget(TramoJobTarget::initWithSetting(setting));
+    if (clips) clipping.push_back(job->targets().back());
+  }
+  std::vector<ObjectRef> atFault;
+  for (const Error& problem : batch->validationErrors()) {
+    if (problem.code() != underlying(ErrorCode::ColorSpaceClipped)) continue;
+    EXPECT_TRUE(IsTramoUIMayFailError(problem));
+    EXPECT_EQ(problem.localizedDescription(),
+              "Colors of the source lie outside the output's color space and will be clipped. To "
+              "keep them, choose a wide-gamut color space, or a format that offers one.");
+    atFault.push_back(objectAtFault(problem));
+  }
+  EXPECT_THAT(atFault, ::testing::UnorderedElementsAre(clipping[0], clipping[1]));
 }
 
 TEST(CameraLog, ComparesBySpecAndListsNoneFirst) {

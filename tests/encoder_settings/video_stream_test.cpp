@@ -89,12 +89,55 @@ TEST_F(VideoStream, OneWidthReachesEachDependentKeyOnce) {
     keys.emplace_back(dependent.path);
   EXPECT_GE(keys.size(), 55u);
   EXPECT_THAT(keys, ::testing::IsSupersetOf({"height", "codec4cc", "paddingTop", "videoBitRateKbps",
-                                             "actualColorSpace"}));
+                                             "actualColorSpace", "potentialVideoDimensions"}));
 
   Notices notices(*video, keys);
   video->setWidth(1000);
   EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAreArray(keys));
   EXPECT_EQ(video->height(), 562);
+  EXPECT_TRUE(video->potentialVideoDimensions()->isEqual(*exactly(1000, 562)));
+}
+
+TEST_F(VideoStream, WhatFollowsTheCodecIsAnnouncedWithIt) {
+  putInJob(makeClip("codecs.mov", {.size = "640x360", .seconds = 0.2}));
+  const Strings keys{"codec4ccValue", "codecBitDepth", "supportedColorSpaces",
+                     "maxWidth",      "maxHeight",     "supportsCinematicVideoOutput"};
+  const auto values = [&] {
+    Strings shown;
+    for (const auto& key : keys) shown.push_back(video->valueForKey(key).description());
+    return shown;
+  };
+  video->setCodec4cc("avc1");
+  Notices notices(*video, keys);
+  for (const char* codec : {"hvc1", "apcn", "avc1"}) {
+    const Strings before = values();
+    video->setCodec4cc(codec);
+    const Strings after = values();
+    Strings changed;
+    for (size_t index = 0; index < keys.size(); ++index) {
+      if (before[index] != after[index]) changed.push_back(keys[index]);
+    }
+    EXPECT_THAT(changed, Not(IsEmpty())) << codec;
+    EXPECT_THAT(notices.take(), ::testing::UnorderedElementsAreArray(keys)) << codec;
+  }
+}
+
+TEST(VideoStreamTurned, TheRatioAndSizeThatFollowTheTurnAreAnnounced) {
+  const auto job =
+      TramoJob::initWithFileName(makeClip("wide.mov", {.size = "1920x1080", .seconds = 0.2}));
+  const auto setting = Setting::init();
+  // MPEG-2 resolves a wide source to anamorphic pixels, and an upright one to 4:3 pixels.
+  setting->setEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
+      tramo::CEncoderSettings::GetNthEncoder(6)));
+  job->addTarget(TramoJobTarget::initWithSetting(setting));
+  const auto video =
+      job->targets().front()->setting()->encoderSettings()->videoMediaEncoderSettings();
+  const double wide = video->pixelAspectRatio();
+  Notices notices(*video, {"pixelAspectRatio", "potentialVideoDimensions"});
+  video->setRotation(90);
+  EXPECT_NE(video->pixelAspectRatio(), wide);
+  EXPECT_THAT(notices.take(),
+              ::testing::UnorderedElementsAre("pixelAspectRatio", "potentialVideoDimensions"));
 }
 
 TEST_F(VideoStream, EachSizeModeLeavesTheOthers) {
@@ -185,6 +228,38 @@ TEST_F(VideoStream, ReportsWhatTheCodecCannotCarry) {
     movie.adaptTo(hdVideo());
     movie.video->setValueForKey(value, key);
     EXPECT_THAT(movie.findings(), ElementsAre(finding)) << key;
+  }
+}
+
+TEST_F(VideoStream, ARefusedSizeIsToldWhatToChoose) {
+  putInJob(makeClip("refused.mov", {.size = "1280x720", .seconds = 0.2}));
+  const std::tuple<const char*, FrameSize, const char*> cases[] = {
+      {"avc1",
+       {1921, 1081},
+       "H.264 cannot carry a frame size of 1921x1081. Choose an even width "
+       "and height."},
+      {"avc1",
+       {7680, 4320},
+       "H.264 cannot carry a frame size of 7680x4320. Choose one of at "
+       "most 4096x2304, upright or on its side."},
+      // ProRes 4444 takes odd sizes, so only the largest is worth telling.
+      {"ap4h",
+       {20001, 9},
+       "ProRes 4444 cannot carry a frame size of 20001x9. Choose one of at "
+       "most 16384x16384, upright or on its side."},
+      {"dvc ",
+       {1280, 720},
+       "DV cannot carry a frame size of 1280x720. Choose one of the sizes "
+       "that it offers."},
+  };
+  for (const auto& [codec, size, text] : cases) {
+    video->setCodec4cc(codec);
+    video->setVideoDimensions(exactly(size.width, size.height));
+    const Errors problems = container->validationErrors();
+    const auto refusal =
+        std::ranges::find(problems, underlying(Finding::UnsupportedFrameSize), &Error::code);
+    ASSERT_NE(refusal, problems.end()) << codec;
+    EXPECT_EQ(refusal->localizedDescription(), text);
   }
 }
 

@@ -32,6 +32,9 @@ const Class& KRVideoMediaEncoderSettings::classInfo() {
           .property("flip", &Self::flip, &Self::setFlip)
           .affectedBy({"width", "height"}, {"videoDimensions"})
           .affectedBy("videoDimensions", {"width", "height"})
+          .affectedBy("potentialVideoDimensions", {"videoDimensions", "rotation"})
+          // A source on its side has another shape, which an automatic ratio follows.
+          .affectedBy("pixelAspectRatio", {"rotation"})
           .affectedBy("videoDimensionsAutomatic", {"videoDimensions", "potentialVideoDimensions"})
 
           // Pixel aspect ratio and frame rate.
@@ -171,7 +174,10 @@ const Class& KRVideoMediaEncoderSettings::classInfo() {
           .property("stereoscopicPurpose", &Self::stereoscopicPurpose,
                     &Self::setStereoscopicPurpose)
           .property("autoSelectedPurpose", &Self::autoSelectedPurpose)
-          .affectedBy({"codecProperties", "codecPropertyDescriptions"}, {"codec4cc"})
+          .affectedBy(
+              {"codecProperties", "codecPropertyDescriptions", "codec4ccValue", "codecBitDepth",
+               "supportedColorSpaces", "maxWidth", "maxHeight", "supportsCinematicVideoOutput"},
+              {"codec4cc"})
           .affectedBy({"supportedDolbyVisionFormats", "dolbyVisionFormat"},
                       {"codec4cc", "colorSpace"})
           .affectedBy("cinematicVideoMode", {"encoderSettings.videoPassThroughEnabled"})

@@ -31,8 +31,19 @@ void Video::validatePicture(Errors& findings) const {
   const Picture output = picture();
   const size_t before = findings.size();
   if ((isExplicitSize() || sourceShape()) && !acceptsSize(output.size)) {
-    findings.push_back(finding(Finding::UnsupportedFrameSize, "UnsupportedFrameSizeMsg",
-                               codecType(), output.size.width, output.size.height));
+    // The advice follows the reason: a list of formats, the largest size, or odd lengths.
+    const VideoCodec& codec = videoCodec();
+    if (!codec.formats.empty()) {
+      findings.push_back(finding(Finding::UnsupportedFrameSize, "UnlistedFrameSizeMsg", codecType(),
+                                 output.size.width, output.size.height));
+    } else if (!codec.fits(output.size)) {
+      findings.push_back(finding(Finding::UnsupportedFrameSize, "FrameSizeOutOfRangeMsg",
+                                 codecType(), output.size.width, output.size.height,
+                                 codec.maxSize.width, codec.maxSize.height));
+    } else {
+      findings.push_back(finding(Finding::UnsupportedFrameSize, "OddFrameSizeMsg", codecType(),
+                                 output.size.width, output.size.height));
+    }
   }
   if (output.rate.isValid() && !acceptsFrameRate(output.rate)) {
     findings.push_back(finding(Finding::UnsupportedFrameRate, "UnsupportedFrameRateMsg",
