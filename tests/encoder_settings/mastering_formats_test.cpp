@@ -71,6 +71,20 @@ TEST_F(MXF, TheSampleSizeGoesWithTheChannelCount) {
   EXPECT_EQ(audio->sampleSize(), 16);
 }
 
+// Their own dependencies on the codec come on top of those of every video stream.
+template <class Fixture>
+void expectTheSizeAnnouncedWithItsWidth(Fixture& format) {
+  format.adaptTo(hdVideo());
+  Notices notices(*format.video, {"width", "height", "videoDimensions"});
+  format.video->setValueForKey(Value(int32_t{1280}), "width");
+  EXPECT_THAT(notices.take(),
+              ::testing::UnorderedElementsAre("width", "height", "videoDimensions"));
+}
+
+TEST_F(MXF, AWidthAnnouncesTheFrameSize) {
+  expectTheSizeAnnouncedWithItsWidth(*this);
+}
+
 TEST_F(MXF, DropFrameAppliesToAGivenStartAtNTSCRates) {
   adaptTo(hdVideo(k29_97), *CTimeCode::fromString("01:00:00:15", k29_97));
   EXPECT_EQ(video->isDropFrame(), "");
@@ -226,6 +240,10 @@ TEST_F(IMF, ALabelSetAgainIsNotWrittenAgain) {
   EXPECT_THAT(notices.take(), IsEmpty());
   EXPECT_THAT(audio->supportedSampleRates(), ElementsAre(48000, 96000));
   EXPECT_EQ(audio->supportedChannelLayouts().back()->layoutTag(), (121u << 16) | 6);
+}
+
+TEST_F(IMF, AWidthAnnouncesTheFrameSize) {
+  expectTheSizeAnnouncedWithItsWidth(*this);
 }
 
 TEST_F(IMF, ReferenceFields) {

@@ -28,8 +28,8 @@ const Class& Stream::classInfo() {
           .property("codec", &Self::codec, &Self::setCodec)
           .property("selectedCodec", &Self::selectedCodec, &Self::setSelectedCodec)
           .property("isAutomatic", &Self::isAutomatic)
-          .affectedOnlyBy("videoDimensions", {"codec"})
-          .affectedOnlyBy("frameRate", {"codec"})
+          .affectedBy("videoDimensions", {"codec"})
+          .affectedBy("frameRate", {"codec"})
           .affectedBy({"codec4cc", "codec4ccValue", "codecBitDepth", "videoCodecName",
                        "potentialVideoDimensions", "supportedVideoDimensions"},
                       {"codec"})
