@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <tramoui/platform/descriptor.h>
 #include <tramoui/platform/distributed_notification_center.h>
 #include <tramoui/platform/files.h>
+#include <tramoui/platform/log.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/private_directory.h>
 #include <tramoui/platform/property_list.h>
@@ -86,8 +88,15 @@ void DistributedNotificationCenter::openMailbox() {
   const std::string path = appendingPathComponent(*folder, makeUUID().substr(0, 13));
   Descriptor mailbox = newSocket();
   if (!attach(mailbox, path, bind)) return;
-  if (!moveItem(path, appendingPathExtension(path, kMailboxExtension))) return;
-  std::thread(readMailbox, std::move(mailbox), std::ref(arrivals_)).detach();
+  const std::string box = appendingPathExtension(path, kMailboxExtension);
+  if (!moveItem(path, box)) return;
+  try {
+    std::thread(readMailbox, std::move(mailbox), std::ref(arrivals_)).detach();
+  } catch (const std::system_error& failure) {
+    // Without a thread to read it, this process hears nothing from the others, and goes on.
+    logFormat("-[DistributedNotificationCenter openMailbox]: %s", failure.what());
+    unlink(box.c_str());
+  }
 }
 
 Observation DistributedNotificationCenter::addObserver(std::string_view name,

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <tramoui/platform/log.h>
@@ -55,12 +56,18 @@ OperationQueue::~OperationQueue() {
 
 std::shared_ptr<Operation> OperationQueue::addOperation(Work work) {
   auto operation = std::make_shared<Operation>();
-  const std::lock_guard lock(state_->mutex);
-  if (state_->workers < state_->concurrency) {
-    std::thread([state = state_] { state->drain(); }).detach();
-    ++state_->workers;
-  }
+  std::unique_lock lock(state_->mutex);
   state_->items.push_back({operation, std::move(work)});
+  if (state_->workers >= state_->concurrency) return operation;
+  ++state_->workers;
+  try {
+    std::thread([state = state_] { state->drain(); }).detach();
+  } catch (const std::system_error& failure) {
+    logFormat("-[OperationQueue addOperation]: %s", failure.what());
+    lock.unlock();
+    // A queue that cannot get a thread does the work here rather than never.
+    state_->drain();
+  }
   return operation;
 }
 
