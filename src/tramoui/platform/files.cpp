@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -101,17 +103,20 @@ bool isNamedBy(const Descriptor& file, const std::string& path) {
 
 // A temporary that its writer no longer holds: the writer was killed. One that cannot be locked
 // at all, on a file system without locks, may be another's that is being written, and stays.
-void removeIfStale(const std::string& path) {
+// Answers whether it is gone.
+bool removeIfStale(const std::string& path) {
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat facts {};
-  if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) ||
+  if (!file) return errno == ENOENT;
+  if (fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) ||
       flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !isNamedBy(file, path)) {
-    return;
+    return false;
   }
   const std::string link = path + std::string(kLinkSuffix);
   struct stat linkFacts {};
   if (lstat(link.c_str(), &linkFacts) == 0 && S_ISLNK(linkFacts.st_mode)) unlink(link.c_str());
   unlink(path.c_str());
+  return true;
 }
 
 // A link without its file was left between the removals of the two.
@@ -125,13 +130,75 @@ void removeIfOrphan(const std::string& path) {
   }
 }
 
+// Answers whether no temporary is left that a live writer may still hold.
+bool clearStaleTemporaries(const std::string& folder) {
+  bool isClear = true;
+  std::error_code failure;
+  for (fs::directory_iterator entry(folder, failure); !failure && entry != end(entry);
+       entry.increment(failure)) {
+    const std::string name = entry->path().filename();
+    const Temporary kind = temporaryKind(name);
+    if (kind == Temporary::File) isClear &= removeIfStale(entry->path());
+    if (kind == Temporary::Link) removeIfOrphan(entry->path());
+  }
+  return isClear;
+}
+
+// Each folder that a write cleaned, with its modification time once this process last changed it.
+// While that time stays, nobody else has written there since, so no temporary can have been left:
+// scanning the folder again at each write would make filling a folder quadratic. A folder where a
+// live writer held a temporary is scanned at every write until that one is gone.
+struct FolderStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+
+  bool operator==(const FolderStamp& other) const {
+    return device == other.device && inode == other.inode &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+struct CleanedFolder {
+  bool isClear = false;
+  std::optional<FolderStamp> stamp;
+};
+
+std::mutex cleanedFoldersMutex;
+std::map<std::string, CleanedFolder> cleanedFolders;
+
+std::optional<FolderStamp> stampOf(const std::string& folder) {
+  struct stat facts {};
+  if (stat(folder.c_str(), &facts) != 0) return std::nullopt;
+  return FolderStamp{facts.st_dev, facts.st_ino, facts.st_mtim};
+}
+
+void removeStaleTemporariesIfChanged(const std::string& folder) {
+  const std::optional<FolderStamp> stamp = stampOf(folder);
+  {
+    const std::lock_guard lock(cleanedFoldersMutex);
+    const auto known = cleanedFolders.find(folder);
+    if (stamp && known != cleanedFolders.end() && known->second.stamp == stamp) return;
+  }
+  const bool isClear = clearStaleTemporaries(folder);
+  const std::lock_guard lock(cleanedFoldersMutex);
+  cleanedFolders[folder] = {.isClear = isClear};
+}
+
+void noteOwnChange(const std::string& folder) {
+  const std::optional<FolderStamp> stamp = stampOf(folder);
+  const std::lock_guard lock(cleanedFoldersMutex);
+  CleanedFolder& cleaned = cleanedFolders[folder];
+  cleaned.stamp = cleaned.isClear ? stamp : std::nullopt;
+}
+
 // The functions below answer 0 or an errno value.
 
 // A new temporary beside `path`, locked. A cleaner may take the lock and remove the file between
 // its making and its locking; then another is made.
 int makeTemporary(const std::string& path, mode_t mode, std::string& temporary, Descriptor& file) {
   const std::string folder = folderOf(path);
-  removeStaleTemporaries(folder);
+  removeStaleTemporariesIfChanged(folder);
   for (int attempt = 0; attempt < 8; ++attempt) {
     temporary = appendingPathComponent(folder, std::string(kTemporaryPrefix) + makeUUID());
     file = Descriptor(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
@@ -199,14 +266,7 @@ int readAll(const std::string& path, std::string& bytes) {
 }  // namespace
 
 void removeStaleTemporaries(const std::string& folder) {
-  std::error_code failure;
-  for (fs::directory_iterator entry(folder, failure); !failure && entry != end(entry);
-       entry.increment(failure)) {
-    const std::string name = entry->path().filename();
-    const Temporary kind = temporaryKind(name);
-    if (kind == Temporary::File) removeIfStale(entry->path());
-    if (kind == Temporary::Link) removeIfOrphan(entry->path());
-  }
+  clearStaleTemporaries(folder);
 }
 
 std::optional<FileStatus> fileStatus(const std::string& path) {
@@ -269,7 +329,9 @@ bool writeFile(const std::string& path, std::string_view bytes, Error* error,
   int failure = makeTemporary(path, options.isPrivate ? 0600 : 0666, temporary, file);
   if (failure != 0) return failWith(error, failure, "written", path);
   failure = fill(file, bytes, path, options);
-  return putInPlace(failure, temporary, path, options.replaces, error);
+  const bool isWritten = putInPlace(failure, temporary, path, options.replaces, error);
+  noteOwnChange(folderOf(path));
+  return isWritten;
 }
 
 bool writeSymbolicLink(const std::string& path, const std::string& destination, Error* error) {
@@ -281,6 +343,7 @@ bool writeSymbolicLink(const std::string& path, const std::string& destination, 
   failure = symlink(destination.c_str(), temporary.c_str()) == 0 ? 0 : errno;
   const bool isWritten = putInPlace(failure, temporary, path, true, error);
   unlink(claim.c_str());
+  noteOwnChange(folderOf(path));
   return isWritten;
 }
 
