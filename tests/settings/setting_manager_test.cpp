@@ -15,6 +15,8 @@
 namespace tramoui::test {
 namespace {
 
+using ::testing::UnorderedElementsAreArray;
+
 void installKorvid(const std::string& bundle) {
   struct WithKorvid : Workspace {
     std::optional<std::string> pathOfInstalledApplication(const std::string& identifier) override {
@@ -103,6 +105,69 @@ TEST(SettingManager, CopiesOldMXFPluginSettingsButNeverOutOfTheirFolder) {
   EXPECT_THAT(*directoryContents(inKorvid("MXF Plugin Settings/" + deepest.substr(4))),
               ElementsAre("old.setting"));
 }
+
+struct FinderCase {
+  const char* name;
+  // Installs the host's `Workspace`, if any, and answers the preset names that it leads to.
+  std::function<Strings()> install;
+};
+
+Strings libraryPresets() {
+  Strings names;
+  const std::string files =
+      run("find " + shellQuoted(resourcePath("Settings")) + " -name '*.korvidsetting'");
+  for (const std::string_view file : split(files, '\n')) {
+    if (!file.empty()) names.push_back(deletingPathExtension(lastPathComponent(file)));
+  }
+  return names;
+}
+
+struct Applications : Workspace {
+  std::vector<RunningApplication> runningApplications() override { return running; }
+  std::vector<RunningApplication> running;
+};
+
+const FinderCase kFinderCases[] = {
+    {"WithoutAWorkspace", libraryPresets},
+    {"WithAWorkspaceThatDoesNotKnowTheApplication",
+     [] {
+       const auto workspace = std::make_shared<Applications>();
+       workspace->running = {{"com.example.Other", scratchFolder("Other"), 7}};
+       HostServices::shared().install<Workspace>(workspace);
+       return libraryPresets();
+     }},
+    {"WhereTheWorkspaceFindsTheApplicationRunning",
+     [] {
+       scratchFile("Korvid/Settings/Mine.setting", *preset("Mine")->xmlData());
+       writePropertyList(scratch("Korvid/Info.plist"),
+                         Dictionary{{"CFBundleIdentifier", KRKorvidBundleIdentifier}});
+       const auto workspace = std::make_shared<Applications>();
+       workspace->running = {{KRKorvidBundleIdentifier, scratch("Korvid"), 7}};
+       HostServices::shared().install<Workspace>(workspace);
+       return Strings{"Mine"};
+     }},
+    {"NoneWhereTheWorkspaceNamesAFolderThatIsNoApplication",
+     [] {
+       scratchFile("Korvid/Settings/Mine.setting", *preset("Mine")->xmlData());
+       installKorvid(scratch("Korvid"));
+       return Strings();
+     }},
+};
+
+class FactoryLibraryFinder : public ::testing::TestWithParam<FinderCase> {};
+
+TEST_P(FactoryLibraryFinder, TakesTheHostsAnswerElseTheLibrarysOwnResources) {
+  const Strings expected = GetParam().install();
+  const auto library = SettingManager::defaultManager()->factorySettings();
+  Strings names;
+  for (const auto& setting : library->allSettings()) names.push_back(setting->name().value());
+  EXPECT_THAT(names, UnorderedElementsAreArray(expected));
+  EXPECT_EQ(SettingManager::defaultManager()->factorySettingsDirectory().has_value(),
+            !expected.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, FactoryLibraryFinder, ::testing::ValuesIn(kFinderCases),
+                         [](const auto& each) { return each.param.name; });
 
 TEST(FactoryLibrary, EveryPresetLoadsAndValidatesCleanAgainstAnOrdinarySource) {
   installKorvid(resourcePath());

@@ -4,6 +4,7 @@
 
 #include <tramoui/platform/bundle.h>
 #include <tramoui/platform/files.h>
+#include <tramoui/platform/folders.h>
 #include <tramoui/platform/host_services.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/settings/group_folder.h>
@@ -22,12 +23,16 @@ void logFailure(std::string_view format, const Error& error,
   logFormat(format, SettingManager::classInfo().name(), operation, error);
 }
 
+// The library's resources are a copy of the application's, so a host whose `Workspace` does not
+// know the application still has the factory library. Where the `Workspace` answers, it decides.
 std::optional<Bundle> korvidBundle() {
   auto own = Bundle::main();
   if (own && own->identifier() == KRKorvidBundleIdentifier) return own;
   const auto path =
       HostServices::shared().get<Workspace>()->pathOfApplication(KRKorvidBundleIdentifier);
-  return path ? Bundle::open(*path) : std::nullopt;
+  if (path) return Bundle::open(*path);
+  auto library = Bundle::open(resourcePath());
+  return library && library->identifier() == KRKorvidBundleIdentifier ? library : std::nullopt;
 }
 
 // What earlier versions linked into the user's folder.

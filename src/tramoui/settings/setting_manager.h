@@ -8,7 +8,8 @@ namespace tramoui {
 inline constexpr char KROldMXFPluginIdentifier[] = "7B1E5C34-9A62-4D0F-B8C7-52E3A6D91F08";
 
 /// The factory's and the user's library of settings, and the default among them. The factory
-/// library is the "Settings" folder of the Korvid application, whichever application is the host.
+/// library is the "Settings" folder of the Korvid application, whichever application is the host:
+/// where the host's `Workspace` finds it, else among the library's own resources.
 class SettingManager : public Object {
   TRAMO_OBJECT(SettingManager)
 
