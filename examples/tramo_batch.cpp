@@ -9,12 +9,9 @@
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/files.h>
-#include <tramoui/platform/folders.h>
-#include <tramoui/platform/host_services.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/run_loop.h>
 #include <tramoui/settings/setting_manager.h>
-#include <tramoui/shared/applications.h>
 #include <tramoui/shared/locale_utilities.h>
 
 using namespace tramoui;
@@ -50,15 +47,6 @@ struct NewBatchRequest {
   std::optional<std::string> destination;
   Strings captionFiles;
   Strings sources;
-};
-
-/// Presents the library's resources as the Korvid application, where the built-in presets are
-/// found.
-class ResourcesAsKorvid : public Workspace {
-  std::optional<std::string> pathOfInstalledApplication(const std::string& identifier) override {
-    if (identifier != KRKorvidBundleIdentifier) return std::nullopt;
-    return resourcePath();
-  }
 };
 
 template <class... Arguments>
@@ -234,7 +222,6 @@ ExitStatus run(const Strings& words) {
 int main(int count, char** words) {
   // What the user needs to know comes as errors; the log is for developers.
   setLogSink([](std::string_view) {});
-  HostServices::shared().install<Workspace>(std::make_shared<ResourcesAsKorvid>());
   try {
     return run(Strings(words + 1, words + count));
   } catch (const std::exception& refusal) {
