@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -34,8 +36,26 @@ std::string userDirectory(const std::string& variable, std::string_view fallback
   return inHome(fallback);
 }
 
+// The shared library that holds this code; nothing when it is linked into the program.
+std::optional<std::string> sharedLibraryFile() {
+  Dl_info info{};
+  link_map* library = nullptr;
+  const auto* code = reinterpret_cast<const void*>(&sharedLibraryFile);
+  if (!dladdr1(code, &info, reinterpret_cast<void**>(&library), RTLD_DL_LINKMAP) || !library ||
+      *library->l_name != '/') {
+    return std::nullopt;
+  }
+  return resolvedPath(library->l_name);
+}
+
+// A copy installed under another prefix than it was configured with still finds its own.
 std::string findResources() {
   if (auto named = folderFromEnvironment("TRAMO_RESOURCES")) return *named;
+  if (const auto library = sharedLibraryFile()) {
+    const std::string besideLibrary = resolvedPath(
+        appendingPathComponent(deletingLastPathComponent(*library), TRAMO_RESOURCES_FROM_LIBRARY));
+    if (isDirectory(besideLibrary)) return besideLibrary;
+  }
   const std::string programs = deletingLastPathComponent(resolvedPath("/proc/self/exe"));
   const std::string besideProgram = deletingLastPathComponent(programs) + "/share/tramoui";
   if (isDirectory(besideProgram)) return besideProgram;
