@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 
+#include <tramoui/encoder_settings/frame_rate.h>
+#include <tramoui/encoder_settings/video_media_encoder_settings.h>
 #include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/settings/destination_manager.h>
+#include <tramoui/settings/setting_manager.h>
 
 #include "support/batches.h"
 
@@ -169,6 +172,41 @@ TEST_F(Target, TheSettingsErrorsComeFirstAndPointAtTheTarget) {
       KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
   EXPECT_THAT(codes(job->validationErrors()), ElementsAre(-100, 1051));
   EXPECT_EQ(objectAtFault(job->validationErrors().front()), target);
+}
+
+struct Output {
+  uint32_t width, height, shownWidth;
+  double pixelAspectRatio;
+  ustrel::CFrameRate rate;
+  bool operator==(const Output&) const = default;
+};
+
+Output outputOf(const Setting& setting) {
+  const auto video = setting.encoderSettings()->videoMediaEncoderSettings();
+  return {setting.encodedPixelWidth(), setting.encodedPixelHeight(), setting.squarePixelWidth(),
+          setting.pixelAspectRatio(), video->frameRate()->rate()};
+}
+
+TEST(TargetOutput, FollowsTheSourceAndChangesWithTheSettingsEncoderSettings) {
+  const auto preset =
+      std::dynamic_pointer_cast<Setting>(SettingManager::defaultManager()->objectWithPath(
+          "Built-In/Editing/ProRes 4444.korvidsetting"));
+  ASSERT_TRUE(preset);
+  const auto job = TramoJob::initWithFileName(makeClip("a.mov", {.size = "1280x720"}));
+  const auto target = job->createTargetForSetting(preset);
+  const auto setting = target->setting();
+  const auto video = setting->encoderSettings()->videoMediaEncoderSettings();
+  EXPECT_EQ(outputOf(*setting), (Output{1280, 720, 1280, 1, {25, 1}}));
+  EXPECT_EQ(video->width(), 0);
+  EXPECT_TRUE(video->frameRateAutomatic());
+  EXPECT_FALSE(video->frameRate()->isAutomatic());
+
+  Notices notices(*target, {"setting.encoderSettings"});
+  job->setSourceFileName(makeClip(
+      "b.mov",
+      {.size = "1440x1080", .rate = "30000/1001", .video = "-vf setsar=4/3 -c:v prores_ks"}));
+  EXPECT_THAT(notices.take(), Not(IsEmpty()));
+  EXPECT_EQ(outputOf(*setting), (Output{1440, 1080, 1920, 4.0 / 3, {30000, 1001}}));
 }
 
 }  // namespace
