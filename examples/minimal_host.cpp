@@ -1,15 +1,23 @@
+#include <algorithm>
 #include <iostream>
 
 #include <tramoui/tramoui.h>
 
-// minimal-host SOURCE SETTING BATCH
+// minimal-host                      lists the built-in presets
+// minimal-host SOURCE PRESET BATCH  writes a batch that makes SOURCE with the preset of that path
 int main(int count, char** words) {
   using namespace tramoui;
+  const auto presets = SettingManager::defaultManager()->factorySettings()->allSettings();
+  if (count == 1) {
+    for (const auto& preset : presets) std::cout << preset->path() << '\n';
+    return presets.empty() ? 2 : 0;
+  }
+  if (count != 4) return 2;
   const auto batch = TramoJobBatch::init();
-  const auto job = count == 4 ? batch->createJobWithPath(words[1]) : nullptr;
-  const auto setting = job ? Setting::initWithContentsOfFile(words[2]) : nullptr;
-  if (!setting) return 2;
-  std::cout << job->createTargetForSetting(setting)->destinationPath() << '\n';
+  const auto job = batch->createJobWithPath(words[1]);
+  const auto preset = std::ranges::find(presets, words[2], &Setting::path);
+  if (!job || preset == presets.end()) return 2;
+  std::cout << job->createTargetForSetting(*preset)->destinationPath() << '\n';
   for (const Error& problem : batch->validationErrors()) {
     std::cout << problem.localizedDescription() << '\n';
     if (IsTramoUIWillFailError(problem)) return 1;
