@@ -11,6 +11,7 @@ namespace tramoui::test {
 namespace {
 
 using brisal::FontStyle;
+using ::testing::IsSupersetOf;
 
 constexpr Color kRed{1, 0, 0};
 
@@ -45,10 +46,26 @@ Strings outlineOf(std::string_view name, std::string_view content) {
 }
 
 BZCaption::List throughFile(const BZCaption::List& captions, CaptionSetFormat format,
-                            MediaTime frame = kNTSCFrame, bool drops = false) {
+                            MediaTime frame = kNTSCFrame, bool drops = false,
+                            Errors* warnings = nullptr) {
   const URL url = URL::fileURL(scratch(format == kSCC ? "out.scc" : "out.itt"));
-  KRCaptionFileWriter::initWithURL(url, format)->writeCaptions(captions, "en", frame, drops);
+  const auto writer = KRCaptionFileWriter::initWithURL(url, format);
+  writer->writeCaptions(captions, "en", frame, drops);
+  if (warnings) *warnings = writer->warnings();
   return KRCaptionFileReader::initWithURL(url)->captionsWithError().value();
+}
+
+// The positions in `captions` of those that the warnings name.
+std::vector<size_t> named(const Errors& warnings, const BZCaption::List& captions) {
+  std::vector<size_t> indexes;
+  for (const Error& warning : warnings) {
+    EXPECT_EQ(warning.code(), 1060);
+    EXPECT_TRUE(IsTramoUIMayFailError(warning));
+    for (const auto& caption : captionsAtFault(warning)) {
+      indexes.push_back(std::ranges::find(captions, caption) - captions.begin());
+    }
+  }
+  return indexes;
 }
 
 void expectSame(const BZCaption::List& read, const BZCaption::List& written) {
@@ -91,6 +108,15 @@ TEST(CaptionFormats, SCCDecodesWhatATelevisionShows) {
     EXPECT_EQ(outlineOf("a.scc", scc("00:00:00:00\t" + std::string(words) + "\n00:00:02:00\t942c")),
               expected);
   }
+}
+
+TEST(CaptionFormats, SCCWordsThatAreDueTogetherFollowOneAnother) {
+  // Equal and overlapping labels: each word goes one frame after the one before.
+  EXPECT_THAT(outlineOf("a.scc", scc("00:00:01;00\t9420 c1c2 942f\n\n00:00:01;00\t942c")),
+              ElementsAre("32-33 15,1 AB"));
+  EXPECT_THAT(outlineOf("b.scc", scc("00:00:01:00\t9420 9420 c1c2 942f 942f\n\n"
+                                     "00:00:01:02\t942c 942c\n\n00:00:01:02\t9420 c3c4 942f")),
+              ElementsAre("33-35 15,1 AB", "39-159 15,3 CD"));
 }
 
 TEST(CaptionFormats, TimedTextReadsEveryKindOfTime) {
@@ -322,6 +348,64 @@ TEST(CaptionFormats, WritersAndReadersRefuseWhatTheyCannotDo) {
   const CapturedLog log;
   writer->writeCaptions({}, "en", kNTSCFrame, false);
   EXPECT_THAT(log.text(), HasSubstr("not written"));
+}
+
+TEST(CaptionFormats, WrittenCaptionsLastAFrameAndKeepTheOrderOfTheirEnds) {
+  // Frames 317 and 318 are nearest to 10.566 and 10.58 s, and to 10.6 and 10.601 s.
+  const BZCaption::List captions = {
+      subtitle("one", seconds(10.5, 10.566)),   subtitle("two", seconds(10.566, 10.580)),
+      subtitle("three", seconds(10.594, 10.6)), subtitle("four", seconds(10.6, 10.601)),
+      subtitle("five", seconds(10.601, 10.7)),
+  };
+  const auto framesOf = [](const BZCaption::List& list) {
+    Strings lines;
+    for (const auto& caption : list) {
+      const TimeRange range = caption->timeRange();
+      lines.push_back(formatString("%d-%d %@", range.start.countOf(kNTSCFrame, Rounding::Nearest),
+                                   range.end().countOf(kNTSCFrame, Rounding::Nearest),
+                                   caption->text()));
+    }
+    return lines;
+  };
+  Errors warnings;
+  EXPECT_THAT(
+      framesOf(throughFile(captions, kITT, kNTSCFrame, false, &warnings)),
+      ElementsAre("315-317 one", "317-318 two", "318-319 three", "318-319 four", "318-321 five"));
+  EXPECT_THAT(named(warnings, captions), ElementsAre(1, 2, 3));
+
+  // The closed-caption channel cannot load them so fast either, so the writer names more.
+  EXPECT_THAT(texts(throughFile(captions, kSCC, kNTSCFrame, false, &warnings)), Contains("two"));
+  EXPECT_THAT(named(warnings, captions), IsSupersetOf({1, 2, 3}));
+}
+
+TEST(CaptionFormats, SCCClearsLandOnTheEndFrameOrTheWriterNamesTheCaptionThatMoves) {
+  struct Case {
+    BZCaption::List captions;
+    Strings read;
+    std::vector<size_t> moved;
+  };
+  const Case cases[] = {
+      // Pop-on captions back to back, and a clear between them.
+      {{closedCaption("AB", frames(30, 44)), closedCaption("CD", frames(44, 60)),
+        closedCaption("EF", frames(70, 90))},
+       {"30-44 15,1 AB", "44-60 15,1 CD", "70-90 15,1 EF"},
+       {}},
+      // The clear takes frame 44, so the painting starts a frame later.
+      {{closedCaption("AB", frames(30, 44)),
+        closedCaption("CD", frames(44, 60), 15, 1, SCCStyle::PaintOn)},
+       {"30-44 15,1 AB", "45-60 15,1 CD"},
+       {1}},
+      // Seven words cannot be painted in two frames.
+      {{closedCaption("fourteen chars", frames(42, 44), 15, 1, SCCStyle::PaintOn)},
+       {"42-49 15,1 fourteen chars"},
+       {0}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.read.front());
+    Errors warnings;
+    EXPECT_EQ(outline(throughFile(each.captions, kSCC, kNTSCFrame, false, &warnings)), each.read);
+    EXPECT_EQ(named(warnings, each.captions), each.moved);
+  }
 }
 
 TEST(CaptionFormats, SubtitlesAreBrokenIntoCenteredRowsOfClosedCaptions) {

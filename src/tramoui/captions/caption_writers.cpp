@@ -2,6 +2,7 @@
 #include <cstring>
 #include <utility>
 
+#include <tramoui/captions/caption_errors.h>
 #include <tramoui/captions/caption_writers.h>
 #include <tramoui/engine/brisal/caption_file.h>
 #include <tramoui/platform/files.h>
@@ -21,6 +22,20 @@ int obstacleAt(const URL& url) {
   return isWritable(folder) ? 0 : EACCES;
 }
 
+// Names the caption by its start and its first words, since it need not belong to a set.
+Error movedCaptionWarning(const BZCaption::Ref& caption) {
+  constexpr size_t kShownLength = 40;
+  const int64_t milliseconds = caption->timeRange().start.countOf({1, 1000}, Rounding::Nearest);
+  const std::string start =
+      formatString("%02d:%02d:%02d.%03d", milliseconds / 3'600'000, milliseconds / 60'000 % 60,
+                   milliseconds / 1000 % 60, milliseconds % 1000);
+  const std::string text = replaceAll(caption->text(), "\n", " ");
+  const std::string shown(utf16Substring(text, {0, kShownLength}));
+  return validationWarning(CaptionErrorCode::ExcessMediaData, caption.get(),
+                           localizedFormat("CaptionWrittenWithOtherTimesMessage", start,
+                                           shown.size() < text.size() ? shown + "…" : shown));
+}
+
 }  // namespace
 
 void KRCaptionWriter::writeCaptions(const BZCaption::List& captions,
@@ -32,11 +47,14 @@ void KRCaptionWriter::writeCaptions(const BZCaption::List& captions,
   brisal::Captions contents;
   contents.reserve(captions.size());
   for (const BZCaption::Ref& caption : captions) contents.push_back(caption->content());
+  brisal::MovedCaptions moved;
   try {
-    writeTrack(contents, {extendedLanguageTag, frameDuration, isDropFrame});
+    writeTrack(contents, {extendedLanguageTag, frameDuration, isDropFrame}, moved);
   } catch (const ustrel::CException& exception) {
     logFormat("The captions were not written: %s", exception.getMessage());
+    return;
   }
+  for (const size_t index : moved) warnings_.push_back(movedCaptionWarning(captions[index]));
 }
 
 std::unique_ptr<KRCaptionFileWriter> KRCaptionFileWriter::initWithURL(const URL& url,
@@ -55,9 +73,10 @@ std::unique_ptr<KRCaptionFileWriter> KRCaptionFileWriter::initWithURL(const URL&
 }
 
 void KRCaptionFileWriter::writeTrack(const brisal::Captions& captions,
-                                     const brisal::TrackSettings& settings) {
-  const std::string document =
-      isSCC_ ? brisal::writeSCC(captions, settings) : brisal::writeTimedText(captions, settings);
+                                     const brisal::TrackSettings& settings,
+                                     brisal::MovedCaptions& moved) {
+  const std::string document = isSCC_ ? brisal::writeSCC(captions, settings, &moved)
+                                      : brisal::writeTimedText(captions, settings, &moved);
   Error error;
   if (!writeFile(path_, document, &error)) {
     throw ustrel::CException(error, ustrel::CException::Type::File);
@@ -77,8 +96,9 @@ Data KRCaptionDataWriter::dataWithCaptions(const BZCaption::List& captions,
 }
 
 void KRCaptionDataWriter::writeTrack(const brisal::Captions& captions,
-                                     const brisal::TrackSettings& settings) {
-  captionData_ = brisal::writeClosedCaptionMovie(captions, settings);
+                                     const brisal::TrackSettings& settings,
+                                     brisal::MovedCaptions& moved) {
+  captionData_ = brisal::writeClosedCaptionMovie(captions, settings, &moved);
 }
 
 }  // namespace tramoui

@@ -6,7 +6,8 @@
 
 namespace brisal {
 struct TrackSettings;
-}
+using MovedCaptions = std::vector<size_t>;
+}  // namespace brisal
 
 namespace tramoui {
 
@@ -16,17 +17,21 @@ class KRCaptionWriter {
  public:
   virtual ~KRCaptionWriter() = default;
 
-  /// A failure is logged, and leaves what was there before.
+  /// A failure is logged, and leaves what was there before. Each caption lasts at least one frame,
+  /// and ends keep their order.
   void writeCaptions(const BZCaption::List& captions, const std::string& extendedLanguageTag,
                      MediaTime frameDuration, bool isDropFrame);
+  /// A warning 1060 for each caption that the write could not give its own frames.
+  const Errors& warnings() const { return warnings_; }
 
  protected:
   /// Throws a failure of the engine.
-  virtual void writeTrack(const brisal::Captions& captions,
-                          const brisal::TrackSettings& settings) = 0;
+  virtual void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings,
+                          brisal::MovedCaptions& moved) = 0;
 
  private:
   bool hasWritten_ = false;
+  Errors warnings_;
 };
 
 /// An SCC or timed-text file.
@@ -38,7 +43,8 @@ class KRCaptionFileWriter : public KRCaptionWriter {
                                                           Error* error = nullptr);
 
  protected:
-  void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings) override;
+  void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings,
+                  brisal::MovedCaptions& moved) override;
 
  private:
   KRCaptionFileWriter(std::string path, bool isSCC) : path_(std::move(path)), isSCC_(isSCC) {}
@@ -58,7 +64,8 @@ class KRCaptionDataWriter : public KRCaptionWriter {
                         MediaTime frameDuration, bool isDropFrame);
 
  protected:
-  void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings) override;
+  void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings,
+                  brisal::MovedCaptions& moved) override;
 
  private:
   KRCaptionDataWriter() = default;

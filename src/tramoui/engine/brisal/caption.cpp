@@ -32,6 +32,34 @@ void sortCaptions(Captions& captions) {
   if (!std::ranges::is_sorted(captions, precedes)) std::ranges::stable_sort(captions, precedes);
 }
 
+std::vector<std::optional<FrameSpan>> frameSpansOf(const Captions& captions,
+                                                   MediaTime frameDuration) {
+  constexpr int64_t kLimit = INT32_MAX;
+  const auto frameAt = [&](MediaTime time) {
+    return std::clamp(time.countOf(frameDuration, platform::Rounding::Nearest), -kLimit, kLimit);
+  };
+  std::vector<std::optional<FrameSpan>> spans(captions.size());
+  std::vector<size_t> byEnd;
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const TimeRange& range = captions[i].timeRange;
+    if (!range.isValid() || !frameDuration.isValid() || frameDuration <= MediaTime::zero())
+      continue;
+    const int64_t start = frameAt(range.start);
+    const int64_t end = frameAt(range.end());
+    spans[i] = {start, std::max(end, start + 1), end <= start};
+    byEnd.push_back(i);
+  }
+  // A stretched end can pass that of a caption which ends in the same frame, or one later.
+  std::ranges::stable_sort(byEnd, {}, [&](size_t i) { return captions[i].timeRange.end(); });
+  int64_t latest = -kLimit;
+  for (const size_t i : byEnd) {
+    FrameSpan& span = *spans[i];
+    if (span.end < latest) span = {span.start, latest, true};
+    latest = span.end;
+  }
+  return spans;
+}
+
 MediaTime BZ_CMTimeFloorToSampleDuration(MediaTime time, MediaTime sampleDuration) {
   return onGrid(time, sampleDuration, platform::Rounding::Down);
 }

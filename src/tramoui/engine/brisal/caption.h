@@ -84,6 +84,20 @@ Caption makeCaption(CaptionFormat format, CaptionText text, TimeRange timeRange)
 std::weak_ordering compareCaptions(const Caption& a, const Caption& b);
 void sortCaptions(Captions& captions);
 
+/// The frames in which a file puts a caption, end excluded.
+struct FrameSpan {
+  int64_t start = 0;
+  int64_t end = 0;
+  /// Whether it ends later than its nearest frame would have it.
+  bool isStretched = false;
+};
+
+/// The nearest frames of each caption, within a range that leaves room for sums. Each lasts at
+/// least one frame, and an end is never before that of a caption that ends earlier. Nothing for a
+/// caption whose range is invalid.
+std::vector<std::optional<FrameSpan>> frameSpansOf(const Captions& captions,
+                                                   MediaTime frameDuration);
+
 /// A whole multiple of `sampleDuration`; invalid when either time is.
 MediaTime BZ_CMTimeFloorToSampleDuration(MediaTime time, MediaTime sampleDuration);
 MediaTime BZ_CMTimeRoundToSampleDuration(MediaTime time, MediaTime sampleDuration);

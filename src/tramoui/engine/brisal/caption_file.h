@@ -27,11 +27,17 @@ struct TrackSettings {
   bool isDropFrame = false;
 };
 
-std::string writeSCC(const Captions& captions, const TrackSettings& settings);
-std::string writeTimedText(const Captions& captions, const TrackSettings& settings);
+/// The indexes of the captions that a writer could not give their own frames, in order.
+using MovedCaptions = std::vector<size_t>;
+
+std::string writeSCC(const Captions& captions, const TrackSettings& settings,
+                     MovedCaptions* moved = nullptr);
+std::string writeTimedText(const Captions& captions, const TrackSettings& settings,
+                           MovedCaptions* moved = nullptr);
 
 /// A QuickTime movie with one closed-caption track.
-platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings);
+platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings,
+                                       MovedCaptions* moved = nullptr);
 /// Those of the first track; none when that is no closed-caption track.
 Captions readClosedCaptionMovie(const platform::Data& movie);
 Captions readClosedCaptionMovieFile(const std::string& path);

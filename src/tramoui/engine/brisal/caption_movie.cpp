@@ -10,17 +10,19 @@ using ustrel::ClosedCaptionSamples;
 Captions decodeSamples(const ClosedCaptionSamples& samples) {
   cea608::Words stream;
   for (const auto& sample : samples) {
-    int64_t frame = cea608::frameAt(sample.time);
-    for (const uint16_t word : sample.words) stream.push_back({frame++, word});
+    cea608::appendWords(stream, cea608::frameAt(sample.time), sample.words);
   }
   return cea608::decode(stream);
 }
 
 }  // namespace
 
-platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings) {
+platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings,
+                                       MovedCaptions* moved) {
+  const cea608::Transmission transmission = cea608::encode(captions);
+  if (moved) *moved = transmission.moved;
   ClosedCaptionSamples samples;
-  for (cea608::Burst& burst : cea608::bursts(cea608::encode(captions).words)) {
+  for (cea608::Burst& burst : cea608::bursts(transmission.words)) {
     samples.push_back({cea608::kFrameDuration * burst.frame, std::move(burst.words)});
   }
   return ustrel::writeClosedCaptionTrack(std::move(samples), settings.languageTag);

@@ -86,17 +86,19 @@ Captions readSCC(std::string_view document) {
   cea608::Words stream;
   stream.reserve(document.size() / (kWordLength + 1));
   forEachSCCEntry(document, [&](const CTimeCode& timeCode, std::span<const uint16_t> words) {
-    int64_t frame = timeCode.frameNumber();
-    for (const uint16_t word : words) stream.push_back({frame++, word});
+    cea608::appendWords(stream, timeCode.frameNumber(), words);
     return true;
   });
   return cea608::decode(stream);
 }
 
-std::string writeSCC(const Captions& captions, const TrackSettings& settings) {
+std::string writeSCC(const Captions& captions, const TrackSettings& settings,
+                     MovedCaptions* moved) {
   std::string document = std::string(kSCCSignature) + " V1.0";
   const CTimeCode zero(CTimeCode::k_rate_NTSC, settings.isDropFrame);
-  for (const cea608::Burst& burst : cea608::bursts(cea608::encode(captions).words)) {
+  const cea608::Transmission transmission = cea608::encode(captions);
+  if (moved) *moved = transmission.moved;
+  for (const cea608::Burst& burst : cea608::bursts(transmission.words)) {
     document += "\n\n" + zero.atFrame(burst.frame).toString();
     char separator = '\t';
     for (const uint16_t word : burst.words) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <tramoui/engine/brisal/caption.h>
 
 /// CEA-608 closed captions: a channel that carries one word of two bytes in every frame.
@@ -18,6 +20,10 @@ using Words = std::vector<Word>;
 /// The nearest frame, within a range that leaves room for sums.
 int64_t frameAt(MediaTime time);
 
+/// Adds words that are due from `frame` on. As a decoder takes one word a frame, each goes in the
+/// later of its frame and the one after the word before it.
+void appendWords(Words& stream, int64_t frame, std::span<const uint16_t> words);
+
 /// One caption for each row that appears on the screen, without blanks at its ends. A row that runs
 /// past the last column keeps all its text, for validation to report. The second channel is read
 /// only when the first is silent.
@@ -26,12 +32,16 @@ Captions decode(const Words& words);
 struct Transmission {
   /// By frame.
   Words words;
-  /// For each time that the channel fell behind, the indexes of the captions that appear late.
+  /// For each time that the channel fell behind, the indexes of the captions that appear or leave
+  /// late.
   std::vector<std::vector<size_t>> overloads;
+  /// The captions that a decoder shows in frames other than their own, for any reason, in order.
+  std::vector<size_t> moved;
 };
 
-/// Sends every caption so that it appears in its frame, where the frames from `firstFrame` on leave
-/// room for that. Captions of other formats are broken into rows and centered.
+/// Sends every caption so that it appears in its frame and is cleared in its end frame, where the
+/// frames from `firstFrame` on leave room for that. A caption lasts at least one frame. Captions of
+/// other formats are broken into rows and centered.
 Transmission encode(const Captions& captions, int64_t firstFrame = 0);
 
 /// Words in successive frames.

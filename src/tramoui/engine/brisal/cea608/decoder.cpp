@@ -270,6 +270,11 @@ int64_t frameAt(MediaTime time) {
   return std::clamp(time.countOf(kFrameDuration, platform::Rounding::Nearest), -kLimit, kLimit);
 }
 
+void appendWords(Words& stream, int64_t frame, std::span<const uint16_t> words) {
+  if (!stream.empty()) frame = std::max(frame, stream.back().frame + 1);
+  for (const uint16_t word : words) stream.push_back({frame++, word});
+}
+
 // Parity is not checked: a file is not a noisy line, and many tools write it wrongly or not at all.
 Captions decode(const Words& words) {
   const bool usesFirstChannel = std::ranges::any_of(words, [](const Word& word) {

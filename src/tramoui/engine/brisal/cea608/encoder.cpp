@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include <tramoui/engine/brisal/cea608/channel.h>
 #include <tramoui/engine/brisal/cea608/row_layout.h>
+#include <tramoui/platform/text.h>
 
 namespace brisal::cea608 {
 namespace {
@@ -30,24 +32,32 @@ class Schedule {
     return std::max(next_, frame);
   }
 
-  /// In successive frames from `frame` on, or from the first free one.
-  void send(const Codes& codes, int64_t frame) {
+  /// In successive frames from `frame` on, or from the first free one. Answers the frame of the
+  /// first.
+  int64_t send(const Codes& codes, int64_t frame) {
     next_ = std::max(next_, frame);
+    std::optional<int64_t> first;
     for (size_t i = 0; i < codes.size(); ++i) {
       const int64_t width = widthOf(codes, i, false);
       if (erasure_ && *erasure_ >= next_ && *erasure_ < next_ + width) next_ = *erasure_ + 1;
       words_.push_back({next_, codes[i]});
+      if (!first) first = next_;
       next_ += width;
     }
+    return first.value_or(next_);
   }
 
-  /// The frames before it stay free for what prepares the next caption.
-  void eraseScreen(int64_t frame) {
+  /// The frames before it stay free for what prepares the next caption. Answers its frame.
+  int64_t eraseScreen(int64_t frame) {
     if (frame <= next_) return send({kEraseDisplayedMemory}, frame);
     if (erasure_) next_ = std::max(next_, *erasure_ + 1);
     erasure_ = frame;
     words_.push_back({frame, kEraseDisplayedMemory});
+    return frame;
   }
+
+  /// After the last word that has been sent, but for the erasure.
+  int64_t next() const { return next_; }
 
   Words finish() && {
     std::ranges::stable_sort(words_, {}, &Word::frame);
@@ -125,7 +135,7 @@ class Encoder {
     if (std::ranges::any_of(starting, &Item::popsOn) ||
         (std::ranges::any_of(ending, &Item::popsOn) &&
          std::ranges::any_of(shown_, &Item::popsOn))) {
-      popOn(frame, starting);
+      popOn(frame, starting, ending);
     } else if (!ending.empty()) {
       takeOff(frame, ending, starting);
     }
@@ -138,7 +148,7 @@ class Encoder {
 
  private:
   // The screen is swapped as a whole, so the rows that stay are sent again.
-  void popOn(int64_t frame, const Items& starting) {
+  void popOn(int64_t frame, const Items& starting, const Items& ending) {
     shown_.insert(shown_.end(), starting.begin(), starting.end());
     std::erase_if(shown_, [](const Item* item) { return !item->popsOn(); });
     Codes codes{kResumeCaptionLoading, kEraseNonDisplayedMemory};
@@ -152,8 +162,12 @@ class Encoder {
       }
     }
     const int64_t reached = schedule_.prepare(codes, least, frame);
-    schedule_.send({kEndOfCaption}, reached);
-    if (reached > frame) reportOverload(shown_);
+    if (schedule_.send({kEndOfCaption}, reached) > frame) {
+      // What the swap takes off the screen leaves late too.
+      Items late = shown_;
+      late.insert(late.end(), ending.begin(), ending.end());
+      reportOverload(late);
+    }
     mode_ = kResumeCaptionLoading;
     isHiddenMemoryClear_ = std::exchange(isScreenClear_, false);
   }
@@ -162,22 +176,23 @@ class Encoder {
     const auto isWrittenOver = [&](const Item* old) {
       return std::ranges::any_of(starting, [&](const Item* item) { return replaces(*item, *old); });
     };
-    // The frame itself belongs to the first characters of a caption that starts in it.
-    if (!starting.empty()) --frame;
+    // The clear keeps its frame; what starts in it follows one frame later.
     if (shown_.empty() && !std::ranges::all_of(ending, isWrittenOver)) {
-      schedule_.eraseScreen(frame);
+      if (schedule_.eraseScreen(frame) > frame) reportOverload(ending);
       isScreenClear_ = isBaseRowClear_ = true;
       return;
     }
-    for (const Item* item : ending) {
+    for (Item* item : ending) {
+      int64_t cleared = frame;
       if (item->paintsOn() && !isWrittenOver(item)) {
         const Codes address{preambleCode(item->layout.row)};
-        schedule_.send({kDeleteToEndOfRow}, schedule_.prepare(address, address, frame));
+        cleared = schedule_.send({kDeleteToEndOfRow}, schedule_.prepare(address, address, frame));
       } else if (item->rollsUp() && starting.empty() && item->age == mode_ - kRollUp2 + 1) {
         // Only the top row of the window can leave by itself.
-        schedule_.send({kCarriageReturn}, frame);
+        cleared = schedule_.send({kCarriageReturn}, frame);
         didRollUp();
       }
+      if (cleared > frame) reportOverload({item});
     }
   }
 
@@ -203,8 +218,10 @@ class Encoder {
     if (leavesRest) text.push_back(kDeleteToEndOfRow);
 
     const int64_t reached = schedule_.prepare(codes, least, item.start);
-    schedule_.send(text, reached);
-    if (reached > item.start) reportOverload({&item});
+    // All of it must have arrived before its end is sent.
+    if (schedule_.send(text, reached) > item.start || schedule_.next() > item.end) {
+      reportOverload({&item});
+    }
     shown_.push_back(&item);
     mode_ = item.mode;
     isScreenClear_ = isBaseRowClear_ = false;
@@ -233,18 +250,55 @@ class Encoder {
   bool isBaseRowClear_ = true;
 };
 
+// The items that a decoder does not show in their own frames, whatever the reason. Items on one row
+// show as one caption.
+std::set<size_t> misplaced(const std::vector<Item>& items, const Words& words) {
+  struct Shown {
+    int64_t start;
+    int64_t end;
+    int32_t column;
+    std::u32string text;
+  };
+  std::map<int32_t, std::vector<Shown>> rows;
+  for (const Caption& caption : decode(words)) {
+    const TimeRange& range = caption.timeRange;
+    rows[caption.region.cellY].push_back({frameAt(range.start), frameAt(range.end()),
+                                          caption.region.cellX,
+                                          platform::codePoints(caption.text.string())});
+  }
+  std::set<size_t> found;
+  for (const Item& item : items) {
+    // Blanks at the ends of a row are not part of its caption.
+    const Cell* first = item.layout.cells.data();
+    const Cell* last = first + item.layout.cells.size();
+    while (first != last && first->isBlank()) ++first;
+    while (first != last && last[-1].isBlank()) --last;
+    const std::u32string text = platform::codePoints(textOf(first, last).string());
+    const auto column = item.layout.column + (first - item.layout.cells.data());
+    const auto shows = [&](const Shown& shown) {
+      const auto offset = column - shown.column;
+      return shown.start == item.start && shown.end == item.end && offset >= 0 &&
+             std::cmp_less_equal(offset, shown.text.size()) &&
+             std::u32string_view(shown.text).substr(offset).starts_with(text);
+    };
+    if (!std::ranges::any_of(rows[item.layout.row], shows)) found.insert(item.index);
+  }
+  return found;
+}
+
 }  // namespace
 
 Transmission encode(const Captions& captions, int64_t firstFrame) {
+  const auto spans = frameSpansOf(captions, kFrameDuration);
   std::vector<Item> items;
   items.reserve(captions.size());
+  std::set<size_t> stretched;
   for (size_t index = 0; index < captions.size(); ++index) {
-    const Caption& caption = captions[index];
-    const int64_t start = frameAt(caption.timeRange.start);
-    const int64_t end = frameAt(caption.timeRange.end());
-    if (!caption.timeRange.isValid() || end <= std::max(start, firstFrame)) continue;
-    for (RowLayout& layout : layOut(caption)) {
-      items.push_back({index, std::move(layout), start, end, modeOf(caption)});
+    if (!spans[index] || spans[index]->end <= firstFrame) continue;
+    const auto [start, end, isStretched] = *spans[index];
+    if (isStretched) stretched.insert(index);
+    for (RowLayout& layout : layOut(captions[index])) {
+      items.push_back({index, std::move(layout), start, end, modeOf(captions[index])});
     }
   }
 
@@ -255,7 +309,14 @@ Transmission encode(const Captions& captions, int64_t firstFrame) {
   }
   Encoder encoder(firstFrame);
   for (const auto& [frame, starting] : startingByFrame) encoder.change(frame, starting);
-  return std::move(encoder).finish();
+  Transmission transmission = std::move(encoder).finish();
+
+  std::set<size_t> moved = misplaced(items, transmission.words);
+  moved.insert(stretched.begin(), stretched.end());
+  for (const std::vector<size_t>& late : transmission.overloads)
+    moved.insert(late.begin(), late.end());
+  transmission.moved.assign(moved.begin(), moved.end());
+  return transmission;
 }
 
 std::vector<Burst> bursts(const Words& words) {

@@ -36,16 +36,15 @@ std::string regionOf(const Caption& caption) {
   return isHigh ? kTopRegion : kBottomRegion;
 }
 
+// Where there is no frame rate, times are written to the millisecond.
+constexpr MediaTime kMillisecond{1, 1000};
+
 // A time code, or clock time where there is no frame rate.
-std::string timeExpression(MediaTime time, CTimeCode timeCode) {
-  time = std::max(time, MediaTime::zero());
-  if (timeCode.isValid()) {
-    timeCode.setFromCMTime(time, platform::Rounding::Nearest);
-    return platform::replaceAll(timeCode.toString(), ";", ":");
-  }
-  const int64_t total = time.countOf({1, 1000}, platform::Rounding::Nearest);
-  return formatString("%02d:%02d:%02d.%03d", total / 3'600'000, total / 60'000 % 60,
-                      total / 1000 % 60, total % 1000);
+std::string timeExpression(int64_t frame, const CTimeCode& zero) {
+  frame = std::max<int64_t>(frame, 0);
+  if (zero.isValid()) return platform::replaceAll(zero.atFrame(frame).toString(), ";", ":");
+  return formatString("%02d:%02d:%02d.%03d", frame / 3'600'000, frame / 60'000 % 60,
+                      frame / 1000 % 60, frame % 1000);
 }
 
 void describeTiming(XMLElement& root, const CTimeCode& zero) {
@@ -141,7 +140,8 @@ bool hasSpaceThatWouldCollapse(const CaptionText& text) {
 
 }  // namespace
 
-std::string writeTimedText(const Captions& captions, const TrackSettings& settings) {
+std::string writeTimedText(const Captions& captions, const TrackSettings& settings,
+                           MovedCaptions* moved) {
   const CTimeCode zero(timed_text::effectiveFrameRate(1, settings.frameDuration.timescale(),
                                                       settings.frameDuration.value()),
                        settings.isDropFrame);
@@ -155,13 +155,15 @@ std::string writeTimedText(const Captions& captions, const TrackSettings& settin
 
   // The line breaks are written by hand: indentation would become part of the captions.
   XMLElement& division = root.addText("\n").addChild("body").addChild("div").addText("\n");
-  for (const Caption& caption : captions) {
-    if (!caption.timeRange.isValid()) continue;
-    XMLElement& paragraph =
-        division.addChild("p")
-            .setAttribute("begin", timeExpression(caption.timeRange.start, zero))
-            .setAttribute("end", timeExpression(caption.timeRange.end(), zero))
-            .setAttribute("region", regionOf(caption));
+  const auto spans = frameSpansOf(captions, zero.isValid() ? zero.frameDuration() : kMillisecond);
+  for (size_t index = 0; index < captions.size(); ++index) {
+    const Caption& caption = captions[index];
+    if (!spans[index]) continue;
+    if (moved && spans[index]->isStretched) moved->push_back(index);
+    XMLElement& paragraph = division.addChild("p")
+                                .setAttribute("begin", timeExpression(spans[index]->start, zero))
+                                .setAttribute("end", timeExpression(spans[index]->end, zero))
+                                .setAttribute("region", regionOf(caption));
     if (hasSpaceThatWouldCollapse(caption.text)) paragraph.setAttribute("xml:space", "preserve");
     addText(paragraph, caption.text);
     division.addText("\n");
