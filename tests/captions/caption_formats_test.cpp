@@ -5,6 +5,7 @@
 #include <tramoui/platform/path.h>
 
 #include "captions/captions.h"
+#include "captions/round_trip.h"
 #include "support/media.h"
 
 namespace tramoui::test {
@@ -40,8 +41,10 @@ Strings outline(const BZCaption::List& captions) {
   return lines;
 }
 
+// Every file that imports must survive writing too.
 Strings outlineOf(std::string_view name, std::string_view content) {
   const auto set = imported(name, content);
+  if (set) expectRoundTrip(set->captions());
   return set ? outline(set->captions()) : Strings{"refused"};
 }
 
@@ -136,6 +139,7 @@ TEST(CaptionFormats, TimedTextReadsEveryKindOfTime) {
         "a.itt", timedText(attributes, formatString(R"(<p begin="%@" dur="1s">x</p>)", time)));
     ASSERT_TRUE(set) << time;
     EXPECT_EQ(set->captions().at(0)->timeRange(), (TimeRange{expected, {1, 1}})) << time;
+    expectRoundTrip(set->captions());
   }
 }
 
@@ -164,6 +168,7 @@ TEST(CaptionFormats, TimedTextNestsTimesStylesAndRegions) {
   EXPECT_EQ(set->languageIdentifier(), "de");
   EXPECT_EQ(set->purpose(), KRCaptionSetPurpose::Translation);
   expectSame(throughFile(captions, kITT, {1, 25}), captions);
+  expectRoundTrip(captions);
 }
 
 TEST(CaptionFormats, SubRipToleratesLooseFilesInAnyEncoding) {
@@ -185,31 +190,115 @@ TEST(CaptionFormats, SubRipToleratesLooseFilesInAnyEncoding) {
 
 TEST(CaptionFormats, DamagedFilesAreRefusedWithTheirLineAndEmptyOnesAreNot) {
   const std::string cue = "1\n00:00:01,000 --> 00:00:02,000\nx\n\n";
-  const std::tuple<const char*, std::string, const char*> cases[] = {
-      {"a.scc", "", "line 1"},
-      {"b.scc", scc("00:00:01:00\t9420 94"), "line 3"},
-      {"c.scc", scc("00:00:01:30\t9420"), "line 3"},
-      {"d.scc", scc("00:00:05:00\t9420 c1c2 942f\n\n00:00:03:00\t942c"), "line 5"},
-      {"a.itt", "<tt>\n<body>\n</tt>", "line 3"},
-      {"b.itt", timedText("", R"(<p begin="soon">x</p>)"), "line 3"},
-      {"c.itt", "<html/>", "line 1"},
-      {"d.itt", timedText("", "<div>\n<p begin='5s' end='2s'>x</p></div>"), "line 4"},
-      {"a.srt", "words", "line 1"},
-      {"b.srt", cue + "2\n00:00:03,000 -> 00:00:04,000\ny", "line 6"},
-      {"c.srt", cue + "2\n00:00:03,000 --> 00:00:01,000\ny", "line 6"},
+  const std::string timesAlone =
+      "1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n";
+  // The file, and what the error that the host shows must say of it.
+  const std::tuple<const char*, std::string, const char*, const char*> cases[] = {
+      {"a.scc", "", "line 1", "header"},
+      {"b.scc", scc("00:00:01:00\t9420 94"), "line 3", "four hexadecimal digits, found “94”"},
+      {"c.scc", scc("00:00:01:30\t9420"), "line 3", "frame number is below 30"},
+      {"d.scc", scc("00:00:05:00\t9420 c1c2 942f\n\n00:00:03:00\t942c"), "line 5",
+       "no earlier than 00:00:05:00"},
+      {"e.scc", "WEBVTT\n\n00:00:01:00\t9420", "line 1", "header"},
+      {"f.scc", scc("1:00\t9420"), "line 3", "time code"},
+      // The words that are due together follow one another, so nothing is shown.
+      {"g.scc", scc("00:00:01;00\t9420 c1c2\n\n00:00:02;00\t942c"), "line 3", "no caption shows"},
+      {"a.itt", "<tt>\n<body>\n</tt>", "line 3", "damaged"},
+      {"b.itt", timedText("", R"(<p begin="soon">x</p>)"), "line 3", "does not read"},
+      {"c.itt", "<html/>", "line 1", "root element"},
+      {"d.itt", timedText("", "<div>\n<p begin='5s' end='2s'>x</p></div>"), "line 4",
+       "ends before it starts"},
+      {"e.itt", timedText("", "\n<p begin='5s' end='5s'>x</p>"), "line 4", "shows for some time"},
+      {"f.itt",
+       "<!DOCTYPE tt [\n<!ENTITY h \"Hello\">\n]>\n" +
+           timedText("", "<p begin='1s' end='2s'>&h;</p>"),
+       "line 2", "entity “h”"},
+      {"g.itt", timedText("", "\n<p begin='1s' end='2s'>&nbsp;x</p>"), "line 4", "“&nbsp;”"},
+      {"a.srt", "words", "line 1", "times such as"},
+      {"b.srt", cue + "2\n00:00:03,000 -> 00:00:04,000\ny", "line 6", "found “00:00:03,000 ->"},
+      {"c.srt", cue + "2\n00:00:03,000 --> 00:00:01,000\ny", "line 6", "no earlier than the start"},
+      {"d.srt", timesAlone, "line 3", "text of a caption"},
   };
-  for (const auto& [name, content, line] : cases) {
+  for (const auto& [name, content, line, what] : cases) {
+    SCOPED_TRACE(name);
     const CapturedLog log;
     Error error;
     EXPECT_FALSE(KRCaptionSet::initWithURL(URL::fileURL(scratchFile(name, content)), &error));
-    EXPECT_EQ(error.code(), 1058) << name;
-    EXPECT_THAT(log.text(), HasSubstr(line)) << name;
+    EXPECT_EQ(error.code(), 1058);
+    EXPECT_THAT(error.localizedDescription(), HasSubstr(name));
+    EXPECT_THAT(error.localizedDescription(), HasSubstr(line));
+    EXPECT_THAT(error.localizedDescription(), HasSubstr(what));
+    EXPECT_THAT(log.text(), HasSubstr(line));
+
+    // A reader of the same file refuses it in the same words.
+    Error readerError;
+    EXPECT_FALSE(KRCaptionFileReader::initWithURL(URL::fileURL(scratch(name)))
+                     ->captionsWithError(&readerError));
+    EXPECT_EQ(readerError.localizedDescription(), error.localizedDescription());
   }
   EXPECT_THAT(outlineOf("e.scc", scc("")), IsEmpty());
   EXPECT_THAT(outlineOf("e.itt", timedText("", "")), IsEmpty());
   EXPECT_THAT(outlineOf("e.srt", ""), IsEmpty());
+  EXPECT_THAT(outlineOf("a.itt", timedText("", "<p begin='1s' end='2s'>&amp;h; &#233;</p>")),
+              ElementsAre("1-2 bottom &h; é"));
   const CapturedLog log;
-  EXPECT_FALSE(KRCaptionSet::initWithURL(URL::fileURL(scratch("missing.scc"))));
+  Error error;
+  EXPECT_FALSE(KRCaptionSet::initWithURL(URL::fileURL(scratch("missing.scc")), &error));
+  EXPECT_THAT(error.localizedDescription(), HasSubstr("missing.scc"));
+  EXPECT_THAT(error.localizedDescription(), HasSubstr("No such file"));
+}
+
+TEST(CaptionFormats, TextWithValidMultibyteSequencesIsUTF8AndNamesTheLinesItReplaces) {
+  const std::string srt =
+      "1\n00:00:01,000 --> 00:00:02,000\ncafé naïve\n\n"
+      "2\n00:00:03,000 --> 00:00:04,000\nstray \xff byte\n";
+  // Without a byte-order mark, and with half of a surrogate pair before "byte".
+  std::string utf16;
+  for (const char c : replaceAll(replaceAll(srt, "é", "e"), "ï", "i")) utf16 += {c, '\0'};
+  utf16.replace(utf16.find(std::string("\xff\0", 2)), 2, "\x00\xD8", 2);
+  struct Case {
+    const char* name;
+    std::string content;
+    Strings texts;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a.srt", srt, {"café naïve", "stray � byte"}, {"line 7"}},
+      {"b.srt",
+       "\xEF\xBB\xBF" + replaceAll(srt, "\n", "\r\n"),
+       {"café naïve", "stray � byte"},
+       {"line 7"}},
+      {"c.srt", "1\n00:00:01,000 --> 00:00:02,000\ncaf\xe9 \x80\n", {"café €"}, {}},
+      {"d.srt", utf16, {"cafe naive", "stray � byte"}, {"line 7"}},
+      {"a.itt",
+       timedText("",
+                 "<p begin='1s' end='2s'>caf\xc3\xa9</p>\n<p begin='3s' end='4s'>\xe9t\xe9</p>"),
+       {"café", "�t�"},
+       {"line 4"}},
+      {"a.scc", scc("00:00:01:00\t9420 c1c2 942f \xff\n\n00:00:02:00\t942c"), {}, {}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Errors warnings;
+    const URL url = URL::fileURL(scratchFile(each.name, each.content));
+    const auto set = KRCaptionSet::initWithURL(url, nullptr, &warnings);
+    if (each.texts.empty()) {
+      EXPECT_FALSE(set);
+      continue;
+    }
+    ASSERT_TRUE(set);
+    EXPECT_EQ(texts(set->captions()), each.texts);
+    ASSERT_EQ(warnings.size(), each.lines.size());
+    for (size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_EQ(warnings[i].code(), 1058);
+      EXPECT_TRUE(IsTramoUIMayFailError(warnings[i]));
+      EXPECT_THAT(warnings[i].localizedDescription(), HasSubstr(each.lines[i]));
+      EXPECT_EQ(objectAtFault(warnings[i]), set);
+    }
+    Errors readerWarnings;
+    EXPECT_TRUE(KRCaptionFileReader::initWithURL(url)->captionsWithError(nullptr, &readerWarnings));
+    EXPECT_EQ(readerWarnings.size(), warnings.size());
+  }
 }
 
 TEST(CaptionFormats, TheHeaderOfTimedTextGivesTheTimecodeMode) {
@@ -276,6 +365,7 @@ TEST(CaptionFormats, AnImportedSetTakesTheLanguageAndTimecodeThatItsFileImplies)
     SCOPED_TRACE(each.name);
     const auto set = imported(each.name, each.content);
     ASSERT_TRUE(set);
+    expectRoundTrip(set->captions());
     EXPECT_EQ(set->languageIdentifier(), each.language);
     EXPECT_EQ(set->purpose(), each.purpose);
     const ustrel::CTimeCode stored = set->captionSetRef()->offset;

@@ -45,8 +45,11 @@ class KRCaptionSet : public ValidatedObject {
   static const Strings& subtitlesFileExtensions();
   static const Strings& subRipTextFileExtensions();
   static const Strings& captionsFileExtensions();
-  /// Null, an error and a line in the log for a file that is missing or damaged.
-  static Ref initWithURL(const platform::URL& url, Error* error = nullptr);
+  /// Null, an error that says what and where, and a line in the log, for a file that is missing or
+  /// damaged, or that holds no captions but is not empty. A file that imports with replaced text
+  /// adds a warning for each line at fault.
+  static Ref initWithURL(const platform::URL& url, Error* error = nullptr,
+                         Errors* warnings = nullptr);
 
   // Making, describing and validating: caption_set.cpp.
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <tramoui/captions/caption_readers.h>
 #include <tramoui/captions/caption_set.h>
 #include <tramoui/captions/itt_document.h>
 #include <tramoui/engine/tramo/caption_set.h>
@@ -58,10 +59,18 @@ const Strings& KRCaptionSet::captionsFileExtensions() {
   return extensions;
 }
 
-KRCaptionSet::Ref KRCaptionSet::initWithURL(const platform::URL& url, Error* error) {
+KRCaptionSet::Ref KRCaptionSet::initWithURL(const platform::URL& url, Error* error,
+                                            Errors* warnings) {
+  std::optional<std::string> refusal;
   Ref imported = guarded(classInfo(), {}, [&] {
     const auto engine = ustrel::makeRef<tramo::CCaptionSet>();
-    engine->setFile(url);
+    try {
+      engine->setFile(url);
+    } catch (const ustrel::CException& exception) {
+      // The host is shown the file's name, the log its path.
+      refusal = captionFileRefusal(exception);
+      throw ustrel::CException(url.path() + ": " + exception.getMessage(), exception.getType());
+    }
     Ref set = initWithCaptionSetRef(engine);
     set->setPurpose(set->isClosedCaption() ? KRCaptionSetPurpose::HearingImpaired
                                            : KRCaptionSetPurpose::Translation);
@@ -71,9 +80,10 @@ KRCaptionSet::Ref KRCaptionSet::initWithURL(const platform::URL& url, Error* err
     return set;
   });
   if (!imported) {
-    fail(error,
-         valueError(ErrorCode::CaptionImportFailed, localizedString("CaptionsFileDamagedMessage"),
-                    localizedString("CaptionsFileImportFailedMessage")));
+    fail(error, captionFileImportError(url, refusal));
+  } else if (warnings) {
+    *warnings =
+        captionFileTextWarnings(url, imported->captionSetRef()->replacedLines, imported.get());
   }
   return imported;
 }

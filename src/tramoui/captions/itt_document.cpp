@@ -1,8 +1,9 @@
 #include <algorithm>
 
+#include <tramoui/captions/caption_readers.h>
 #include <tramoui/captions/itt_document.h>
+#include <tramoui/engine/brisal/text_decoding.h>
 #include <tramoui/engine/brisal/timed_text/timing.h>
-#include <tramoui/platform/files.h>
 
 namespace tramoui {
 namespace {
@@ -62,8 +63,13 @@ const Class& KRITTDocument::classInfo() {
 }
 
 std::shared_ptr<KRITTDocument> KRITTDocument::initWithContentsOfURL(const URL& url, Error* error) {
-  const auto text = readTextFile(url.path(), error);
-  if (!text) return nullptr;
+  std::optional<std::string> text;
+  try {
+    text = brisal::readTextFile(url.path()).text;
+  } catch (const ustrel::CException& exception) {
+    fail(error, captionReadError(exception));
+    return nullptr;
+  }
   auto parsed = XMLElement::parse(headOf(*text));
   if (!parsed || parsed->name() != "tt") parsed = XMLElement::parse(*text, error);
   if (!parsed) return nullptr;

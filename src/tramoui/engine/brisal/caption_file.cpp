@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <tramoui/engine/brisal/caption_file.h>
 #include <tramoui/engine/brisal/scc.h>
 #include <tramoui/engine/brisal/syntax.h>
+#include <tramoui/engine/brisal/text_decoding.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 
@@ -18,20 +21,19 @@ CaptionFile readDocument(std::string_view document, const std::string& extension
   if (extension == "srt" || content.find("-->") != content.npos) {
     return {CaptionFormat::SubRip, readSubRip(document)};
   }
-  refuseLine(1, "this is not the start of an SCC, timed-text or SubRip file");
+  refuseLine(1 + std::ranges::count(document.substr(0, content.data() - document.data()), '\n'),
+             "the start of an SCC, timed-text or SubRip file",
+             content.substr(0, content.find('\n')));
 }
 
 }  // namespace
 
 CaptionFile readCaptionFile(const std::string& path) {
-  platform::Error error;
-  const auto document = platform::readTextFile(path, &error);
-  if (!document) throw CException(error, CException::Type::File);
-  try {
-    return readDocument(*document, platform::asciiLowercase(platform::pathExtension(path)));
-  } catch (const CException& exception) {
-    throw CException(path + ": " + exception.what(), exception.getType());
-  }
+  DecodedText decoded = readTextFile(path);
+  CaptionFile file =
+      readDocument(decoded.text, platform::asciiLowercase(platform::pathExtension(path)));
+  file.replacedLines = std::move(decoded.replacedLines);
+  return file;
 }
 
 }  // namespace brisal

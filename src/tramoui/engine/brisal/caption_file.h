@@ -2,17 +2,19 @@
 
 #include <tramoui/engine/brisal/caption.h>
 
-/// Caption files. Readers answer sorted captions; for damaged input they throw `ustrel::CException`
-/// with the line at fault.
+/// Caption files. Readers answer sorted captions. For damaged input, and for a file with content
+/// but no captions, they throw `ustrel::CException` with the line at fault and what it should hold.
 namespace brisal {
 
 struct CaptionFile {
   CaptionFormat format = CaptionFormat::Unknown;
   Captions captions;
+  /// Where bytes that were no text became U+FFFD; see `decodeText`.
+  std::vector<size_t> replacedLines;
 };
 
-/// In any encoding that `platform::decodeText` knows. The content decides the format, and the
-/// extension where the content does not.
+/// In any encoding that `decodeText` knows. The content decides the format, and the extension where
+/// the content does not.
 CaptionFile readCaptionFile(const std::string& path);
 
 Captions readSCC(std::string_view document);

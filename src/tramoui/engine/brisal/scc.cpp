@@ -14,6 +14,10 @@ using ustrel::CTimeCode;
 
 constexpr size_t kWordLength = 4;
 constexpr size_t kMaxLabelLength = 12;
+constexpr int64_t kFramesPerSecond = 30;
+
+/// Gets the number of the line too.
+using EntryCallback = std::function<bool(size_t, const CTimeCode&, std::span<const uint16_t>)>;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -32,17 +36,23 @@ CTimeCode parseLabel(std::string_view text, size_t line) {
   std::ranges::replace_if(
       label, [](char c) { return c == '.' || c == ','; }, ';');
   const auto timeCode = CTimeCode::fromString(label, CTimeCode::k_rate_NTSC);
-  if (!timeCode || timeCode->isNegative() || label.size() > kMaxLabelLength) {
-    refuseLine(line, "a time code must come first");
+  if (timeCode && !timeCode->isNegative() && label.size() <= kMaxLabelLength) return *timeCode;
+  const auto fields = platform::split(platform::replaceAll(label, ";", ":"), ':');
+  const bool isLabel =
+      fields.size() == 4 && std::ranges::all_of(fields, [](std::string_view field) {
+        return parseDigits(field).has_value();
+      });
+  if (isLabel && parseDigits(fields[3]) >= kFramesPerSecond) {
+    refuseLine(line, "a time code whose frame number is below 30", text);
   }
-  return *timeCode;
+  refuseLine(line, "a time code such as 00:00:01:00 or 00:00:01;00", text);
 }
 
 uint16_t parseWord(std::string_view text, size_t line) {
   uint16_t word = 0;
   const char* end = text.data() + text.size();
   if (text.size() != kWordLength || std::from_chars(text.data(), end, word, 16).ptr != end) {
-    refuseLine(line, "a word must be four hexadecimal digits");
+    refuseLine(line, "a word of four hexadecimal digits", text);
   }
   return word;
 }
@@ -51,45 +61,62 @@ void appendWord(std::string& document, uint16_t word) {
   for (int shift = 12; shift >= 0; shift -= 4) document += "0123456789abcdef"[word >> shift & 0xF];
 }
 
-}  // namespace
-
-void forEachSCCEntry(std::string_view document, const SCCEntryCallback& callback) {
+void forEachEntry(std::string_view document, const EntryCallback& callback) {
   bool hasSignature = false;
   size_t number = 0;
-  int64_t previousFrame = 0;
+  std::optional<CTimeCode> previous;
   std::vector<uint16_t> words;
   for (std::string_view line : splitLines(document)) {
     ++number;
+    const std::string_view whole = line;
     const std::string_view first = takeToken(line);
     if (first.empty()) continue;
     if (!hasSignature) {
-      hasSignature = first == kSCCSignature;
-      if (hasSignature) continue;
-      break;
+      if (first != kSCCSignature) refuseLine(number, "the header \"Scenarist_SCC V1.0\"", whole);
+      hasSignature = true;
+      continue;
     }
     const CTimeCode timeCode = parseLabel(first, number);
     // Words that went back in time would erase what they never showed.
-    if (timeCode.frameNumber() < previousFrame) {
-      refuseLine(number, "a time code is earlier than the one before");
+    if (previous && timeCode.frameNumber() < previous->frameNumber()) {
+      refuseLine(number, "a time code no earlier than " + previous->toString(), first);
     }
-    previousFrame = timeCode.frameNumber();
+    previous = timeCode;
     words.clear();
     for (auto word = takeToken(line); !word.empty(); word = takeToken(line)) {
       words.push_back(parseWord(word, number));
     }
-    if (!callback(timeCode, words)) return;
+    if (!callback(number, timeCode, words)) return;
   }
-  if (!hasSignature) refuseLine(number, "an SCC file must start with \"Scenarist_SCC V1.0\"");
+  if (!hasSignature)
+    refuseLine(std::max<size_t>(number, 1), "the header \"Scenarist_SCC V1.0\"", "");
+}
+
+}  // namespace
+
+void forEachSCCEntry(std::string_view document, const SCCEntryCallback& callback) {
+  forEachEntry(document, [&](size_t, const CTimeCode& timeCode, auto words) {
+    return callback(timeCode, words);
+  });
 }
 
 Captions readSCC(std::string_view document) {
   cea608::Words stream;
   stream.reserve(document.size() / (kWordLength + 1));
-  forEachSCCEntry(document, [&](const CTimeCode& timeCode, std::span<const uint16_t> words) {
+  std::optional<size_t> firstWords;
+  forEachEntry(document, [&](size_t line, const CTimeCode& timeCode, auto words) {
+    if (!firstWords && !words.empty()) firstWords = line;
     cea608::appendWords(stream, timeCode.frameNumber(), words);
     return true;
   });
-  return cea608::decode(stream);
+  Captions captions = cea608::decode(stream);
+  // Words that show nothing at all are no captions to import.
+  if (captions.empty() && firstWords) {
+    refuseLine(*firstWords,
+               "no caption shows: neither this line nor any after it puts text on the "
+               "screen of channel 1 or 2");
+  }
+  return captions;
 }
 
 std::string writeSCC(const Captions& captions, const TrackSettings& settings,

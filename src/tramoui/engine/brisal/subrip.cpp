@@ -12,6 +12,7 @@ using Lines = std::span<const std::string_view>;
 
 constexpr std::string_view kArrow = "-->";
 constexpr size_t kMaxTagLength = 200;
+constexpr std::string_view kTimesExpected = "times such as \"00:00:01,000 --> 00:00:02,500\"";
 
 bool isNumber(std::string_view line) {
   return parseDigits(trimmed(line)).has_value();
@@ -41,8 +42,10 @@ TimeRange parseTimingLine(std::string_view line, size_t number) {
   const std::string_view rest = trimmed(line.substr(arrow + kArrow.size()));
   const MediaTime start = parseTime(trimmed(line.substr(0, arrow)));
   const MediaTime end = parseTime(rest.substr(0, rest.find_first_of(" \t")));
-  if (!start.isValid() || !end.isValid()) refuseLine(number, "a time does not read");
-  if (end < start) refuseLine(number, "a caption ends before it starts");
+  if (!start.isValid() || !end.isValid()) {
+    refuseLine(number, "times such as \"00:00:01,000 --> 00:00:02,500\"", line);
+  }
+  if (end < start) refuseLine(number, "an end no earlier than the start", line);
   return TimeRange::between(start, end);
 }
 
@@ -139,12 +142,16 @@ Lines textLines(Lines lines, bool precedesCaption) {
 Captions readSubRip(std::string_view document) {
   const std::vector<std::string_view> lines = splitLines(document);
   const auto numberOf = [&](const std::string_view& line) { return &line - lines.data() + 1; };
+  const auto refuseTimes = [&](size_t line) {
+    refuseLine(line, kTimesExpected, line <= lines.size() ? lines[line - 1] : "");
+  };
 
   auto timing = std::ranges::find_if(lines, isTimingLine);
   const Lines lead = withoutBlankEnds({lines.begin(), timing});
   if (!lead.empty() && (lead.size() > 1 || !isNumber(lead.front()) || timing == lines.end())) {
-    refuseLine(numberOf(lead.front()) + isNumber(lead.front()), "times are missing");
+    refuseTimes(numberOf(lead.front()) + isNumber(lead.front()));
   }
+  const auto firstTiming = timing;
 
   Captions captions;
   while (timing != lines.end()) {
@@ -154,13 +161,18 @@ Captions readSubRip(std::string_view document) {
     // A blank line may be part of a text; with a number after it, it starts another caption.
     for (size_t i = 1; i < text.size(); ++i) {
       if (trimmed(text[i - 1]).empty() && isNumber(text[i])) {
-        refuseLine(numberOf(text[i]) + 1, "times are missing");
+        refuseTimes(numberOf(text[i]) + 1);
       }
     }
     if (CaptionText styled = parseText(text); !styled.empty()) {
       captions.push_back(makeCaption(CaptionFormat::SubRip, std::move(styled), range));
     }
     timing = next;
+  }
+  // A file of times alone would otherwise import as nothing, and say nothing.
+  if (captions.empty() && firstTiming != lines.end()) {
+    refuseLine(numberOf(*firstTiming) + 1,
+               "expected the text of a caption after its times; no caption of the file has any");
   }
   sortCaptions(captions);
   return captions;

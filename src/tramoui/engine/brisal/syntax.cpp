@@ -4,6 +4,7 @@
 
 #include <tramoui/engine/brisal/syntax.h>
 #include <tramoui/platform/format.h>
+#include <tramoui/platform/text.h>
 
 namespace brisal {
 namespace {
@@ -55,6 +56,16 @@ bool isDigits(std::string_view text) {
 void refuseLine(size_t line, std::string_view problem) {
   throw ustrel::CException(platform::formatString("line %d: %@", line, problem),
                            ustrel::CException::Type::BadInput);
+}
+
+void refuseLine(size_t line, std::string_view expected, std::string_view found) {
+  constexpr size_t kShownLength = 40;
+  const std::string_view text = platform::trimmed(found);
+  std::string shown(platform::utf16Substring(text, {0, kShownLength}));
+  if (shown.size() < text.size()) shown += "…";
+  refuseLine(line, shown.empty()
+                       ? platform::formatString("expected %@, found nothing", expected)
+                       : platform::formatString("expected %@, found “%@”", expected, shown));
 }
 
 std::vector<std::string_view> splitLines(std::string_view document) {

@@ -7,6 +7,8 @@ namespace brisal {
 
 /// Throws `ustrel::CException`. Lines count from 1.
 [[noreturn]] void refuseLine(size_t line, std::string_view problem);
+/// Says what a line should have held, and what it holds: "expected a time code, found “x”".
+[[noreturn]] void refuseLine(size_t line, std::string_view expected, std::string_view found);
 
 /// The lines of a document, whichever way they end.
 std::vector<std::string_view> splitLines(std::string_view document);

@@ -1,9 +1,9 @@
 #include <tramoui/engine/brisal/caption_file.h>
 #include <tramoui/engine/brisal/caption_xml.h>
 #include <tramoui/engine/brisal/scc.h>
+#include <tramoui/engine/brisal/text_decoding.h>
 #include <tramoui/engine/tramo/caption_set.h>
 #include <tramoui/engine/ustrel/field_table.h>
-#include <tramoui/platform/files.h>
 
 namespace tramo {
 namespace {
@@ -63,6 +63,7 @@ void CCaptionSet::setFile(const CURL& url) {
   name = url.lastPathComponent();
   file = url;
   isAuthored = false;
+  replacedLines = std::move(content.replacedLines);
 }
 
 void CCaptionSet::setCaptionOffsetDelta(platform::MediaTime delta) {
@@ -70,10 +71,12 @@ void CCaptionSet::setCaptionOffsetDelta(platform::MediaTime delta) {
 }
 
 std::optional<ICloseCaptionExtractor> ICloseCaptionExtractor::New(const CURL& url) {
-  auto document = platform::readTextFile(url.path());
-  if (!document) return std::nullopt;
   ICloseCaptionExtractor extractor;
-  extractor.document_ = std::move(*document);
+  try {
+    extractor.document_ = brisal::readTextFile(url.path()).text;
+  } catch (const CException&) {
+    return std::nullopt;
+  }
   return extractor;
 }
 

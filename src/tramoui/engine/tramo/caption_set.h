@@ -34,6 +34,9 @@ class CCaptionSet : public IXMLObject {
   bool isAuthored = true;
   CTimeCode offset;
   Captions captions;
+  /// Not kept in the XML: the lines of the file last read in which bytes that were no text became
+  /// U+FFFD.
+  std::vector<size_t> replacedLines;
 };
 
 using CCaptionSetRef = CSharedObjectRef<CCaptionSet>;

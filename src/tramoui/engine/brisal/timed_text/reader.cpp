@@ -1,10 +1,12 @@
 // An invalid time, which sorts after all others, stands for an end that the document leaves open.
 
 #include <algorithm>
+#include <cctype>
 
 #include <tramoui/engine/brisal/caption_file.h>
 #include <tramoui/engine/brisal/syntax.h>
 #include <tramoui/engine/brisal/timed_text/styling.h>
+#include <tramoui/platform/format.h>
 
 namespace brisal {
 namespace timed_text {
@@ -12,6 +14,49 @@ namespace {
 
 // Each of them makes another copy of the paragraph's text.
 constexpr size_t kMaxTimesInParagraph = 512;
+constexpr size_t kMaxEntityNameLength = 64;
+constexpr std::string_view kOwnEntities[] = {"lt", "gt", "amp", "apos", "quot"};
+
+size_t lineAt(std::string_view document, size_t offset) {
+  return std::ranges::count(document.substr(0, offset), '\n') + 1;
+}
+
+bool isNameCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+         c == ':' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// XML leaves an entity that it does not know as it stands, which would show "&name;" in a caption.
+// A document that declares entities of its own is refused, and so is a reference to an unknown one.
+void refuseEntities(std::string_view document) {
+  constexpr std::pair<std::string_view, std::string_view> kLiteral[] = {
+      {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  for (size_t i = 0; i < document.size(); ++i) {
+    for (const auto& [open, close] : kLiteral) {
+      if (document.substr(i).starts_with(open))
+        i = std::min(document.find(close, i), document.size());
+    }
+    if (document.substr(i).starts_with("<!ENTITY")) {
+      std::string_view name = platform::trimmed(document.substr(i + 8, kMaxEntityNameLength));
+      if (name.starts_with('%')) name = platform::trimmed(name.substr(1));
+      name = name.substr(0, std::ranges::find_if_not(name, isNameCharacter) - name.begin());
+      refuseLine(lineAt(document, i),
+                 platform::formatString("the document declares the entity “%@”, which timed text "
+                                        "cannot hold; write its text in place of each “&%@;”",
+                                        name, name));
+    }
+    if (i >= document.size() || document[i] != '&') continue;
+    const std::string_view rest = document.substr(i + 1, kMaxEntityNameLength + 1);
+    const size_t end = rest.find(';');
+    const std::string_view name = rest.substr(0, end);
+    if (end == rest.npos || name.starts_with('#') ||
+        std::ranges::find(kOwnEntities, name) != std::end(kOwnEntities)) {
+      continue;
+    }
+    refuseLine(lineAt(document, i),
+               platform::formatString("the entity “&%@;” is not one of XML's own", name));
+  }
+}
 
 /// What an element hands down to its content.
 struct Scope {
@@ -82,6 +127,11 @@ class Reader {
   }
 
   Captions finish() && {
+    // Text that never shows would otherwise import as nothing, and say nothing.
+    if (captions_.empty() && firstText_) {
+      refuse("<" + *firstText_,
+             "expected text that shows for some time; no paragraph of the document has any");
+    }
     MediaTime latest = MediaTime::zero();
     for (const Caption& caption : captions_) {
       if (caption.timeRange.isValid()) latest = std::max(latest, caption.timeRange.end());
@@ -172,6 +222,9 @@ class Reader {
 
   // One caption for each stretch of time in which the same pieces show.
   void endParagraph(const XMLElement& paragraph) {
+    const bool holdsText = std::ranges::any_of(
+        pieces_, [](const Piece& piece) { return !platform::trimmed(piece.text).empty(); });
+    if (holdsText && !firstText_) firstText_ = paragraph.name();
     std::vector<MediaTime> times;
     std::string_view region;
     for (const Piece& piece : pieces_) {
@@ -212,7 +265,7 @@ class Reader {
 
   // Elements do not know their lines, so the text at fault is looked for.
   [[noreturn]] void refuse(std::string_view culprit, std::string_view problem) const {
-    refuseLine(std::ranges::count(document_.substr(0, document_.find(culprit)), '\n') + 1, problem);
+    refuseLine(lineAt(document_, document_.find(culprit)), problem);
   }
 
   std::string_view document_;
@@ -224,6 +277,8 @@ class Reader {
   std::vector<Piece> pieces_;
   size_t rubyBase_ = 0;
   uint32_t rubyCount_ = 0;
+  /// The name of the first paragraph with text that is not blank.
+  std::optional<std::string> firstText_;
 };
 
 }  // namespace
@@ -232,9 +287,13 @@ class Reader {
 Captions readTimedText(std::string_view document) {
   using platform::XMLElement;
   platform::Error error;
+  timed_text::refuseEntities(document);
   const auto root = XMLElement::parse(document, &error, XMLElement::WhiteSpace::Keep);
   if (!root) throw ustrel::CException(error, ustrel::CException::Type::BadInput);
-  if (root->localName() != "tt") refuseLine(1, "the root element of timed text must be \"tt\"");
+  if (root->localName() != "tt") {
+    refuseLine(timed_text::lineAt(document, document.find("<" + root->name())),
+               "the root element \"tt\" of timed text", "<" + root->name() + ">");
+  }
   return timed_text::Reader(document, *root).finish();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <tramoui/engine/brisal/caption.h>
+
+namespace brisal {
+
+/// The text of a caption file, whatever its encoding.
+struct DecodedText {
+  std::string text;
+  /// Counted from 1, in order: the lines in which bytes that were no text became U+FFFD.
+  std::vector<size_t> replacedLines;
+};
+
+/// UTF-16 after its byte-order mark, or with a zero in one of its first two bytes; UTF-8 where that
+/// has a byte-order mark or holds any valid sequence of several bytes; else Windows-1252. Throws
+/// `ustrel::CException` for a NUL character, which no text file holds.
+DecodedText decodeText(std::string_view bytes);
+
+/// Throws `ustrel::CException` when the file cannot be read.
+DecodedText readTextFile(const std::string& path);
+
+}  // namespace brisal
