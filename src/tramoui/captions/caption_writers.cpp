@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -26,9 +27,9 @@ int obstacleAt(const URL& url) {
 Error movedCaptionWarning(const BZCaption::Ref& caption) {
   constexpr size_t kShownLength = 40;
   const int64_t milliseconds = caption->timeRange().start.countOf({1, 1000}, Rounding::Nearest);
+  const int64_t size = std::abs(milliseconds);
   const std::string start =
-      formatString("%02d:%02d:%02d.%03d", milliseconds / 3'600'000, milliseconds / 60'000 % 60,
-                   milliseconds / 1000 % 60, milliseconds % 1000);
+      formatString("%@%d.%03d", milliseconds < 0 ? "-" : "", size / 1000, size % 1000);
   const std::string text = replaceAll(caption->text(), "\n", " ");
   const std::string shown(utf16Substring(text, {0, kShownLength}));
   return validationWarning(CaptionErrorCode::ExcessMediaData, caption.get(),

@@ -39,11 +39,11 @@ std::vector<std::optional<FrameSpan>> frameSpansOf(const Captions& captions,
     return std::clamp(time.countOf(frameDuration, platform::Rounding::Nearest), -kLimit, kLimit);
   };
   std::vector<std::optional<FrameSpan>> spans(captions.size());
+  if (!frameDuration.isValid() || frameDuration <= MediaTime::zero()) return spans;
   std::vector<size_t> byEnd;
   for (size_t i = 0; i < captions.size(); ++i) {
     const TimeRange& range = captions[i].timeRange;
-    if (!range.isValid() || !frameDuration.isValid() || frameDuration <= MediaTime::zero())
-      continue;
+    if (!range.isValid()) continue;
     const int64_t start = frameAt(range.start);
     const int64_t end = frameAt(range.end());
     spans[i] = {start, std::max(end, start + 1), end <= start};

@@ -15,6 +15,7 @@ using ustrel::CTimeCode;
 constexpr size_t kWordLength = 4;
 constexpr size_t kMaxLabelLength = 12;
 constexpr int64_t kFramesPerSecond = 30;
+constexpr std::string_view kHeaderExpected = "the header \"Scenarist_SCC V1.0\"";
 
 /// Gets the number of the line too.
 using EntryCallback = std::function<bool(size_t, const CTimeCode&, std::span<const uint16_t>)>;
@@ -72,7 +73,7 @@ void forEachEntry(std::string_view document, const EntryCallback& callback) {
     const std::string_view first = takeToken(line);
     if (first.empty()) continue;
     if (!hasSignature) {
-      if (first != kSCCSignature) refuseLine(number, "the header \"Scenarist_SCC V1.0\"", whole);
+      if (first != kSCCSignature) refuseLine(number, kHeaderExpected, whole);
       hasSignature = true;
       continue;
     }
@@ -88,8 +89,7 @@ void forEachEntry(std::string_view document, const EntryCallback& callback) {
     }
     if (!callback(number, timeCode, words)) return;
   }
-  if (!hasSignature)
-    refuseLine(std::max<size_t>(number, 1), "the header \"Scenarist_SCC V1.0\"", "");
+  if (!hasSignature) refuseLine(std::max<size_t>(number, 1), kHeaderExpected, "");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TimeRange parseTimingLine(std::string_view line, size_t number) {
   const MediaTime start = parseTime(trimmed(line.substr(0, arrow)));
   const MediaTime end = parseTime(rest.substr(0, rest.find_first_of(" \t")));
   if (!start.isValid() || !end.isValid()) {
-    refuseLine(number, "times such as \"00:00:01,000 --> 00:00:02,500\"", line);
+    refuseLine(number, kTimesExpected, line);
   }
   if (end < start) refuseLine(number, "an end no earlier than the start", line);
   return TimeRange::between(start, end);

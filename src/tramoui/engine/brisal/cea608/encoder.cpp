@@ -313,8 +313,9 @@ Transmission encode(const Captions& captions, int64_t firstFrame) {
 
   std::set<size_t> moved = misplaced(items, transmission.words);
   moved.insert(stretched.begin(), stretched.end());
-  for (const std::vector<size_t>& late : transmission.overloads)
+  for (const std::vector<size_t>& late : transmission.overloads) {
     moved.insert(late.begin(), late.end());
+  }
   transmission.moved.assign(moved.begin(), moved.end());
   return transmission;
 }

@@ -33,8 +33,9 @@ void refuseEntities(std::string_view document) {
       {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
   for (size_t i = 0; i < document.size(); ++i) {
     for (const auto& [open, close] : kLiteral) {
-      if (document.substr(i).starts_with(open))
+      if (document.substr(i).starts_with(open)) {
         i = std::min(document.find(close, i), document.size());
+      }
     }
     if (document.substr(i).starts_with("<!ENTITY")) {
       std::string_view name = platform::trimmed(document.substr(i + 8, kMaxEntityNameLength));
@@ -45,14 +46,16 @@ void refuseEntities(std::string_view document) {
                                         "cannot hold; write its text in place of each “&%@;”",
                                         name, name));
     }
-    if (i >= document.size() || document[i] != '&') continue;
+    if (i >= document.size() || document[i] != '&' || document.substr(i).starts_with("&#")) {
+      continue;
+    }
     const std::string_view rest = document.substr(i + 1, kMaxEntityNameLength + 1);
     const size_t end = rest.find(';');
     const std::string_view name = rest.substr(0, end);
-    if (end == rest.npos || name.starts_with('#') ||
-        std::ranges::find(kOwnEntities, name) != std::end(kOwnEntities)) {
-      continue;
-    }
+    // What does not even look like a reference is left as it stands, as XML has always done here.
+    const bool isReference =
+        end != rest.npos && !name.empty() && std::ranges::all_of(name, isNameCharacter);
+    if (!isReference || std::ranges::find(kOwnEntities, name) != std::end(kOwnEntities)) continue;
     refuseLine(lineAt(document, i),
                platform::formatString("the entity “&%@;” is not one of XML's own", name));
   }

@@ -159,7 +159,8 @@ std::string writeTimedText(const Captions& captions, const TrackSettings& settin
   for (size_t index = 0; index < captions.size(); ++index) {
     const Caption& caption = captions[index];
     if (!spans[index]) continue;
-    if (moved && spans[index]->isStretched) moved->push_back(index);
+    // Time expressions cannot be negative.
+    if (moved && (spans[index]->isStretched || spans[index]->start < 0)) moved->push_back(index);
     XMLElement& paragraph = division.addChild("p")
                                 .setAttribute("begin", timeExpression(spans[index]->start, zero))
                                 .setAttribute("end", timeExpression(spans[index]->end, zero))
