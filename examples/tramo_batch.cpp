@@ -118,8 +118,12 @@ std::shared_ptr<Setting> findSetting(const std::string& word) {
 
 KRCaptionSet::Ref importCaptions(const std::string& path) {
   Error error;
-  auto set = KRCaptionSet::initWithURL(URL::fileURL(path), &error);
+  Errors warnings;
+  auto set = KRCaptionSet::initWithURL(URL::fileURL(path), &error, &warnings);
   if (!set) throw badFile(path, error);
+  for (const Error& warning : warnings) {
+    print("warning %d: %@", warning.code(), warning.localizedDescription());
+  }
   const std::string language = pathExtension(deletingPathExtension(path));
   if (!set->languageIdentifier() &&
       std::ranges::count(TramoLocaleUtilities::writtenLanguageIdentifiers(), language) > 0) {

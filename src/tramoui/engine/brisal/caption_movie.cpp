@@ -19,7 +19,8 @@ Captions decodeSamples(const ClosedCaptionSamples& samples) {
 
 platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings,
                                        MovedCaptions* moved) {
-  const cea608::Transmission transmission = cea608::encode(captions);
+  const cea608::Transmission transmission =
+      cea608::encode(captions, 0, cea608::Checking::EveryMove);
   if (moved) *moved = transmission.moved;
   ClosedCaptionSamples samples;
   for (cea608::Burst& burst : cea608::bursts(transmission.words)) {

@@ -35,14 +35,18 @@ struct Transmission {
   /// For each time that the channel fell behind, the indexes of the captions that appear or leave
   /// late.
   std::vector<std::vector<size_t>> overloads;
-  /// The captions that a decoder shows in frames other than their own, for any reason, in order.
+  /// The captions of the overloads, those that had to be stretched to a frame, and where that is
+  /// checked, all others that a decoder shows in frames other than their own; in order.
   std::vector<size_t> moved;
 };
 
+enum class Checking { Overloads, EveryMove };
+
 /// Sends every caption so that it appears in its frame and is cleared in its end frame, where the
 /// frames from `firstFrame` on leave room for that. A caption lasts at least one frame. Captions of
-/// other formats are broken into rows and centered.
-Transmission encode(const Captions& captions, int64_t firstFrame = 0);
+/// other formats are broken into rows and centered. Checking every move decodes what is sent.
+Transmission encode(const Captions& captions, int64_t firstFrame = 0,
+                    Checking checking = Checking::Overloads);
 
 /// Words in successive frames.
 struct Burst {

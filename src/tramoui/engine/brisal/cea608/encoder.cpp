@@ -288,7 +288,7 @@ std::set<size_t> misplaced(const std::vector<Item>& items, const Words& words) {
 
 }  // namespace
 
-Transmission encode(const Captions& captions, int64_t firstFrame) {
+Transmission encode(const Captions& captions, int64_t firstFrame, Checking checking) {
   const auto spans = frameSpansOf(captions, kFrameDuration);
   std::vector<Item> items;
   items.reserve(captions.size());
@@ -311,8 +311,8 @@ Transmission encode(const Captions& captions, int64_t firstFrame) {
   for (const auto& [frame, starting] : startingByFrame) encoder.change(frame, starting);
   Transmission transmission = std::move(encoder).finish();
 
-  std::set<size_t> moved = misplaced(items, transmission.words);
-  moved.insert(stretched.begin(), stretched.end());
+  std::set<size_t> moved = std::move(stretched);
+  if (checking == Checking::EveryMove) moved.merge(misplaced(items, transmission.words));
   for (const std::vector<size_t>& late : transmission.overloads) {
     moved.insert(late.begin(), late.end());
   }
