@@ -17,6 +17,18 @@ std::string describe(const BZCaption& caption, MediaTime frame) {
   return formatString("%d-%d %@", start, end, caption.text());
 }
 
+// Closed captions that share a row come back as one; those of other formats are broken into rows,
+// and their characters replaced.
+bool showsText(const BZCaption& back, const BZCaption& written, CaptionSetFormat format) {
+  if (format == kITT) return back.text() == written.text();
+  if (written.format() != CaptionFormat::CEA608) return true;
+  const std::u32string text = codePoints(back.text());
+  const int32_t offset = written.cellX() - back.cellX();
+  return back.cellY() == written.cellY() && offset >= 0 &&
+         std::cmp_less_equal(offset, text.size()) &&
+         std::u32string_view(text).substr(offset).starts_with(codePoints(written.text()));
+}
+
 // The channel of closed captions runs at one rate, whatever the frames of the time codes.
 void expectBack(const BZCaption::List& written, CaptionSetFormat format, MediaTime frame) {
   const URL url = URL::fileURL(scratch(format == kSCC ? "round-trip.scc" : "round-trip.itt"));
@@ -35,11 +47,9 @@ void expectBack(const BZCaption::List& written, CaptionSetFormat format, MediaTi
 
   for (const auto& caption : written) {
     if (moved.contains(caption.get())) continue;
-    // Other formats are broken into rows of closed captions, and their characters replaced.
-    const bool keepsText = format == kITT || caption->format() == CaptionFormat::CEA608;
     const bool isBack = std::ranges::any_of(*read, [&](const BZCaption::Ref& back) {
       return framesOf(*back, grid) == framesOf(*caption, grid) &&
-             (!keepsText || back->text() == caption->text());
+             showsText(*back, *caption, format);
     });
     EXPECT_TRUE(isBack) << describe(*caption, grid) << " is not among\n" << join(lines, "\n");
   }
