@@ -38,7 +38,8 @@ CTimeCode parseLabel(std::string_view text, size_t line) {
       label, [](char c) { return c == '.' || c == ','; }, ';');
   const auto timeCode = CTimeCode::fromString(label, CTimeCode::k_rate_NTSC);
   if (timeCode && !timeCode->isNegative() && label.size() <= kMaxLabelLength) return *timeCode;
-  const auto fields = platform::split(platform::replaceAll(label, ";", ":"), ':');
+  const std::string colons = platform::replaceAll(label, ";", ":");
+  const auto fields = platform::split(colons, ':');
   const bool isLabel =
       fields.size() == 4 && std::ranges::all_of(fields, [](std::string_view field) {
         return parseDigits(field).has_value();
