@@ -8,7 +8,7 @@ using Audio = tramo::CAudioMediaEncoderSettings;
 using Samples = ustrel::CAudioSampleInfo;
 
 template <class Field>
-void store(Audio& audio, Field Samples::*field, std::type_identity_t<Field> value) {
+void storeSample(Audio& audio, Field Samples::*field, std::type_identity_t<Field> value) {
   Samples samples = audio.sampleInfo();
   samples.*field = value;
   audio.setSampleInfo(samples);
@@ -77,7 +77,7 @@ void KRAudioMediaEncoderSettings::setChannelLayout(
     return;
   }
   edit("channelLayout", [&](Audio& audio) {
-    store(audio, &Samples::layout, layout->layoutTag());
+    storeSample(audio, &Samples::layout, layout->layoutTag());
     audio.automaticChannelLayout = false;
   });
 }
@@ -87,11 +87,11 @@ KRAudioChannelLayout::List KRAudioMediaEncoderSettings::supportedChannelLayouts(
 }
 
 bool KRAudioMediaEncoderSettings::automaticChannelLayout() const {
-  return read(false, [](const Audio& audio) { return audio.automaticChannelLayout; });
+  return stored(&Audio::automaticChannelLayout, false);
 }
 
 void KRAudioMediaEncoderSettings::setAutomaticChannelLayout(bool automatic) {
-  edit("automaticChannelLayout", [&](Audio& audio) { audio.automaticChannelLayout = automatic; });
+  store("automaticChannelLayout", &Audio::automaticChannelLayout, automatic);
 }
 
 int32_t KRAudioMediaEncoderSettings::sampleRate() const {
@@ -100,18 +100,18 @@ int32_t KRAudioMediaEncoderSettings::sampleRate() const {
 
 void KRAudioMediaEncoderSettings::setSampleRate(int32_t rate) {
   edit("sampleRate", [&](Audio& audio) {
-    store(audio, &Samples::rate, rate);
-    store(audio, &Samples::frameCount, rate);
+    storeSample(audio, &Samples::rate, rate);
+    storeSample(audio, &Samples::frameCount, rate);
     audio.automaticSampleRate = false;
   });
 }
 
 bool KRAudioMediaEncoderSettings::automaticSampleRate() const {
-  return read(false, [](const Audio& audio) { return audio.automaticSampleRate; });
+  return stored(&Audio::automaticSampleRate, false);
 }
 
 void KRAudioMediaEncoderSettings::setAutomaticSampleRate(bool automatic) {
-  edit("automaticSampleRate", [&](Audio& audio) { audio.automaticSampleRate = automatic; });
+  store("automaticSampleRate", &Audio::automaticSampleRate, automatic);
 }
 
 bool KRAudioMediaEncoderSettings::sampleSizeSupported() const {
@@ -124,17 +124,17 @@ int32_t KRAudioMediaEncoderSettings::sampleSize() const {
 
 void KRAudioMediaEncoderSettings::setSampleSize(int32_t bits) {
   edit("sampleSize", [&](Audio& audio) {
-    store(audio, &Samples::sampleSize, bits);
+    storeSample(audio, &Samples::sampleSize, bits);
     audio.automaticSampleSize = false;
   });
 }
 
 bool KRAudioMediaEncoderSettings::automaticSampleSize() const {
-  return read(false, [](const Audio& audio) { return audio.automaticSampleSize; });
+  return stored(&Audio::automaticSampleSize, false);
 }
 
 void KRAudioMediaEncoderSettings::setAutomaticSampleSize(bool automatic) {
-  edit("automaticSampleSize", [&](Audio& audio) { audio.automaticSampleSize = automatic; });
+  store("automaticSampleSize", &Audio::automaticSampleSize, automatic);
 }
 
 bool KRAudioMediaEncoderSettings::floatingPoint() const {
@@ -143,7 +143,7 @@ bool KRAudioMediaEncoderSettings::floatingPoint() const {
 
 void KRAudioMediaEncoderSettings::setFloatingPoint(bool isFloatingPoint) {
   edit("floatingPoint",
-       [&](Audio& audio) { store(audio, &Samples::isFloatingPoint, isFloatingPoint); });
+       [&](Audio& audio) { storeSample(audio, &Samples::isFloatingPoint, isFloatingPoint); });
 }
 
 bool KRAudioMediaEncoderSettings::bigEndian() const {
@@ -151,7 +151,7 @@ bool KRAudioMediaEncoderSettings::bigEndian() const {
 }
 
 void KRAudioMediaEncoderSettings::setBigEndian(bool isBigEndian) {
-  edit("bigEndian", [&](Audio& audio) { store(audio, &Samples::isBigEndian, isBigEndian); });
+  edit("bigEndian", [&](Audio& audio) { storeSample(audio, &Samples::isBigEndian, isBigEndian); });
 }
 
 }  // namespace tramoui

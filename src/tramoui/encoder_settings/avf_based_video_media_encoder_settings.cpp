@@ -65,12 +65,11 @@ void Stream::setDataRateLimitEnabled(bool isEnabled) {
 }
 
 double Stream::dataRateLimitPercentage() const {
-  return read(0.0, [](const Movie& movie) { return movie.dataRateLimitPercentage; });
+  return stored(&Movie::dataRateLimitPercentage, 0.0);
 }
 
 void Stream::setDataRateLimitPercentage(double percentage) {
-  edit("dataRateLimitPercentage",
-       [&](Movie& movie) { movie.dataRateLimitPercentage = percentage; });
+  store("dataRateLimitPercentage", &Movie::dataRateLimitPercentage, percentage);
 }
 
 bool Stream::validateDataRateLimitPercentage(Value& percentage, Error*) const {
@@ -78,11 +77,11 @@ bool Stream::validateDataRateLimitPercentage(Value& percentage, Error*) const {
 }
 
 double Stream::dataRateLimitDuration() const {
-  return read(0.0, [](const Movie& movie) { return movie.dataRateLimitDuration; });
+  return stored(&Movie::dataRateLimitDuration, 0.0);
 }
 
 void Stream::setDataRateLimitDuration(double seconds) {
-  edit("dataRateLimitDuration", [&](Movie& movie) { movie.dataRateLimitDuration = seconds; });
+  store("dataRateLimitDuration", &Movie::dataRateLimitDuration, seconds);
 }
 
 bool Stream::validateDataRateLimitDuration(Value& seconds, Error*) const {
@@ -105,8 +104,7 @@ int32_t Stream::keyFrameInterval() const {
 }
 
 void Stream::setKeyFrameInterval(int32_t frames) {
-  edit("keyFrameInterval",
-       [&](Movie& movie) { movie.keyFrameInterval = saturate<uint32_t>(frames); });
+  store("keyFrameInterval", &Movie::keyFrameInterval, saturate<uint32_t>(frames));
 }
 
 bool Stream::validateKeyFrameInterval(Value& frames, Error*) const {

@@ -94,30 +94,28 @@ std::string KRCaptionFileEncoderSettings::acquiredFormatName() const {
 }
 
 std::optional<std::string> KRCaptionFileEncoderSettings::localeIdentifier() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.localeIdentifier; });
+  return stored(&Engine::localeIdentifier, std::nullopt);
 }
 
 void KRCaptionFileEncoderSettings::setLocaleIdentifier(
     const std::optional<std::string>& identifier) {
-  edit("localeIdentifier", [&](Engine& engine) { engine.localeIdentifier = identifier; });
+  store("localeIdentifier", &Engine::localeIdentifier, identifier);
 }
 
 CaptionSetPurpose KRCaptionFileEncoderSettings::purpose() const {
-  return read(CaptionSetPurpose::HearingImpaired,
-              [](const Engine& engine) { return engine.purpose; });
+  return stored(&Engine::purpose, CaptionSetPurpose::HearingImpaired);
 }
 
 void KRCaptionFileEncoderSettings::setPurpose(CaptionSetPurpose purpose) {
-  edit("purpose", [&](Engine& engine) { engine.purpose = purpose; });
+  store("purpose", &Engine::purpose, purpose);
 }
 
 bool KRCaptionFileEncoderSettings::shouldIncludeCaptionFormatting() const {
-  return read(false, [](const Engine& engine) { return engine.includesFormatting; });
+  return stored(&Engine::includesFormatting, false);
 }
 
 void KRCaptionFileEncoderSettings::setShouldIncludeCaptionFormatting(bool includes) {
-  edit("shouldIncludeCaptionFormatting",
-       [&](Engine& engine) { engine.includesFormatting = includes; });
+  store("shouldIncludeCaptionFormatting", &Engine::includesFormatting, includes);
 }
 
 bool KRCaptionFileEncoderSettings::autoAllows(CaptionSetFormat format) const {

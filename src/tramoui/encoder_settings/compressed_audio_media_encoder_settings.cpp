@@ -42,11 +42,11 @@ std::vector<int32_t> Stream::supportedSampleSizes() const {
 }
 
 int32_t Stream::encodingQuality() const {
-  return read(0, [](const Audio& audio) { return audio.encodingQuality; });
+  return stored(&Audio::encodingQuality, 0);
 }
 
 void Stream::setEncodingQuality(int32_t quality) {
-  edit("encodingQuality", [&](Audio& audio) { audio.encodingQuality = quality; });
+  store("encodingQuality", &Audio::encodingQuality, quality);
 }
 
 std::vector<int32_t> Stream::supportedQualityLevels() const {
@@ -54,11 +54,11 @@ std::vector<int32_t> Stream::supportedQualityLevels() const {
 }
 
 int32_t Stream::encodingBitRate() const {
-  return read(0, [](const Audio& audio) { return audio.encodingBitRate; });
+  return stored(&Audio::encodingBitRate, 0);
 }
 
 void Stream::setEncodingBitRate(int32_t bitRate) {
-  edit("encodingBitRate", [&](Audio& audio) { audio.encodingBitRate = bitRate; });
+  store("encodingBitRate", &Audio::encodingBitRate, bitRate);
 }
 
 std::vector<int32_t> Stream::supportedBitRates() const {
@@ -66,11 +66,11 @@ std::vector<int32_t> Stream::supportedBitRates() const {
 }
 
 int32_t Stream::encodingStrategy() const {
-  return read(0, [](const Audio& audio) { return audio.encodingStrategy; });
+  return stored(&Audio::encodingStrategy, 0);
 }
 
 void Stream::setEncodingStrategy(int32_t strategy) {
-  edit("encodingStrategy", [&](Audio& audio) { audio.encodingStrategy = strategy; });
+  store("encodingStrategy", &Audio::encodingStrategy, strategy);
 }
 
 std::vector<int32_t> Stream::supportedEncodingStrategies() const {

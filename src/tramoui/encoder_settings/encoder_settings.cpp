@@ -200,11 +200,11 @@ bool KREncoderSettings::segmentationAllowed() const {
 }
 
 bool KREncoderSettings::segmentationEnabled() const {
-  return read(false, [](const Engine& engine) { return engine.segmentationEnabled; });
+  return stored(&Engine::segmentationEnabled, false);
 }
 
 void KREncoderSettings::setSegmentationEnabled(bool isEnabled) {
-  edit("segmentationEnabled", [&](Engine& engine) { engine.segmentationEnabled = isEnabled; });
+  store("segmentationEnabled", &Engine::segmentationEnabled, isEnabled);
 }
 
 KREncoderSettings::RetimingType KREncoderSettings::retimingType() const {
@@ -235,7 +235,7 @@ double KREncoderSettings::retimingPercentage() const {
 }
 
 void KREncoderSettings::setRetimingPercentage(double percentage) {
-  edit("retimingPercentage", [&](Engine& engine) { engine.retimePercentage = percentage; });
+  store("retimingPercentage", &Engine::retimePercentage, percentage);
 }
 
 std::optional<std::string> KREncoderSettings::retimedDuration() const {
@@ -245,9 +245,8 @@ std::optional<std::string> KREncoderSettings::retimedDuration() const {
 }
 
 void KREncoderSettings::setRetimedDuration(const std::string& duration) {
-  edit("retimedDuration", [&](Engine& engine) {
-    engine.retimeDuration = CTimeCode::fromArchiveString(duration).value_or(CTimeCode());
-  });
+  store("retimedDuration", &Engine::retimeDuration,
+        CTimeCode::fromArchiveString(duration).value_or(CTimeCode()));
 }
 
 bool KREncoderSettings::setRetimingDurationAllowed() const {
@@ -268,12 +267,11 @@ bool KREncoderSettings::supportsEmbeddingCaptions() const {
 }
 
 int32_t KREncoderSettings::embeddedCaptionFormat() const {
-  return read(Engine::kNoCaptionFormat,
-              [](const Engine& engine) { return engine.embeddedCaptionFormat; });
+  return stored(&Engine::embeddedCaptionFormat, Engine::kNoCaptionFormat);
 }
 
 void KREncoderSettings::setEmbeddedCaptionFormat(int32_t format) {
-  edit("embeddedCaptionFormat", [&](Engine& engine) { engine.embeddedCaptionFormat = format; });
+  store("embeddedCaptionFormat", &Engine::embeddedCaptionFormat, format);
 }
 
 bool KREncoderSettings::supportsMetadataOptions() const {
@@ -281,19 +279,19 @@ bool KREncoderSettings::supportsMetadataOptions() const {
 }
 
 uint32_t KREncoderSettings::metadataOptions() const {
-  return read(0u, [](const Engine& engine) { return engine.metadataOptions; });
+  return stored(&Engine::metadataOptions, 0u);
 }
 
 void KREncoderSettings::setMetadataOptions(uint32_t options) {
-  edit("metadataOptions", [&](Engine& engine) { engine.metadataOptions = options; });
+  store("metadataOptions", &Engine::metadataOptions, options);
 }
 
 bool KREncoderSettings::includeHiddenMetadata() const {
-  return read(false, [](const Engine& engine) { return engine.includeHiddenMetadata; });
+  return stored(&Engine::includeHiddenMetadata, false);
 }
 
 void KREncoderSettings::setIncludeHiddenMetadata(bool includes) {
-  edit("includeHiddenMetadata", [&](Engine& engine) { engine.includeHiddenMetadata = includes; });
+  store("includeHiddenMetadata", &Engine::includeHiddenMetadata, includes);
 }
 
 ObjectRef KREncoderSettings::willEdit() {

@@ -88,11 +88,11 @@ std::optional<std::vector<DolbyVisionFormat>> Stream::supportedDolbyVisionFormat
 }
 
 DolbyVisionFormat Stream::dolbyVisionFormat() const {
-  return read({}, [](const Movie& movie) { return movie.dolbyVisionFormat; });
+  return stored(&Movie::dolbyVisionFormat);
 }
 
 void Stream::setDolbyVisionFormat(DolbyVisionFormat format) {
-  edit("dolbyVisionFormat", [&](Movie& movie) { movie.dolbyVisionFormat = format; });
+  store("dolbyVisionFormat", &Movie::dolbyVisionFormat, format);
 }
 
 bool Stream::canRenderCinematicVideo() const {
@@ -104,11 +104,11 @@ bool Stream::supportsCinematicVideoOutput() const {
 }
 
 CinematicMode Stream::cinematicVideoMode() const {
-  return read({}, [](const Video& video) { return video.cinematicMode; });
+  return stored(&Video::cinematicMode);
 }
 
 void Stream::setCinematicVideoMode(CinematicMode mode) {
-  edit("cinematicVideoMode", [&](Video& video) { video.cinematicMode = mode; });
+  store("cinematicVideoMode", &Video::cinematicMode, mode);
 }
 
 StereoscopicPurpose Stream::stereoscopicPurpose() const {

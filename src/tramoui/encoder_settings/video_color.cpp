@@ -35,8 +35,7 @@ KRColorSpace::Ref Stream::colorSpace() const {
 }
 
 void Stream::setColorSpace(const KRColorSpace::Ref& space) {
-  edit("colorSpace",
-       [&](Video& video) { video.colorSpec = space ? space->colorSpec() : ColorSpec::Automatic; });
+  store("colorSpace", &Video::colorSpec, space ? space->colorSpec() : ColorSpec::Automatic);
 }
 
 bool Stream::colorSpaceAutomatic() const {
@@ -82,7 +81,7 @@ KRCameraLog::Ref Stream::rawToLog() const {
 }
 
 void Stream::setRawToLog(const KRCameraLog::Ref& log) {
-  edit("rawToLog", [&](Video& video) { video.rawToLog = specOf(log); });
+  store("rawToLog", &Video::rawToLog, specOf(log));
 }
 
 KRCameraLog::Ref Stream::actualRawToLog() const {

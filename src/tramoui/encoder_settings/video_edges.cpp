@@ -68,7 +68,7 @@ Rect Stream::cropping() const {
 }
 
 void Stream::setCropping(const Rect& edges) {
-  edit("cropping", [&](Video& video) { video.cropping = edgesOf(edges); });
+  store("cropping", &Video::cropping, edgesOf(edges));
 }
 
 int64_t Stream::croppingTop() const {
@@ -124,7 +124,7 @@ bool Stream::validateCroppingRight(Value& pixels, Error* error) const {
 }
 
 bool Stream::automaticCropping() const {
-  return read(false, [](const Video& video) { return video.isCroppingAutomatic; });
+  return stored(&Video::isCroppingAutomatic, false);
 }
 
 double Stream::automaticCroppingAspectRatio() const {

@@ -164,19 +164,19 @@ Dimensions Stream::sourceVideoDimensions() const {
 }
 
 double Stream::rotation() const {
-  return read(0.0, [](const Video& video) { return video.rotation; });
+  return stored(&Video::rotation, 0.0);
 }
 
 void Stream::setRotation(double degrees) {
-  edit("rotation", [&](Video& video) { video.rotation = degrees; });
+  store("rotation", &Video::rotation, degrees);
 }
 
 Flip Stream::flip() const {
-  return read({}, [](const Video& video) { return video.flip; });
+  return stored(&Video::flip);
 }
 
 void Stream::setFlip(Flip flip) {
-  edit("flip", [&](Video& video) { video.flip = flip; });
+  store("flip", &Video::flip, flip);
 }
 
 double Stream::DVNTSCPixelAspectRatio() {
@@ -212,7 +212,7 @@ double Stream::pixelAspectRatio() const {
 }
 
 void Stream::setPixelAspectRatio(double ratio) {
-  edit("pixelAspectRatio", [&](Video& video) { video.storedPixelAspectRatio = ratio; });
+  store("pixelAspectRatio", &Video::storedPixelAspectRatio, ratio);
 }
 
 bool Stream::validatePixelAspectRatio(Value& ratio, Error*) const {

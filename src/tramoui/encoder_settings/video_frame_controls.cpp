@@ -127,7 +127,7 @@ bool Stream::fieldDominanceAutomatic() const {
 }
 
 void Stream::setFieldDominanceAutomatic(bool isAutomatic) {
-  edit("fieldDominanceAutomatic", [&](Video& video) { video.isFieldOrderAutomatic = isAutomatic; });
+  store("fieldDominanceAutomatic", &Video::isFieldOrderAutomatic, isAutomatic);
 }
 
 bool Stream::fieldDominanceMutable() const {

@@ -26,7 +26,9 @@
 namespace tramoui {
 
 /// What `JobAction` and `JobActionBatch` have in common. Without an engine action, every getter
-/// answers its neutral value and every setter does nothing.
+/// answers its neutral value and every setter does nothing. The accessors of a kind's own fields,
+/// which are `stored` and `store`, also log an engine action that is missing or of another kind;
+/// those that every kind has read and edit through lambdas, and pass over a missing one in silence.
 class ActionWrapper : public EngineWrapper,
                       public Coding,
                       public UndoRegistration,
@@ -67,7 +69,7 @@ class ActionWrapper : public EngineWrapper,
  protected:
   using ActionRef = CSharedObjectRef<dulvar::CAction>;
 
-  ActionWrapper() = default;
+  ActionWrapper() : EngineWrapper(Missing::Failure) {}
 
   static ObjectRef make(const Class& wrapperClass, const ActionRef& engine);
   /// Null without XML. For XML that cannot be read the wrapper has no engine action.
@@ -81,21 +83,6 @@ class ActionWrapper : public EngineWrapper,
   virtual void didInitialize() {}
   /// Takes what the wrapper keeps of the engine action's state, after that was read from XML.
   virtual void takeEngineState() {}
-
-  /// A stored value of the engine action, whose being of another class is a failure of the engine.
-  template <class Engine, class Field>
-  Field stored(Field Engine::*field, std::type_identity_t<Field> failed = {},
-               const char* operation = __builtin_FUNCTION()) const {
-    return guarded({this, operation}, failed, [&] { return (*engineRef<Engine>()).*field; });
-  }
-
-  /// The whole of its setter.
-  template <class Engine, class Field, class New>
-  void store(std::string_view key, Field Engine::*field, const New& value,
-             const char* operation = __builtin_FUNCTION()) {
-    const auto change = changing(key);
-    guarded({this, operation}, [&] { (*engineRef<Engine>()).*field = value; });
-  }
 
   /// `keys` and then `more`, for `mutableProperties`.
   static Strings appending(Strings keys, std::initializer_list<const char*> more);

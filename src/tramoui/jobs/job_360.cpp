@@ -20,8 +20,8 @@ T valueOf(const TramoJob& job, T Sphere::*field, const char* operation = __built
 
 // Answers whether there was metadata to store the value in.
 template <class T>
-bool store(const TramoJob& job, T Sphere::*field, T value,
-           const char* operation = __builtin_FUNCTION()) {
+bool storeInMetadata(const TramoJob& job, T Sphere::*field, T value,
+                     const char* operation = __builtin_FUNCTION()) {
   const auto write = [&](const CSourceInfo& info) {
     if (info.video360Info) *info.video360Info.*field = std::move(value);
     return static_cast<bool>(info.video360Info);
@@ -121,7 +121,7 @@ template <class T>
 void TramoJob::set360Value(std::string_view key, T Sphere::*field, T value, RuleKeys rules,
                            const char* operation) {
   const auto change = changing(key);
-  if (store(*this, field, std::move(value), operation)) sourcePropertyDidChange();
+  if (storeInMetadata(*this, field, std::move(value), operation)) sourcePropertyDidChange();
   if (rules.size() > 0) revalidate(rules);
 }
 
@@ -244,7 +244,7 @@ int64_t TramoJob::cubicLayoutFormatLayout() const {
 
 void TramoJob::setCubicLayoutFormatLayout(int64_t value) {
   const auto change = changing("cubicLayoutFormatLayout");
-  store(*this, &Sphere::cubicLayout, saturate<int32_t>(value));
+  storeInMetadata(*this, &Sphere::cubicLayout, saturate<int32_t>(value));
 }
 
 int64_t TramoJob::cubicLayoutFormatPadding() const {
@@ -253,7 +253,7 @@ int64_t TramoJob::cubicLayoutFormatPadding() const {
 
 void TramoJob::setCubicLayoutFormatPadding(int64_t value) {
   const auto change = changing("cubicLayoutFormatPadding");
-  store(*this, &Sphere::cubicPadding, saturate<int32_t>(value));
+  storeInMetadata(*this, &Sphere::cubicPadding, saturate<int32_t>(value));
 }
 
 }  // namespace tramoui

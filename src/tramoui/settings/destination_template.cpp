@@ -114,11 +114,11 @@ DestinationTemplate::EngineRef DestinationTemplate::destinationTemplateRef() con
 }
 
 Text DestinationTemplate::name() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.name; });
+  return stored(&Engine::name, std::nullopt);
 }
 
 void DestinationTemplate::setName(const Text& name) {
-  edit("name", [&](Engine& engine) { engine.name = name; });
+  store("name", &Engine::name, name);
 }
 
 bool DestinationTemplate::validateName(Text& name, Error* error) const {
@@ -156,7 +156,7 @@ Text DestinationTemplate::parentDisplayURL() const {
 }
 
 Text DestinationTemplate::format() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.format; });
+  return stored(&Engine::format, std::nullopt);
 }
 
 void DestinationTemplate::setFormat(const Text& format) {

@@ -90,7 +90,7 @@ std::string KRFilter::description() const {
 }
 
 bool KRFilter::isEnabled() const {
-  return read(true, [](const IFilter& filter) { return filter.isEnabled; });
+  return stored(&IFilter::isEnabled, true);
 }
 
 void KRFilter::setEnabled(bool isEnabled) {

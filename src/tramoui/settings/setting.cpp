@@ -161,7 +161,7 @@ Setting::EngineRef Setting::coreSettingsRef() const {
 }
 
 Text Setting::name() const {
-  return read(std::nullopt, [](const Core& core) { return core.name; });
+  return stored(&Core::name, std::nullopt);
 }
 
 void Setting::setName(const Text& name) {
@@ -192,7 +192,7 @@ std::string Setting::sortName() const {
 }
 
 Text Setting::storedDescription() const {
-  return read(std::nullopt, [](const Core& core) { return core.description; });
+  return stored(&Core::description, std::nullopt);
 }
 
 void Setting::setDescription(const Text& description) {
@@ -218,7 +218,7 @@ void Setting::setDefaultDestination(const std::shared_ptr<DestinationTemplate>& 
 }
 
 Value Setting::customData() const {
-  return read({}, [](const Core& core) { return core.customData; });
+  return stored(&Core::customData);
 }
 
 void Setting::setCustomData(const Value& data) {
@@ -228,7 +228,7 @@ void Setting::setCustomData(const Value& data) {
 }
 
 Value Setting::outputRoles() const {
-  return read({}, [](const Core& core) { return core.outputRoles; });
+  return stored(&Core::outputRoles);
 }
 
 void Setting::setOutputRoles(const Value& roles) {

@@ -14,18 +14,26 @@ Engine* parameterOf(Result (Lambda::*)(Engine&) const);
 template <class Lambda>
 using EngineOf = std::remove_pointer_t<decltype(parameterOf(&Lambda::operator()))>;
 
+/// `Engine`, or `Owner` when that is void.
+template <class Engine, class Owner>
+using Reached = std::conditional_t<std::is_void_v<Engine>, Owner, Engine>;
+
 }  // namespace guarding
 
 /// An observable object whose state lives in an engine object.
 ///
 /// `read`, `write` and `edit` hand that object to a lambda, whose parameter names the engine class
 /// it needs. An object that is missing or of another class is passed over in silence; a failure of
-/// the engine is logged. Either way a read answers its neutral value.
+/// the engine is logged. Either way a read answers its neutral value. An accessor that does no more
+/// than pass one field through is a line of `stored` or `store`.
 class EngineWrapper : public Object {
   TRAMO_OBJECT(EngineWrapper)
 
  protected:
-  EngineWrapper() = default;
+  /// What `stored` and `store` make of an engine object that is missing or of another class.
+  enum class Missing : bool { PassedOver, Failure };
+
+  explicit EngineWrapper(Missing missing = Missing::PassedOver) : missing_(missing) {}
 
   /// Empty unless the engine object is an `Engine`.
   template <class Engine>
@@ -81,6 +89,29 @@ class EngineWrapper : public Object {
     return edit(write, operation);
   }
 
+  /// The getter that answers `field` of the engine object, or `neutral`. The class of the engine
+  /// object is the field's, unless `Engine` names one derived from it.
+  template <class Engine = void, class Owner, class Field, class Neutral = guarding::Empty>
+  auto stored(Field Owner::*field, Neutral neutral = {},
+              const char* operation = __builtin_FUNCTION()) const {
+    using Target = const guarding::Reached<Engine, Owner>;
+    static_assert(std::is_base_of_v<Owner, Target>);
+    reportIfMissing<Target>(operation);
+    return read(
+        neutral, [field](Target& engine) { return engine.*field; }, operation);
+  }
+
+  /// The setter that stores `value` in `field` inside a change of `key`.
+  template <class Engine = void, class Owner, class Field, class New>
+  void store(std::string_view key, Field Owner::*field, const New& value,
+             const char* operation = __builtin_FUNCTION()) {
+    using Target = guarding::Reached<Engine, Owner>;
+    static_assert(std::is_base_of_v<Owner, Target>);
+    const ScopedChange change(*this, key);
+    reportIfMissing<Target>(operation);
+    edit([&](Target& engine) { engine.*field = value; }, operation);
+  }
+
   /// Where edits are part of an owner's change, opens that and answers the owner. `didEdit` gets
   /// the same one, even if this object has another by then.
   virtual ObjectRef willEdit() { return nullptr; }
@@ -100,7 +131,15 @@ class EngineWrapper : public Object {
   };
 
  private:
+  template <class Engine>
+  void reportIfMissing(const char* operation) const {
+    if (missing_ == Missing::Failure && !dynamic_cast<Engine*>(engine_.get())) {
+      guarded({this, operation}, [] { ustrel::CSharedObject::check(nullptr); });
+    }
+  }
+
   CSharedObjectRef<ustrel::IXMLObject> engine_;
+  Missing missing_;
 };
 
 }  // namespace tramoui

@@ -99,11 +99,11 @@ KRAudioChannelLayout::List KRAC3AudioMediaEncoderSettings::supportedChannelLayou
 }
 
 AC3::TargetSystem KRAC3AudioMediaEncoderSettings::targetSystem() const {
-  return read({}, [](const AC3& audio) { return audio.targetSystem; });
+  return stored(&AC3::targetSystem);
 }
 
 void KRAC3AudioMediaEncoderSettings::setTargetSystem(TargetSystem system) {
-  edit("targetSystem", [&](AC3& audio) { audio.targetSystem = system; });
+  store("targetSystem", &AC3::targetSystem, system);
 }
 
 AC3::CodingMode KRAC3AudioMediaEncoderSettings::codingMode() const {
@@ -119,7 +119,7 @@ int32_t KRAC3AudioMediaEncoderSettings::dataRate() const {
 }
 
 void KRAC3AudioMediaEncoderSettings::setDataRate(int32_t rate) {
-  edit("dataRate", [&](AC3& audio) { audio.dataRate = rate; });
+  store("dataRate", &AC3::dataRate, rate);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::minDataRate() const {
@@ -155,11 +155,11 @@ int32_t KRAC3AudioMediaEncoderSettings::bitstreamMode() {
            audio.bitstreamMode == AC3::kKaraokeBitstreamMode;
   });
   if (isStale) resetOnce(&Self::setBitstreamMode);
-  return read(0, [](const AC3& audio) { return audio.bitstreamMode; });
+  return stored(&AC3::bitstreamMode, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setBitstreamMode(int32_t mode) {
-  edit("bitstreamMode", [&](AC3& audio) { audio.bitstreamMode = mode; });
+  store("bitstreamMode", &AC3::bitstreamMode, mode);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::stereoDownmixMode() {
@@ -168,11 +168,11 @@ int32_t KRAC3AudioMediaEncoderSettings::stereoDownmixMode() {
            audio.stereoDownmixMode == AC3::kProLogicIIDownmix;
   });
   if (isStale) resetOnce(&Self::setStereoDownmixMode);
-  return read(0, [](const AC3& audio) { return audio.stereoDownmixMode; });
+  return stored(&AC3::stereoDownmixMode, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setStereoDownmixMode(int32_t mode) {
-  edit("stereoDownmixMode", [&](AC3& audio) { audio.stereoDownmixMode = mode; });
+  store("stereoDownmixMode", &AC3::stereoDownmixMode, mode);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::dialogNormalization() const {
@@ -193,115 +193,115 @@ bool KRAC3AudioMediaEncoderSettings::validateDialogNormalization(int32_t& level,
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::LoRoCenterDownMix() const {
-  return read(0, [](const AC3& audio) { return audio.LoRoCenterDownMix; });
+  return stored(&AC3::LoRoCenterDownMix, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setLoRoCenterDownMix(int32_t code) {
-  edit("LoRoCenterDownMix", [&](AC3& audio) { audio.LoRoCenterDownMix = code; });
+  store("LoRoCenterDownMix", &AC3::LoRoCenterDownMix, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::LoRoSurroundDownMix() const {
-  return read(0, [](const AC3& audio) { return audio.LoRoSurroundDownMix; });
+  return stored(&AC3::LoRoSurroundDownMix, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setLoRoSurroundDownMix(int32_t code) {
-  edit("LoRoSurroundDownMix", [&](AC3& audio) { audio.LoRoSurroundDownMix = code; });
+  store("LoRoSurroundDownMix", &AC3::LoRoSurroundDownMix, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::LtRtCenterDownMix() const {
-  return read(0, [](const AC3& audio) { return audio.LtRtCenterDownMix; });
+  return stored(&AC3::LtRtCenterDownMix, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setLtRtCenterDownMix(int32_t code) {
-  edit("LtRtCenterDownMix", [&](AC3& audio) { audio.LtRtCenterDownMix = code; });
+  store("LtRtCenterDownMix", &AC3::LtRtCenterDownMix, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::LtRtSurroundDownMix() const {
-  return read(0, [](const AC3& audio) { return audio.LtRtSurroundDownMix; });
+  return stored(&AC3::LtRtSurroundDownMix, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setLtRtSurroundDownMix(int32_t code) {
-  edit("LtRtSurroundDownMix", [&](AC3& audio) { audio.LtRtSurroundDownMix = code; });
+  store("LtRtSurroundDownMix", &AC3::LtRtSurroundDownMix, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::surroundMode() const {
-  return read(0, [](const AC3& audio) { return audio.surroundMode; });
+  return stored(&AC3::surroundMode, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setSurroundMode(int32_t code) {
-  edit("surroundMode", [&](AC3& audio) { audio.surroundMode = code; });
+  store("surroundMode", &AC3::surroundMode, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::surroundEXMode() const {
-  return read(0, [](const AC3& audio) { return audio.surroundEXMode; });
+  return stored(&AC3::surroundEXMode, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setSurroundEXMode(int32_t code) {
-  edit("surroundEXMode", [&](AC3& audio) { audio.surroundEXMode = code; });
+  store("surroundEXMode", &AC3::surroundEXMode, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::DRCLineMode() const {
-  return read(0, [](const AC3& audio) { return audio.DRCLineMode; });
+  return stored(&AC3::DRCLineMode, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setDRCLineMode(int32_t code) {
-  edit("DRCLineMode", [&](AC3& audio) { audio.DRCLineMode = code; });
+  store("DRCLineMode", &AC3::DRCLineMode, code);
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::DRCRFMode() const {
-  return read(0, [](const AC3& audio) { return audio.DRCRFMode; });
+  return stored(&AC3::DRCRFMode, 0);
 }
 
 void KRAC3AudioMediaEncoderSettings::setDRCRFMode(int32_t code) {
-  edit("DRCRFMode", [&](AC3& audio) { audio.DRCRFMode = code; });
+  store("DRCRFMode", &AC3::DRCRFMode, code);
 }
 
 bool KRAC3AudioMediaEncoderSettings::deemphasisOn() const {
-  return read(false, [](const AC3& audio) { return audio.deemphasisOn; });
+  return stored(&AC3::deemphasisOn, false);
 }
 
 void KRAC3AudioMediaEncoderSettings::setDeemphasisOn(bool isOn) {
-  edit("deemphasisOn", [&](AC3& audio) { audio.deemphasisOn = isOn; });
+  store("deemphasisOn", &AC3::deemphasisOn, isOn);
 }
 
 bool KRAC3AudioMediaEncoderSettings::lowPassForFullBandwidthOn() const {
-  return read(false, [](const AC3& audio) { return audio.lowPassForFullBandwidthOn; });
+  return stored(&AC3::lowPassForFullBandwidthOn, false);
 }
 
 void KRAC3AudioMediaEncoderSettings::setLowPassForFullBandwidthOn(bool isOn) {
-  edit("lowPassForFullBandwidthOn", [&](AC3& audio) { audio.lowPassForFullBandwidthOn = isOn; });
+  store("lowPassForFullBandwidthOn", &AC3::lowPassForFullBandwidthOn, isOn);
 }
 
 bool KRAC3AudioMediaEncoderSettings::DCHighpassOn() const {
-  return read(false, [](const AC3& audio) { return audio.DCHighpassOn; });
+  return stored(&AC3::DCHighpassOn, false);
 }
 
 void KRAC3AudioMediaEncoderSettings::setDCHighpassOn(bool isOn) {
-  edit("DCHighpassOn", [&](AC3& audio) { audio.DCHighpassOn = isOn; });
+  store("DCHighpassOn", &AC3::DCHighpassOn, isOn);
 }
 
 bool KRAC3AudioMediaEncoderSettings::LFELowPassOn() const {
-  return read(false, [](const AC3& audio) { return audio.LFELowPassOn; });
+  return stored(&AC3::LFELowPassOn, false);
 }
 
 void KRAC3AudioMediaEncoderSettings::setLFELowPassOn(bool isOn) {
-  edit("LFELowPassOn", [&](AC3& audio) { audio.LFELowPassOn = isOn; });
+  store("LFELowPassOn", &AC3::LFELowPassOn, isOn);
 }
 
 bool KRAC3AudioMediaEncoderSettings::phase90On() const {
-  return read(false, [](const AC3& audio) { return audio.phase90On; });
+  return stored(&AC3::phase90On, false);
 }
 
 void KRAC3AudioMediaEncoderSettings::setPhase90On(bool isOn) {
-  edit("phase90On", [&](AC3& audio) { audio.phase90On = isOn; });
+  store("phase90On", &AC3::phase90On, isOn);
 }
 
 bool KRAC3AudioMediaEncoderSettings::A3DAttenuationOn() const {
-  return read(false, [](const AC3& audio) { return audio.A3DAttenuationOn; });
+  return stored(&AC3::A3DAttenuationOn, false);
 }
 
 void KRAC3AudioMediaEncoderSettings::setA3DAttenuationOn(bool isOn) {
-  edit("A3DAttenuationOn", [&](AC3& audio) { audio.A3DAttenuationOn = isOn; });
+  store("A3DAttenuationOn", &AC3::A3DAttenuationOn, isOn);
 }
 
 bool KRAC3AudioMediaEncoderSettings::mayBeIn(std::initializer_list<CodingMode> modes) const {

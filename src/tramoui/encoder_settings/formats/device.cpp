@@ -35,11 +35,11 @@ void Container::makeStreams(const tramo::CEncoderSettings& engine) {
 }
 
 bool Container::addAC3Audio() const {
-  return read(false, [](const Device& device) { return device.addAC3Audio; });
+  return stored(&Device::addAC3Audio, false);
 }
 
 void Container::setAddAC3Audio(bool adds) {
-  edit("addAC3Audio", [&](Device& device) { device.addAC3Audio = adds; });
+  store("addAC3Audio", &Device::addAC3Audio, adds);
 }
 
 bool Container::dataRateAutomatic() const {
@@ -51,7 +51,7 @@ void Container::setDataRateAutomatic(bool isAutomatic) {
 }
 
 bool Container::optimizeForNetworkUse() const {
-  return read(false, [](const Device& device) { return device.optimizeForNetworkUse; });
+  return stored(&Device::optimizeForNetworkUse, false);
 }
 
 void Container::setOptimizeForNetworkUse(bool optimizes) {
@@ -196,11 +196,11 @@ void Stream::setFrameSyncAutomatic(bool isAutomatic) {
 }
 
 EncoderVariant Stream::encoderVariant() const {
-  return read({}, [](const Video& video) { return video.encoderVariant; });
+  return stored<Video>(&Video::encoderVariant);
 }
 
 void Stream::setEncoderVariant(EncoderVariant variant) {
-  edit("encoderVariant", [&](Video& video) { video.encoderVariant = variant; });
+  store<Video>("encoderVariant", &Video::encoderVariant, variant);
 }
 
 const Class& AudioStream::classInfo() {

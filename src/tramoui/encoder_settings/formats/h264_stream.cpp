@@ -47,7 +47,7 @@ void Container::setStreamUsage(H264StreamUsage usage) {
 }
 
 bool Container::streamUsageMutable() const {
-  return read(false, [](const H264& h264) { return h264.isStreamUsageMutable; });
+  return stored(&H264::isStreamUsageMutable, false);
 }
 
 bool Container::autoBitRate() const {

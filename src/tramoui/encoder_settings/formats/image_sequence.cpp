@@ -92,28 +92,27 @@ void Stream::setImageType(ImageType type) {
 }
 
 bool Stream::createDirectory() const {
-  return read(false, [](const Images& images) { return images.createsDirectory; });
+  return stored(&Images::createsDirectory, false);
 }
 
 void Stream::setCreateDirectory(bool creates) {
-  edit("createDirectory", [&](Images& images) { images.createsDirectory = creates; });
+  store("createDirectory", &Images::createsDirectory, creates);
 }
 
 bool Stream::addLeadingZeros() const {
-  return read(false, [](const Images& images) { return images.addsLeadingZeros; });
+  return stored(&Images::addsLeadingZeros, false);
 }
 
 void Stream::setAddLeadingZeros(bool adds) {
-  edit("addLeadingZeros", [&](Images& images) { images.addsLeadingZeros = adds; });
+  store("addLeadingZeros", &Images::addsLeadingZeros, adds);
 }
 
 bool Stream::supportsNonSquarePixels() const {
-  return read(false, [](const Images& images) { return images.supportsNonSquarePixels; });
+  return stored<Images>(&Images::supportsNonSquarePixels, false);
 }
 
 void Stream::setSupportsNonSquarePixels(bool supports) {
-  edit("supportsNonSquarePixels",
-       [&](Images& images) { images.supportsNonSquarePixels = supports; });
+  store<Images>("supportsNonSquarePixels", &Images::supportsNonSquarePixels, supports);
 }
 
 bool Stream::supportsCatalogImageSet() const {
@@ -121,19 +120,19 @@ bool Stream::supportsCatalogImageSet() const {
 }
 
 bool Stream::wantsCatalogImageSet() const {
-  return read(false, [](const Images& images) { return images.wantsCatalogImageSet; });
+  return stored(&Images::wantsCatalogImageSet, false);
 }
 
 void Stream::setWantsCatalogImageSet(bool wants) {
-  edit("wantsCatalogImageSet", [&](Images& images) { images.wantsCatalogImageSet = wants; });
+  store("wantsCatalogImageSet", &Images::wantsCatalogImageSet, wants);
 }
 
 int32_t Stream::imagePixelDepth() const {
-  return read(0, [](const Images& images) { return images.pixelDepth; });
+  return stored(&Images::pixelDepth, 0);
 }
 
 void Stream::setImagePixelDepth(int32_t bits) {
-  edit("imagePixelDepth", [&](Images& images) { images.pixelDepth = bits; });
+  store("imagePixelDepth", &Images::pixelDepth, bits);
 }
 
 int32_t Stream::imagePixelDepthResolved() const {
@@ -149,11 +148,11 @@ bool Stream::imagePixelDepthAutomatic() const {
 }
 
 ImageCompression Stream::compressionMode() const {
-  return read({}, [](const Images& images) { return images.compression; });
+  return stored(&Images::compression);
 }
 
 void Stream::setCompressionMode(ImageCompression mode) {
-  edit("compressionMode", [&](Images& images) { images.compression = mode; });
+  store("compressionMode", &Images::compression, mode);
 }
 
 bool Stream::compressionModeImplicit() const {
@@ -166,19 +165,19 @@ bool Stream::supportsAnimation() const {
 }
 
 bool Stream::imageIsAnimated() const {
-  return read(false, [](const Images& images) { return images.isAnimated; });
+  return stored(&Images::isAnimated, false);
 }
 
 void Stream::setImageIsAnimated(bool isAnimated) {
-  edit("imageIsAnimated", [&](Images& images) { images.isAnimated = isAnimated; });
+  store("imageIsAnimated", &Images::isAnimated, isAnimated);
 }
 
 int32_t Stream::animatedLoopCount() const {
-  return read(0, [](const Images& images) { return images.loopCount; });
+  return stored(&Images::loopCount, 0);
 }
 
 void Stream::setAnimatedLoopCount(int32_t count) {
-  edit("animatedLoopCount", [&](Images& images) { images.loopCount = count; });
+  store("animatedLoopCount", &Images::loopCount, count);
 }
 
 bool Stream::supportsIndexedColor() const {
@@ -190,27 +189,27 @@ bool Stream::supportsNonIndexedColor() const {
 }
 
 int32_t Stream::colorPaletteSize() const {
-  return read(0, [](const Images& images) { return images.paletteSize; });
+  return stored(&Images::paletteSize, 0);
 }
 
 void Stream::setColorPaletteSize(int32_t colors) {
-  edit("colorPaletteSize", [&](Images& images) { images.paletteSize = colors; });
+  store("colorPaletteSize", &Images::paletteSize, colors);
 }
 
 int32_t Stream::colorPaletteType() const {
-  return read(0, [](const Images& images) { return images.paletteType; });
+  return stored(&Images::paletteType, 0);
 }
 
 void Stream::setColorPaletteType(int32_t type) {
-  edit("colorPaletteType", [&](Images& images) { images.paletteType = type; });
+  store("colorPaletteType", &Images::paletteType, type);
 }
 
 int32_t Stream::colorDitheringType() const {
-  return read(0, [](const Images& images) { return images.ditheringType; });
+  return stored(&Images::ditheringType, 0);
 }
 
 void Stream::setColorDitheringType(int32_t type) {
-  edit("colorDitheringType", [&](Images& images) { images.ditheringType = type; });
+  store("colorDitheringType", &Images::ditheringType, type);
 }
 
 }  // namespace tramoui

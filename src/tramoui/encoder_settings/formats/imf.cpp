@@ -45,7 +45,7 @@ void Container::makeStreams(const tramo::CEncoderSettings& engine) {
 }
 
 bool Container::isReference() const {
-  return read(false, [](const IMF& imf) { return imf.isReference; });
+  return stored(&IMF::isReference, false);
 }
 
 void Container::setIsReference(bool isReference) {
@@ -53,15 +53,15 @@ void Container::setIsReference(bool isReference) {
 }
 
 bool Container::useByReference() const {
-  return read(false, [](const IMF& imf) { return imf.useByReference; });
+  return stored(&IMF::useByReference, false);
 }
 
 void Container::setUseByReference(bool uses) {
-  edit("useByReference", [&](IMF& imf) { imf.useByReference = uses; });
+  store("useByReference", &IMF::useByReference, uses);
 }
 
 void Container::setTrackId(const std::optional<std::string>& identifier) {
-  edit("trackId", [&](IMF& imf) { imf.trackId = identifier; });
+  store("trackId", &IMF::trackId, identifier);
 }
 
 std::optional<URL> Container::getCPLURL() const {
@@ -70,9 +70,8 @@ std::optional<URL> Container::getCPLURL() const {
 }
 
 void Container::setCPLURL(const std::optional<URL>& url) {
-  edit("CPLURL", [&](IMF& imf) {
-    imf.compositionPlaylistPath = url && *url ? std::optional(url->path()) : std::nullopt;
-  });
+  store("CPLURL", &IMF::compositionPlaylistPath,
+        url && *url ? std::optional(url->path()) : std::nullopt);
 }
 
 const Class& Stream::classInfo() {
@@ -117,7 +116,7 @@ void Stream::setBitsPerSecond(int64_t) {
 }
 
 std::string Stream::getStartTimeCodeStr() const {
-  return read({}, [](const Video& video) { return video.startTimeCode; });
+  return stored<Video>(&Video::startTimeCode);
 }
 
 void Stream::setStartTimeCodeStr(const std::string& text) {
@@ -198,7 +197,7 @@ void AudioStream::setBitsPerSecond(int64_t) {
 }
 
 bool AudioStream::audioJobDisabled() const {
-  return read(false, [](const Audio& audio) { return audio.isAudioJobDisabled; });
+  return stored(&Audio::isAudioJobDisabled, false);
 }
 
 void AudioStream::setAudioJobDisabled(bool isDisabled) {
@@ -230,7 +229,7 @@ void AudioStream::setLabel(std::string_view key, Label Audio::*field, const Labe
 }
 
 Label AudioStream::mcaTitle() const {
-  return read({}, [](const Audio& audio) { return audio.mcaTitle; });
+  return stored(&Audio::mcaTitle);
 }
 
 void AudioStream::setMcaTitle(const Label& title) {
@@ -238,7 +237,7 @@ void AudioStream::setMcaTitle(const Label& title) {
 }
 
 Label AudioStream::mcaTitleVersion() const {
-  return read({}, [](const Audio& audio) { return audio.mcaTitleVersion; });
+  return stored(&Audio::mcaTitleVersion);
 }
 
 void AudioStream::setMcaTitleVersion(const Label& version) {
@@ -246,7 +245,7 @@ void AudioStream::setMcaTitleVersion(const Label& version) {
 }
 
 Label AudioStream::mcaElementKind() const {
-  return read({}, [](const Audio& audio) { return audio.mcaElementKind; });
+  return stored(&Audio::mcaElementKind);
 }
 
 void AudioStream::setMcaElementKind(const Label& kind) {
@@ -254,7 +253,7 @@ void AudioStream::setMcaElementKind(const Label& kind) {
 }
 
 Label AudioStream::mcaContentKind() const {
-  return read({}, [](const Audio& audio) { return audio.mcaContentKind; });
+  return stored(&Audio::mcaContentKind);
 }
 
 void AudioStream::setMcaContentKind(const Label& kind) {

@@ -78,35 +78,35 @@ bool KRMP3AudioMediaEncoderSettings::jointStereoPossible() const {
 }
 
 bool KRMP3AudioMediaEncoderSettings::useVBREncoding() const {
-  return read(false, [](const MP3& audio) { return audio.useVBREncoding; });
+  return stored(&MP3::useVBREncoding, false);
 }
 
 void KRMP3AudioMediaEncoderSettings::setUseVBREncoding(bool isOn) {
-  edit("useVBREncoding", [&](MP3& audio) { audio.useVBREncoding = isOn; });
+  store("useVBREncoding", &MP3::useVBREncoding, isOn);
 }
 
 bool KRMP3AudioMediaEncoderSettings::smartAdjustments() const {
-  return read(false, [](const MP3& audio) { return audio.smartAdjustments; });
+  return stored(&MP3::smartAdjustments, false);
 }
 
 void KRMP3AudioMediaEncoderSettings::setSmartAdjustments(bool isOn) {
-  edit("smartAdjustments", [&](MP3& audio) { audio.smartAdjustments = isOn; });
+  store("smartAdjustments", &MP3::smartAdjustments, isOn);
 }
 
 bool KRMP3AudioMediaEncoderSettings::jointStereo() const {
-  return read(false, [](const MP3& audio) { return audio.jointStereo; });
+  return stored(&MP3::jointStereo, false);
 }
 
 void KRMP3AudioMediaEncoderSettings::setJointStereo(bool isOn) {
-  edit("jointStereo", [&](MP3& audio) { audio.jointStereo = isOn; });
+  store("jointStereo", &MP3::jointStereo, isOn);
 }
 
 bool KRMP3AudioMediaEncoderSettings::filterBelow10Hz() const {
-  return read(false, [](const MP3& audio) { return audio.filterBelow10Hz; });
+  return stored(&MP3::filterBelow10Hz, false);
 }
 
 void KRMP3AudioMediaEncoderSettings::setFilterBelow10Hz(bool isOn) {
-  edit("filterBelow10Hz", [&](MP3& audio) { audio.filterBelow10Hz = isOn; });
+  store("filterBelow10Hz", &MP3::filterBelow10Hz, isOn);
 }
 
 }  // namespace tramoui

@@ -240,11 +240,11 @@ double Stream::maxPeakMbps() const {
 }
 
 int32_t Stream::gopSize() const {
-  return read(0, [](const Video& video) { return video.gopSize; });
+  return stored(&Video::gopSize, 0);
 }
 
 void Stream::setGopSize(int32_t frames) {
-  edit("gopSize", [&](Video& video) { video.gopSize = frames; });
+  store("gopSize", &Video::gopSize, frames);
 }
 
 bool Stream::validateGopSize(Value& frames, Error*) const {
@@ -255,7 +255,7 @@ bool Stream::validateGopSize(Value& frames, Error*) const {
 }
 
 GOPPattern Stream::gopPattern() const {
-  return read({}, [](const Video& video) { return video.gopPattern; });
+  return stored(&Video::gopPattern);
 }
 
 void Stream::setGopPattern(GOPPattern pattern) {
@@ -270,19 +270,19 @@ bool Stream::validateGopPattern(Value& pattern, Error*) const {
 }
 
 bool Stream::openGop() const {
-  return read(false, [](const Video& video) { return video.isGopOpen; });
+  return stored(&Video::isGopOpen, false);
 }
 
 void Stream::setOpenGop(bool isOpen) {
-  edit("openGop", [&](Video& video) { video.isGopOpen = isOpen; });
+  store("openGop", &Video::isGopOpen, isOpen);
 }
 
 int32_t Stream::motionEstimation() const {
-  return read(0, [](const Video& video) { return video.motionEstimation; });
+  return stored(&Video::motionEstimation, 0);
 }
 
 void Stream::setMotionEstimation(int32_t level) {
-  edit("motionEstimation", [&](Video& video) { video.motionEstimation = level; });
+  store("motionEstimation", &Video::motionEstimation, level);
 }
 
 Stream::Aspect Stream::anamorphic() const {
@@ -309,27 +309,27 @@ std::string Stream::aspectRatioName() const {
 }
 
 bool Stream::use422ColorSpace() const {
-  return read(false, [](const Video& video) { return video.uses422Color; });
+  return stored(&Video::uses422Color, false);
 }
 
 void Stream::setUse422ColorSpace(bool uses) {
-  edit("use422ColorSpace", [&](Video& video) { video.uses422Color = uses; });
+  store("use422ColorSpace", &Video::uses422Color, uses);
 }
 
 bool Stream::addVelnorMetaData() const {
-  return read(false, [](const Video& video) { return video.addsAuthoringMetadata; });
+  return stored(&Video::addsAuthoringMetadata, false);
 }
 
 void Stream::setAddVelnorMetaData(bool adds) {
-  edit("addVelnorMetaData", [&](Video& video) { video.addsAuthoringMetadata = adds; });
+  store("addVelnorMetaData", &Video::addsAuthoringMetadata, adds);
 }
 
 bool Stream::ignoreNonChapterIframes() const {
-  return read(false, [](const Video& video) { return video.ignoresNonChapterIFrames; });
+  return stored(&Video::ignoresNonChapterIFrames, false);
 }
 
 void Stream::setIgnoreNonChapterIframes(bool ignores) {
-  edit("ignoreNonChapterIframes", [&](Video& video) { video.ignoresNonChapterIFrames = ignores; });
+  store("ignoreNonChapterIframes", &Video::ignoresNonChapterIFrames, ignores);
 }
 
 }  // namespace tramoui

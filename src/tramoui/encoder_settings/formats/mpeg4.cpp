@@ -33,18 +33,16 @@ bool Container::optimizeForNetworkUse() const {
 }
 
 void Container::setOptimizeForNetworkUse(bool optimizes) {
-  edit("optimizeForNetworkUse", [&](MPEG4& mpeg4) {
-    mpeg4.networkMode =
-        optimizes ? MPEG4::NetworkMode::Optimized : MPEG4::NetworkMode::NotOptimized;
-  });
+  store("optimizeForNetworkUse", &MPEG4::networkMode,
+        optimizes ? MPEG4::NetworkMode::Optimized : MPEG4::NetworkMode::NotOptimized);
 }
 
 bool Container::enhancedPodCast() const {
-  return read(false, [](const MPEG4& mpeg4) { return mpeg4.enhancedPodCast; });
+  return stored(&MPEG4::enhancedPodCast, false);
 }
 
 void Container::setEnhancedPodCast(bool isEnhanced) {
-  edit("enhancedPodCast", [&](MPEG4& mpeg4) { mpeg4.enhancedPodCast = isEnhanced; });
+  store("enhancedPodCast", &MPEG4::enhancedPodCast, isEnhanced);
 }
 
 void Container::didChangeMediaEncoderSettings() {
@@ -98,19 +96,19 @@ void Stream::setVideoType(MPEG4VideoType type) {
 }
 
 EncoderVariant Stream::encoderVariant() const {
-  return read({}, [](const Video& video) { return video.encoderVariant; });
+  return stored<Video>(&Video::encoderVariant);
 }
 
 void Stream::setEncoderVariant(EncoderVariant variant) {
-  edit("encoderVariant", [&](Video& video) { video.encoderVariant = variant; });
+  store<Video>("encoderVariant", &Video::encoderVariant, variant);
 }
 
 bool Stream::allowFrameReordering() const {
-  return read(false, [](const Video& video) { return video.frameReordering; });
+  return stored<Video>(&Video::frameReordering, false);
 }
 
 void Stream::setAllowFrameReordering(bool allows) {
-  edit("allowFrameReordering", [&](Video& video) { video.frameReordering = allows; });
+  store<Video>("allowFrameReordering", &Video::frameReordering, allows);
 }
 
 void Stream::setMultiPass(bool isOn) {

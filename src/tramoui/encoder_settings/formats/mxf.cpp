@@ -54,12 +54,12 @@ bool Stream::fieldDominanceMenuItemSaSEnabled() const {
 }
 
 std::string Stream::startTimeCode() const {
-  return read({}, [](const Video& video) { return video.startTimeCode; });
+  return stored<Video>(&Video::startTimeCode);
 }
 
 void Stream::setStartTimeCode(const std::string& text) {
   if (text.empty() || text == startTimeCode()) return;
-  edit("startTimeCode", [&](Video& video) { video.startTimeCode = text; });
+  store<Video>("startTimeCode", &Video::startTimeCode, text);
 }
 
 Strings Stream::startTimeCodeList() const {
@@ -142,7 +142,7 @@ bool AudioStream::audioLayoutIsEnabled() const {
 }
 
 MXFPackaging AudioStream::packaging() const {
-  return read({}, [](const Audio& audio) { return audio.packaging; });
+  return stored(&Audio::packaging);
 }
 
 void AudioStream::setPackaging(MXFPackaging packaging) {

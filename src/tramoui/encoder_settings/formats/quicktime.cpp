@@ -32,11 +32,11 @@ void KRQTEncoderSettings::setAudioPassThroughEnabled(bool isEnabled) {
 }
 
 bool KRQTEncoderSettings::optimizeForNetworkUse() const {
-  return read(false, [](const Movie& movie) { return movie.optimizeForNetworkUse; });
+  return stored(&Movie::optimizeForNetworkUse, false);
 }
 
 void KRQTEncoderSettings::setOptimizeForNetworkUse(bool optimizes) {
-  edit("optimizeForNetworkUse", [&](Movie& movie) { movie.optimizeForNetworkUse = optimizes; });
+  store("optimizeForNetworkUse", &Movie::optimizeForNetworkUse, optimizes);
 }
 
 }  // namespace tramoui

@@ -73,11 +73,11 @@ bool Stream::alternateLtRtTrackAllowed() const {
 }
 
 bool Stream::alternateLtRtTrackEnabled() const {
-  return read(false, [](const Audio& audio) { return audio.hasAlternateLtRtTrack; });
+  return stored(&Audio::hasAlternateLtRtTrack, false);
 }
 
 void Stream::setAlternateLtRtTrackEnabled(bool isEnabled) {
-  edit("alternateLtRtTrackEnabled", [&](Audio& audio) { audio.hasAlternateLtRtTrack = isEnabled; });
+  store("alternateLtRtTrackEnabled", &Audio::hasAlternateLtRtTrack, isEnabled);
 }
 
 }  // namespace tramoui

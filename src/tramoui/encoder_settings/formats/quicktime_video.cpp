@@ -172,7 +172,7 @@ bool Stream::hasEncoderProperties() const {
 }
 
 EncoderVariant Stream::encoderVariant() const {
-  return read({}, [](const Movie& movie) { return movie.encoderVariant; });
+  return stored(&Movie::encoderVariant);
 }
 
 void Stream::setEncoderVariant(EncoderVariant variant) {
@@ -220,11 +220,11 @@ bool Stream::supportsFrameReordering() const {
 }
 
 bool Stream::frameReordering() const {
-  return read(false, [](const Movie& movie) { return movie.frameReordering; });
+  return stored(&Movie::frameReordering, false);
 }
 
 void Stream::setFrameReordering(bool reorders) {
-  edit("frameReordering", [&](Movie& movie) { movie.frameReordering = reorders; });
+  store("frameReordering", &Movie::frameReordering, reorders);
 }
 
 bool Stream::supportsPreserveAlpha() const {
@@ -232,11 +232,11 @@ bool Stream::supportsPreserveAlpha() const {
 }
 
 bool Stream::preserveAlpha() const {
-  return read(false, [](const Movie& movie) { return movie.preserveAlpha; });
+  return stored<Movie>(&Movie::preserveAlpha, false);
 }
 
 void Stream::setPreserveAlpha(bool preserves) {
-  edit("preserveAlpha", [&](Movie& movie) { movie.preserveAlpha = preserves; });
+  store<Movie>("preserveAlpha", &Movie::preserveAlpha, preserves);
 }
 
 bool Stream::supportsAlphaQuality() const {
@@ -244,7 +244,7 @@ bool Stream::supportsAlphaQuality() const {
 }
 
 double Stream::alphaQuality() const {
-  return read(0.0, [](const Movie& movie) { return movie.alphaQuality; });
+  return stored(&Movie::alphaQuality, 0.0);
 }
 
 void Stream::setAlphaQuality(double quality) {
@@ -288,7 +288,7 @@ void Stream::setVideoBitRateKbps(int64_t kbps) {
 }
 
 BitRatePurpose Stream::bitRatePurpose() const {
-  return read({}, [](const Movie& movie) { return movie.bitRatePurpose; });
+  return stored<Movie>(&Movie::bitRatePurpose);
 }
 
 void Stream::setBitRatePurpose(BitRatePurpose purpose) {
