@@ -3,6 +3,8 @@
 #include <tramoui/encoder_settings/encoder_settings.h>
 #include <tramoui/encoder_settings/video_media_encoder_settings.h>
 #include <tramoui/engine/tramo/encoders/encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
+#include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 #include <tramoui/engine/ustrel/look_up_table.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_batch.h>
@@ -62,16 +64,16 @@ TEST(ColorSpace, ClippingOfAnHDRSourceIsToldOncePerTargetThatClips) {
                            .video = "-c:v prores_ks -profile:v 0 -color_primaries bt2020 "
                                     "-color_trc smpte2084 -colorspace bt2020nc"}));
   batch->addJob(job);
-  const std::tuple<int32_t, const char*, bool> targets[] = {
-      {0, "apch", false},  // QuickTime with ProRes keeps PQ
-      {0, "avc1", true},   // H.264 in QuickTime resolves to Rec. 709
-      {6, nullptr, true},  // MPEG-2 offers no wide gamut at all
+  using QuickTime = tramo::CQTEncoderSettings;
+  const std::tuple<KREncoderSettings::EngineRef, const char*, bool> targets[] = {
+      {ustrel::makeRef<QuickTime>(), "apch", false},  // QuickTime with ProRes keeps PQ
+      {ustrel::makeRef<QuickTime>(), "avc1", true},   // H.264 in QuickTime resolves to Rec. 709
+      {ustrel::makeRef<tramo::CM2VEncoderSettings>(), nullptr, true},  // no wide gamut at all
   };
   std::vector<std::shared_ptr<TramoJobTarget>> clipping;
-  for (const auto& [format, codec, clips] : targets) {
+  for (const auto& [engine, codec, clips] : targets) {
     const auto setting = Setting::init();
-    setting->setEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
-        tramo::CEncoderSettings::GetNthEncoder(format)));
+    setting->setEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(engine));
     if (codec) setting->encoderSettings()->videoMediaEncoderSettings()->setCodec4cc(codec);
     job->addTarget(TramoJobTarget::initWithSetting(setting));
     if (clips) clipping.push_back(job->targets().back());

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <set>
 
+#include <tramoui/engine/tramo/encoders/formats/plugin.h>
+
 #include "video_support.h"
 
 namespace tramoui::test {
@@ -148,12 +150,10 @@ void checkProperty(int32_t format, Level level, std::string_view key) {
 
 TEST(EveryFormat, EachWritablePropertyIsAnnouncedAndStored) {
   const CapturedLog log;
-  std::set<std::string_view> classes;
   for (int32_t format = 0; format < tramo::CEncoderSettings::CountEncoders(); ++format) {
     const auto setting = settingOfFormat(format);
     // The placeholder has nothing to store.
     if (setting->isPlaceholder()) continue;
-    classes.insert(setting->encoderSettings()->className());
     for (const Level level : {Level::Container, Level::Video, Level::Audio}) {
       const ObjectRef object = objectAt(level, *setting);
       if (!object) continue;
@@ -164,8 +164,32 @@ TEST(EveryFormat, EachWritablePropertyIsAnnouncedAndStored) {
       }
     }
   }
-  EXPECT_EQ(classes.size(), 18u) << "the seventeen format classes, and their base for a file copy";
   EXPECT_THAT(log.text(), Not(HasSubstr("exception caught")));
+}
+
+// A format that the user can inspect has a wrapper of its own, which no other format shares; the
+// others take after the source or have nothing to choose, and the base serves them.
+TEST(EveryFormat, EachInspectableFormatHasAWrapperOfItsOwn) {
+  std::map<std::string_view, std::string> formatOfClass;
+  for (int32_t format = 0; format < tramo::CEncoderSettings::CountEncoders(); ++format) {
+    const auto engine = tramo::CEncoderSettings::GetNthEncoder(format);
+    const auto container = KREncoderSettings::encoderSettingsWithEncoderSettingsRef(engine);
+    const std::string name(engine->formatName());
+    SCOPED_TRACE(name);
+    // Plug-ins name their own formats, and share one class.
+    const bool isPlugin = static_cast<bool>(engine.as<tramo::CPluginEncoderSettings>());
+    EXPECT_EQ(container->encoderSettingsRef(), engine);
+    if (!isPlugin) {
+      EXPECT_EQ(&container->objectClass(), &KREncoderSettingsClassFromFormatName(name));
+    }
+    if (!engine->isInspectable()) {
+      EXPECT_EQ(&container->objectClass(), &KREncoderSettings::classInfo());
+      continue;
+    }
+    EXPECT_NE(&container->objectClass(), &KREncoderSettings::classInfo());
+    const auto [first, isNew] = formatOfClass.emplace(container->className(), name);
+    EXPECT_TRUE(isNew || isPlugin) << "shared with " << first->second;
+  }
 }
 
 TEST(EveryFormat, TheDefaultsSuitAnyCommonSource) {

@@ -1,4 +1,5 @@
 #include <tramoui/encoder_settings/formats/quicktime.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg2.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 #include <tramoui/engine/ustrel/media/media_facts.h>
 #include <tramoui/jobs/job.h>
@@ -128,7 +129,7 @@ TEST(VideoStreamTurned, TheRatioAndSizeThatFollowTheTurnAreAnnounced) {
   const auto setting = Setting::init();
   // MPEG-2 resolves a wide source to anamorphic pixels, and an upright one to 4:3 pixels.
   setting->setEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(
-      tramo::CEncoderSettings::GetNthEncoder(6)));
+      ustrel::makeRef<tramo::CM2VEncoderSettings>()));
   job->addTarget(TramoJobTarget::initWithSetting(setting));
   const auto video =
       job->targets().front()->setting()->encoderSettings()->videoMediaEncoderSettings();
