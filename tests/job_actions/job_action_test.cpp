@@ -1,3 +1,4 @@
+#include <tramoui/engine/ustrel/field_table.h>
 #include <tramoui/job_actions/disc_action.h>
 #include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/job_actions/site_actions.h>
@@ -94,6 +95,36 @@ TEST(JobActionBatch, EveryKindSurvivesXMLArchivesAndCopiesAsItsOwnClass) {
     action->setValueForKey({}, "implicitTargetOutputURL");
     EXPECT_FALSE(action->implicitTargetOutputURL());
   }
+}
+
+// Each kind in the engine's table is made as the class of its kind, and one with fields beyond
+// those that every kind has gets a class of its own, which no other kind shares.
+template <class Base>
+void expectAClassForEachKind(std::span<const std::string_view> kinds,
+                             const ustrel::CFieldTable& everyKindHas, const auto& withType,
+                             const auto& engineOf, const auto& classFromKind) {
+  std::map<std::string_view, std::string_view> kindOfClass;
+  for (const std::string_view kind : kinds) {
+    SCOPED_TRACE(kind);
+    const std::shared_ptr<Base> action = withType(kind);
+    EXPECT_EQ(action->actionType(), kind);
+    EXPECT_EQ(&action->objectClass(), &classFromKind(kind));
+    const size_t fields = (*action.*engineOf)()->fieldTable().description().fields.size();
+    if (fields == everyKindHas.description().fields.size()) continue;
+    EXPECT_NE(&action->objectClass(), &Base::classInfo());
+    const auto [first, isNew] = kindOfClass.emplace(action->className(), kind);
+    EXPECT_TRUE(isNew) << "shared with " << first->second;
+  }
+}
+
+TEST(ActionKinds, EachKindThatAddsFieldsHasAClassOfItsOwn) {
+  expectAClassForEachKind<JobAction>(dulvar::IJobAction::Kinds(), dulvar::IJobAction::fields(),
+                                     &JobAction::jobActionWithType, &JobAction::jobActionRef,
+                                     &JobActionClassFromKind);
+  expectAClassForEachKind<JobActionBatch>(
+      dulvar::IJobActionBatch::Kinds(), dulvar::IJobActionBatch::fields(),
+      &JobActionBatch::jobActionBatchWithType, &JobActionBatch::jobActionBatchRef,
+      &JobActionBatchClassFromKind);
 }
 
 TEST(JobAction, WrappersOfOneEngineActionShareIt) {

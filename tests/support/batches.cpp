@@ -3,11 +3,7 @@
 #include <tramoui/engine/tramo/core_settings.h>
 #include <tramoui/engine/tramo/encoders/formats/audio_file.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime.h>
-#include <tramoui/job_actions/disc_action.h>
-#include <tramoui/job_actions/simple_actions.h>
-#include <tramoui/job_actions/site_actions.h>
-#include <tramoui/job_actions/sonvex_action.h>
-#include <tramoui/job_actions/youtube_action.h>
+#include <tramoui/job_actions/job_action.h>
 
 namespace tramoui::test {
 namespace {
@@ -46,11 +42,11 @@ TramoJobBatch::Ref batchOf(const TramoJob::List& jobs) {
 }
 
 std::vector<std::shared_ptr<JobAction>> jobActionsOfEveryKind() {
-  return {BlurayJobAction::init(),      ChainlyJobAction::init(), CNNiReportJobAction::init(),
-          DVDJobAction::init(),         eMailJobAction::init(),   FacebookJobAction::init(),
-          JobAction::MuxingJobAction(), OpenJobAction::init(),    SinaWeiboJobAction::init(),
-          SonvexJobAction::init(),      TudouJobAction::init(),   VimeoJobAction::init(),
-          VODJobAction::init(),         YoukuJobAction::init(),   YouTubeJobAction::init()};
+  std::vector<std::shared_ptr<JobAction>> actions;
+  for (const std::string_view kind : dulvar::IJobAction::Kinds()) {
+    actions.push_back(JobAction::jobActionWithType(kind));
+  }
+  return actions;
 }
 
 std::shared_ptr<KRVideoMediaEncoderSettings> videoOf(const TramoJob& job, size_t target) {

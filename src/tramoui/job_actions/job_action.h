@@ -10,6 +10,7 @@
 #define TRAMO_JOB_ACTION_OF_KIND(Name, Engine)                              \
   TRAMO_JOB_ACTION(Name)                                                    \
  public:                                                                    \
+  using EngineKind = Engine;                                                \
   static std::shared_ptr<Name> init() {                                     \
     return initWithJobActionRef(::dulvar::IJobAction::New(Engine::Kind())); \
   }                                                                         \

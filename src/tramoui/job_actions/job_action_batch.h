@@ -10,6 +10,7 @@
 #define TRAMO_JOB_ACTION_BATCH_OF_KIND(Name, Engine)                                  \
   TRAMO_JOB_ACTION_BATCH(Name)                                                        \
  public:                                                                              \
+  using EngineKind = Engine;                                                          \
   static std::shared_ptr<Name> init() {                                               \
     return initWithJobActionBatchRef(::dulvar::IJobActionBatch::New(Engine::Kind())); \
   }                                                                                   \

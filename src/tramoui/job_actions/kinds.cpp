@@ -20,28 +20,34 @@ struct Kind {
   Processing processing = Processing::Full;
 };
 
+// A wrapper names its engine class, and so its kind.
+template <class Wrapper>
+constexpr Kind kind(Processing processing = Processing::Full) {
+  return {Wrapper::EngineKind::Kind(), &Wrapper::classInfo, processing};
+}
+
 constexpr Kind kJobKinds[] = {
-    {dulvar::CChainlyJobAction::Kind(), &ChainlyJobAction::classInfo},
-    {dulvar::CBDJobAction::Kind(), &BlurayJobAction::classInfo},
-    {dulvar::CCNNiReportJobAction::Kind(), &CNNiReportJobAction::classInfo},
-    {dulvar::CDVDJobAction::Kind(), &DVDJobAction::classInfo},
-    {dulvar::CEmailJobAction::Kind(), &eMailJobAction::classInfo, Processing::Minimal},
-    {dulvar::CFacebookJobAction::Kind(), &FacebookJobAction::classInfo},
-    {dulvar::CSonvexJobAction::Kind(), &SonvexJobAction::classInfo, Processing::Minimal},
-    {dulvar::COpenJobAction::Kind(), &OpenJobAction::classInfo, Processing::Minimal},
-    {dulvar::CVimeoJobAction::Kind(), &VimeoJobAction::classInfo},
-    {dulvar::CVODJobAction::Kind(), &VODJobAction::classInfo},
-    {dulvar::CYouTubeJobAction::Kind(), &YouTubeJobAction::classInfo},
-    {dulvar::CSinaWeiboJobAction::Kind(), &SinaWeiboJobAction::classInfo},
-    {dulvar::CYoukuJobAction::Kind(), &YoukuJobAction::classInfo},
-    {dulvar::CTudouJobAction::Kind(), &TudouJobAction::classInfo},
+    kind<ChainlyJobAction>(),
+    kind<BlurayJobAction>(),
+    kind<CNNiReportJobAction>(),
+    kind<DVDJobAction>(),
+    kind<eMailJobAction>(Processing::Minimal),
+    kind<FacebookJobAction>(),
+    kind<SonvexJobAction>(Processing::Minimal),
+    kind<OpenJobAction>(Processing::Minimal),
+    kind<VimeoJobAction>(),
+    kind<VODJobAction>(),
+    kind<YouTubeJobAction>(),
+    kind<SinaWeiboJobAction>(),
+    kind<YoukuJobAction>(),
+    kind<TudouJobAction>(),
 };
 
 constexpr Kind kBatchKinds[] = {
-    {dulvar::CChainlyJobActionBatch::Kind(), &ChainlyJobActionBatch::classInfo},
-    {dulvar::CIMFPackageAction::Kind(), &IMFPackageAction::classInfo},
-    {dulvar::CSonvexStorePackageAction::Kind(), &SonvexStorePackageAction::classInfo},
-    {dulvar::COpenJobActionBatch::Kind(), &OpenJobActionBatch::classInfo, Processing::Minimal},
+    kind<ChainlyJobActionBatch>(),
+    kind<IMFPackageAction>(),
+    kind<SonvexStorePackageAction>(),
+    kind<OpenJobActionBatch>(Processing::Minimal),
 };
 
 template <class Base>

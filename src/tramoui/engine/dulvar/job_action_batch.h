@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <tramoui/engine/dulvar/action.h>
 
 namespace dulvar {
@@ -11,6 +13,8 @@ class IJobActionBatch : public CAction {
   TRAMO_XML_OBJECT(IJobActionBatch)
 
  public:
+  /// Every kind that this version has, in the order of its table.
+  static std::span<const std::string_view> Kinds();
   // Each answers an empty handle for a kind that this version does not have. Bad XML throws.
   static CSharedObjectRef<IJobActionBatch> New(std::string_view kind);
   static CSharedObjectRef<IJobActionBatch> NewFromXML(const ustrel::XMLElement& element);

@@ -8,11 +8,23 @@ namespace dulvar {
 namespace {
 
 template <class Interface, class... Actions>
-CSharedObjectRef<Interface> newOfKind(std::string_view kind) {
-  CSharedObjectRef<Interface> action;
-  ((kind == Actions::Kind() && (action = ustrel::makeRef<Actions>())) || ...);
-  return action;
-}
+struct KindTable {
+  static CSharedObjectRef<Interface> make(std::string_view kind) {
+    CSharedObjectRef<Interface> action;
+    ((kind == Actions::Kind() && (action = ustrel::makeRef<Actions>())) || ...);
+    return action;
+  }
+
+  static constexpr std::string_view kNames[] = {Actions::Kind()...};
+};
+
+using JobKinds = KindTable<IJobAction, CBDJobAction, CChainlyJobAction, CCNNiReportJobAction,
+                           CDVDJobAction, CEmailJobAction, CFacebookJobAction, CMuxingJobAction,
+                           COpenJobAction, CSinaWeiboJobAction, CSonvexJobAction, CTudouJobAction,
+                           CVimeoJobAction, CVODJobAction, CYoukuJobAction, CYouTubeJobAction>;
+
+using BatchKinds = KindTable<IJobActionBatch, CChainlyJobActionBatch, CIMFPackageAction,
+                             CSonvexStorePackageAction, COpenJobActionBatch>;
 
 template <class Interface>
 CSharedObjectRef<Interface> filled(CSharedObjectRef<Interface> action,
@@ -21,28 +33,28 @@ CSharedObjectRef<Interface> filled(CSharedObjectRef<Interface> action,
   return action;
 }
 
-CSharedObjectRef<IJobAction> newJobAction(std::string_view kind) {
-  return newOfKind<IJobAction, CBDJobAction, CChainlyJobAction, CCNNiReportJobAction, CDVDJobAction,
-                   CEmailJobAction, CFacebookJobAction, CMuxingJobAction, COpenJobAction,
-                   CSinaWeiboJobAction, CSonvexJobAction, CTudouJobAction, CVimeoJobAction,
-                   CVODJobAction, CYoukuJobAction, CYouTubeJobAction>(kind);
-}
-
 }  // namespace
 
+std::span<const std::string_view> IJobAction::Kinds() {
+  return JobKinds::kNames;
+}
+
+std::span<const std::string_view> IJobActionBatch::Kinds() {
+  return BatchKinds::kNames;
+}
+
 CSharedObjectRef<IJobAction> IJobAction::New(std::string_view kind) {
-  auto action = newJobAction(kind);
+  auto action = JobKinds::make(kind);
   if (action) action->takeDefaults();
   return action;
 }
 
 CSharedObjectRef<IJobActionBatch> IJobActionBatch::New(std::string_view kind) {
-  return newOfKind<IJobActionBatch, CChainlyJobActionBatch, CIMFPackageAction,
-                   CSonvexStorePackageAction, COpenJobActionBatch>(kind);
+  return BatchKinds::make(kind);
 }
 
 CSharedObjectRef<IJobAction> IJobAction::NewFromXML(const ustrel::XMLElement& element) {
-  return filled(newJobAction(kindOf(element)), element);
+  return filled(JobKinds::make(kindOf(element)), element);
 }
 
 CSharedObjectRef<IJobActionBatch> IJobActionBatch::NewFromXML(const ustrel::XMLElement& element) {
