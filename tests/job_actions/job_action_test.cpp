@@ -127,6 +127,28 @@ TEST(ActionKinds, EachKindThatAddsFieldsHasAClassOfItsOwn) {
       &JobActionBatchClassFromKind);
 }
 
+// The host edits what the batch follows: each key is one that can be read and set by key.
+TEST(ActionKinds, EveryKeyThatTheHostEditsIsAWritableProperty) {
+  // The production's, which can be observed on the action but not read there.
+  const std::string_view kNotRead = "destinationFrameRate";
+  std::vector<std::shared_ptr<ActionWrapper>> actions;
+  for (const std::string_view kind : dulvar::IJobAction::Kinds()) {
+    actions.push_back(JobAction::jobActionWithType(kind));
+  }
+  for (const std::string_view kind : dulvar::IJobActionBatch::Kinds()) {
+    actions.push_back(JobActionBatch::jobActionBatchWithType(kind));
+  }
+  for (const auto& action : actions) {
+    for (const std::string& key : action->mutableProperties()) {
+      SCOPED_TRACE(std::string(action->className()) + "." + key);
+      if (key == kNotRead) continue;
+      const Class::Key* found = action->objectClass().findKey(key);
+      ASSERT_TRUE(found);
+      EXPECT_TRUE(found->property.get && found->property.set);
+    }
+  }
+}
+
 TEST(JobAction, WrappersOfOneEngineActionShareIt) {
   const auto email = eMailJobAction::init();
   email->jobActionRef()->options = 0b101;

@@ -41,17 +41,13 @@ const Class& IMFPackageAction::classInfo() {
           .property("estimatedSize", &Self::estimatedSize, &Self::setEstimatedSize)
           .property("outputs", &Self::outputs, &Self::setOutputs)
           .property("supportedCPLContentKinds", &Self::supportedCPLContentKinds)
-          .property("localizedNoneContentKind", &Self::localizedNoneContentKind);
+          .property("localizedNoneContentKind", &Self::localizedNoneContentKind)
+          // The production's "destinationFrameRate" can be observed here, but not read.
+          .mutableKeys({"filename", "contentOriginator", "contentTitle", "contentKind",
+                        "allowSegmentation", "mainJobSourceInFrame", "mainJobSourceOutFrame",
+                        "mainJobSourceFrameRate", "mainJobTranscodeFrameRate",
+                        "destinationFrameRate", "cPLHasTimeCode"});
   return info;
-}
-
-// "destinationFrameRate" is a property of the production: it can be observed here, but not read.
-Strings IMFPackageAction::mutableProperties() const {
-  return appending(
-      JobActionBatch::mutableProperties(),
-      {"filename", "contentOriginator", "contentTitle", "contentKind", "allowSegmentation",
-       "mainJobSourceInFrame", "mainJobSourceOutFrame", "mainJobSourceFrameRate",
-       "mainJobTranscodeFrameRate", "destinationFrameRate", "cPLHasTimeCode"});
 }
 
 const Strings& IMFPackageAction::supportedCPLContentKinds() const {
@@ -195,13 +191,10 @@ const Class& SonvexStorePackageAction::classInfo() {
                                 .property("posterImage", &Self::posterImage, &Self::setPosterImage)
                                 .property("shortnames", &Self::shortnames, &Self::setShortnames)
                                 .property("vendorIDs", &Self::vendorIDs, &Self::setVendorIDs)
-                                .property("titles", &Self::titles, &Self::setTitles);
+                                .property("titles", &Self::titles, &Self::setTitles)
+                                .mutableKeys({"shortname", "vendorID", "title", "packageType",
+                                              "createSDRFromDVMetadata"});
   return info;
-}
-
-Strings SonvexStorePackageAction::mutableProperties() const {
-  return appending(JobActionBatch::mutableProperties(),
-                   {"shortname", "vendorID", "title", "packageType", "createSDRFromDVMetadata"});
 }
 
 int64_t SonvexStorePackageAction::packageType() const {

@@ -15,7 +15,6 @@ class IMFPackageAction : public JobActionBatch {
   /// Nothing stands for 0.
   using Frame = std::optional<int32_t>;
 
-  Strings mutableProperties() const override;
   void setNilValueForKey(std::string_view key) override { reassignValueForKey(key); }
 
   Text filename() const;
@@ -63,7 +62,6 @@ class SonvexStorePackageAction : public JobActionBatch {
  public:
   using Text = std::optional<std::string>;
 
-  Strings mutableProperties() const override;
   bool makesStorePackage() const override { return true; }
 
   int64_t packageType() const;

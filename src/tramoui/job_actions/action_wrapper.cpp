@@ -115,9 +115,4 @@ void ActionWrapper::validateUsernamePasswordIfNeeded(const std::shared_ptr<Windo
   if (completion) completion(false, {});
 }
 
-Strings ActionWrapper::appending(Strings keys, std::initializer_list<const char*> more) {
-  keys.insert(keys.end(), more.begin(), more.end());
-  return keys;
-}
-
 }  // namespace tramoui

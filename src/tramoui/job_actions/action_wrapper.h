@@ -41,8 +41,8 @@ class ActionWrapper : public EngineWrapper,
   std::optional<std::string> name() const;
   /// The engine's kind.
   std::optional<std::string> actionType() const;
-  /// The keys that the host edits: those of the superclass first.
-  virtual Strings mutableProperties() const { return {}; }
+  /// The keys that the host edits, as the class table lists them: those of the superclass first.
+  virtual Strings mutableProperties() const { return keysOf(objectClass().mutableKeys()); }
 
   /// As it is stored: without passwords.
   std::optional<std::string> xmlData() const;
@@ -84,8 +84,9 @@ class ActionWrapper : public EngineWrapper,
   /// Takes what the wrapper keeps of the engine action's state, after that was read from XML.
   virtual void takeEngineState() {}
 
-  /// `keys` and then `more`, for `mutableProperties`.
-  static Strings appending(Strings keys, std::initializer_list<const char*> more);
+  static Strings keysOf(const std::vector<std::string_view>& keys) {
+    return {keys.begin(), keys.end()};
+  }
 
  private:
   virtual std::string_view archiveKey() const = 0;

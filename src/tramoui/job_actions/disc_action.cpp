@@ -105,7 +105,11 @@ const Class& Action::classInfo() {
                       {"backgroundVideoURL"})
           .affectedBy({"backgroundAudioFileName", "backgroundAudioFilePath"},
                       {"backgroundAudioURL"})
-          .affectedBy("previewImage", {"discTemplateName", "backgroundVideoURL"});
+          .affectedBy("previewImage", {"discTemplateName", "backgroundVideoURL"})
+          .mutableKeys({"discTitle", "volumeName", "layers", "buildType", "discAction",
+                        "generateSubtitles", "includeLoopMovie", "discTemplateName", "logoURL",
+                        "titleURL", "backgroundVideoURL", "backgroundAudioURL", "outputDevice",
+                        "discImageURL"});
   return info;
 }
 
@@ -139,10 +143,7 @@ void Action::takeEngineState() {
 }
 
 Strings Action::discProperties() {
-  return {
-      "discTitle",          "volumeName",         "layers",           "buildType",   "discAction",
-      "generateSubtitles",  "includeLoopMovie",   "discTemplateName", "logoURL",     "titleURL",
-      "backgroundVideoURL", "backgroundAudioURL", "outputDevice",     "discImageURL"};
+  return keysOf(classInfo().mutableKeys());
 }
 
 dulvar::DiscFormat Action::discFormat() const {

@@ -24,7 +24,6 @@ class CreateDiscJobAction : public JobAction {
 
   /// The `mutableProperties` of every disc action.
   static Strings discProperties();
-  Strings mutableProperties() const override { return discProperties(); }
 
   // The disc.
 

@@ -13,7 +13,8 @@ const Class& JobActionBatch::classInfo() {
                     &Self::setImplicitTargetOutput)
           .property("implicitTargetOutputURL", &Self::implicitTargetOutputURL,
                     &Self::setImplicitTargetOutputURL)
-          .property("isMinimalProcessingAction", &Self::isMinimalProcessingAction);
+          .property("isMinimalProcessingAction", &Self::isMinimalProcessingAction)
+          .mutableKeys({"implicitTargetOutput", "implicitTargetOutputURL"});
   return info;
 }
 
@@ -43,10 +44,6 @@ ActionWrapper::ActionRef JobActionBatch::engineFromXML(std::string_view xml) con
 
 const Class& JobActionBatch::classOfKind() const {
   return JobActionBatchClassFromKind(actionType());
-}
-
-Strings JobActionBatch::mutableProperties() const {
-  return {"implicitTargetOutput", "implicitTargetOutputURL"};
 }
 
 bool JobActionBatch::isImplicitTargetOutput() const {

@@ -49,7 +49,6 @@ class JobActionBatch : public ActionWrapper {
   static bool isActionTypeAvailable(std::string_view kind);
 
   EngineRef jobActionBatchRef() const { return engineRef<dulvar::IJobActionBatch>(); }
-  Strings mutableProperties() const override;
 
   /// Whether the action decides the output folder of every target.
   bool isImplicitTargetOutput() const;

@@ -16,12 +16,9 @@ const Class& eMailJobAction::classInfo() {
                                 .property("sendTo", &Self::sendTo, &Self::setSendTo)
                                 .property("sendFrom", &Self::sendFrom, &Self::setSendFrom)
                                 .property("subject", &Self::subject, &Self::setSubject)
-                                .property("content", &Self::content, &Self::setContent);
+                                .property("content", &Self::content, &Self::setContent)
+                                .mutableKeys({"sendTo", "sendFrom", "subject", "content"});
   return info;
-}
-
-Strings eMailJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(), {"sendTo", "sendFrom", "subject", "content"});
 }
 
 Text eMailJobAction::sendTo() const {
@@ -62,13 +59,9 @@ const Class& VODJobAction::classInfo() {
           .property("outputFormat", &Self::outputFormat, &Self::setOutputFormat)
           .property("outputURL", &Self::outputURL, &Self::setOutputURL)
           .property("targetDuration", &Self::targetDuration, &Self::setTargetDuration)
-          .property("includesReadMe", &Self::includesReadMe, &Self::setIncludesReadMe);
+          .property("includesReadMe", &Self::includesReadMe, &Self::setIncludesReadMe)
+          .mutableKeys({"outputFormat", "outputURL", "targetDuration", "includesReadMe"});
   return info;
-}
-
-Strings VODJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(),
-                   {"outputFormat", "outputURL", "targetDuration", "includesReadMe"});
 }
 
 VODJobAction::OutputFormat VODJobAction::outputFormat() const {
@@ -109,16 +102,13 @@ const Class& OpenJobAction::classInfo() {
           .property("applicationName", &Self::applicationName, &Self::setApplicationName)
           .property("bundleIdentifier", &Self::bundleIdentifier, &Self::setBundleIdentifier)
           .property("defaultApplicationName", &Self::defaultApplicationName)
-          .property("usesDefaultApplication", &Self::usesDefaultApplication);
+          .property("usesDefaultApplication", &Self::usesDefaultApplication)
+          .mutableKeys({"applicationName", "bundleIdentifier"});
   return info;
 }
 
 Text OpenJobAction::defaultApplicationNameForFilenameExtensions(const Strings& extensions) {
   return guarded(classInfo(), {}, [&] { return Open::defaultApplicationNameFor(extensions); });
-}
-
-Strings OpenJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(), {"applicationName", "bundleIdentifier"});
 }
 
 Text OpenJobAction::applicationName() const {
@@ -152,12 +142,9 @@ void OpenJobAction::useDefaultApplication() {
 const Class& ChainlyJobAction::classInfo() {
   static const Class info = describe<Self, JobAction>("ChainlyJobAction")
                                 .property("workflowURL", &Self::workflowURL, &Self::setWorkflowURL)
-                                .property("isWorkflow", &Self::isWorkflow);
+                                .property("isWorkflow", &Self::isWorkflow)
+                                .mutableKeys({"workflowURL"});
   return info;
-}
-
-Strings ChainlyJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(), {"workflowURL"});
 }
 
 std::optional<URL> ChainlyJobAction::workflowURL() const {
@@ -180,12 +167,9 @@ const Class& OpenJobActionBatch::classInfo() {
 
 const Class& ChainlyJobActionBatch::classInfo() {
   static const Class info = describe<Self, JobActionBatch>("ChainlyJobActionBatch")
-                                .property("workflowURL", &Self::workflowURL, &Self::setWorkflowURL);
+                                .property("workflowURL", &Self::workflowURL, &Self::setWorkflowURL)
+                                .mutableKeys({"workflowURL"});
   return info;
-}
-
-Strings ChainlyJobActionBatch::mutableProperties() const {
-  return appending(JobActionBatch::mutableProperties(), {"workflowURL"});
 }
 
 std::optional<URL> ChainlyJobActionBatch::workflowURL() const {

@@ -12,8 +12,6 @@ class eMailJobAction : public JobAction {
   TRAMO_JOB_ACTION_OF_KIND(eMailJobAction, dulvar::CEmailJobAction)
 
  public:
-  Strings mutableProperties() const override;
-
   Text sendTo() const;
   void setSendTo(const Text& addresses);
   Text sendFrom() const;
@@ -34,7 +32,6 @@ class VODJobAction : public JobAction {
  public:
   using OutputFormat = dulvar::CVODJobAction::OutputFormat;
 
-  Strings mutableProperties() const override;
   bool jobActionPrefersSizePrunedSettings() const override { return true; }
 
   OutputFormat outputFormat() const;
@@ -59,8 +56,6 @@ class OpenJobAction : public JobAction {
  public:
   static Text defaultApplicationNameForFilenameExtensions(const Strings& extensions);
 
-  Strings mutableProperties() const override;
-
   Text applicationName() const;
   void setApplicationName(const Text& name);
   Text bundleIdentifier() const;
@@ -80,8 +75,6 @@ class ChainlyJobAction : public JobAction {
   TRAMO_JOB_ACTION_OF_KIND(ChainlyJobAction, dulvar::CChainlyJobAction)
 
  public:
-  Strings mutableProperties() const override;
-
   std::optional<URL> workflowURL() const;
   void setWorkflowURL(const std::optional<URL>& url);
   bool isWorkflow() const;
@@ -103,8 +96,6 @@ class ChainlyJobActionBatch : public JobActionBatch {
   TRAMO_JOB_ACTION_BATCH_OF_KIND(ChainlyJobActionBatch, dulvar::CChainlyJobActionBatch)
 
  public:
-  Strings mutableProperties() const override;
-
   std::optional<URL> workflowURL() const;
   void setWorkflowURL(const std::optional<URL>& url);
 

@@ -61,23 +61,17 @@ const Class& VimeoJobAction::classInfo() {
       withPrivacyList(describe<Self, TaggedJobAction>("VimeoJobAction"))
           .property("isPrivate", &Self::isPrivate)
           .property("privacyPassword", &Self::privacyPassword, &Self::setPrivacyPassword)
-          .affectedBy("isPrivate", {"privacy"});
+          .affectedBy("isPrivate", {"privacy"})
+          .mutableKeys({"username", "password", "title", "description", "privacy",
+                        "privacyPassword", "tags"});
   return info;
-}
-
-Strings VimeoJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(), {"username", "password", "title", "description",
-                                                    "privacy", "privacyPassword", "tags"});
 }
 
 const Class& CNNiReportJobAction::classInfo() {
-  static const Class info = describe<Self, TaggedJobAction>("CNNiReportJobAction");
+  static const Class info =
+      describe<Self, TaggedJobAction>("CNNiReportJobAction")
+          .mutableKeys({"username", "password", "title", "description", "tags"});
   return info;
-}
-
-Strings CNNiReportJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(),
-                   {"username", "password", "title", "description", "tags"});
 }
 
 const Class& SinaWeiboJobAction::classInfo() {
@@ -130,14 +124,10 @@ const Class& YoukuJobAction::classInfo() {
           .property("category", &Self::category, &Self::setCategory)
           .property("copyright", &Self::copyright, &Self::setCopyright)
           .property("privacyDictionary", &Self::privacyDictionary, &Self::setPrivacyDictionary)
-          .affectedBy({"privacyDictionary", "isPasswordBasedPrivacy"}, {"privacy"});
+          .affectedBy({"privacyDictionary", "isPasswordBasedPrivacy"}, {"privacy"})
+          .mutableKeys({"username", "password", "title", "description", "category", "keywords",
+                        "privacy", "privacyPassword", "copyright"});
   return info;
-}
-
-Strings YoukuJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(),
-                   {"username", "password", "title", "description", "category", "keywords",
-                    "privacy", "privacyPassword", "copyright"});
 }
 
 YoukuJobAction::Category YoukuJobAction::category() const {
@@ -170,14 +160,10 @@ const Class& TudouJobAction::classInfo() {
           .property("privacy", &Self::privacy, &Self::setPrivacy)
           .affectedBy("categoryDictionary", {"category", "categoryList"})
           .affectedBy("category", {"categoryValue"})
-          .affectedBy("categoryValue", {"category"});
+          .affectedBy("categoryValue", {"category"})
+          .mutableKeys({"username", "password", "title", "description", "category", "keywords",
+                        "privacy", "privacyPassword"});
   return info;
-}
-
-Strings TudouJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(),
-                   {"username", "password", "title", "description", "category", "keywords",
-                    "privacy", "privacyPassword"});
 }
 
 Value TudouJobAction::categoryList() {

@@ -45,7 +45,6 @@ class VimeoJobAction : public TaggedJobAction, public JACaptionFiles {
   TRAMO_JOB_ACTION_OF_KIND(VimeoJobAction, dulvar::CVimeoJobAction)
 
  public:
-  Strings mutableProperties() const override;
   std::shared_ptr<Setting> captionsSettingForPurpose(tramo::CaptionSetPurpose purpose,
                                                      const Text& locale) const override {
     return captionsSetting(purpose, locale);
@@ -70,8 +69,6 @@ class CNNiReportJobAction : public TaggedJobAction {
   TRAMO_JOB_ACTION_OF_KIND(CNNiReportJobAction, dulvar::CCNNiReportJobAction)
 
  public:
-  Strings mutableProperties() const override;
-
  protected:
   CNNiReportJobAction() : TaggedJobAction(dulvar::CCNNiReportJobAction::Kind()) {}
 };
@@ -113,8 +110,6 @@ class YoukuJobAction : public KeywordJobAction, public DefaultAccount<dulvar::CY
   using Category = dulvar::CYoukuJobAction::Category;
   using Copyright = dulvar::CYoukuJobAction::Copyright;
 
-  Strings mutableProperties() const override;
-
   Category category() const;
   void setCategory(Category category);
   Copyright copyright() const;
@@ -140,8 +135,6 @@ class TudouJobAction : public KeywordJobAction, public DefaultAccount<dulvar::CT
 
  public:
   using Privacy = dulvar::CTudouJobAction::PrivacyLevel;
-
-  Strings mutableProperties() const override;
 
   /// One list for all actions. The action that first asked for it announces a newer one.
   Value categoryList();

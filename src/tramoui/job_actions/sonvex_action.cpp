@@ -58,7 +58,8 @@ const Class& SonvexJobAction::classInfo() {
           .property("playlist", &Self::playlist, &Self::setPlaylist)
           .property("playlistName", &Self::playlistName, &Self::setPlaylistName)
           .affectedBy("title", {"jobCount"})
-          .affectedBy("playlist", {"playlistName", "playlists"});
+          .affectedBy("playlist", {"playlistName", "playlists"})
+          .mutableKeys({"title", "playlist"});
   return info;
 }
 
@@ -79,10 +80,6 @@ SonvexPlaylist::Ref SonvexJobAction::masterPlaylist() {
 
 SonvexPlaylist::Ref SonvexJobAction::playlistWithName(std::string_view name) {
   return firstPlaylist([&](const auto& playlist) { return playlist->name() == name; });
-}
-
-Strings SonvexJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(), {"title", "playlist"});
 }
 
 Text SonvexJobAction::title() const {

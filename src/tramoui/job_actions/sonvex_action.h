@@ -57,8 +57,6 @@ class SonvexJobAction : public JobAction {
   static SonvexPlaylist::Ref masterPlaylist();
   static SonvexPlaylist::Ref playlistWithName(std::string_view name);
 
-  Strings mutableProperties() const override;
-
   /// For several jobs, a text that says that each gets its own.
   Text title() const override;
   void setTitle(const Text& title) override;

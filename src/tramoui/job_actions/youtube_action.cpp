@@ -24,13 +24,9 @@ const Class& YouTubeJobAction::classInfo() {
           .property("signedIn", &Self::signedIn)
           .validator("keywords", &Self::validateKeywords)
           .affectedBy("isPersonal", {"privacy"})
-          .affectedBy("privacy", {"isPersonal"});
+          .affectedBy("privacy", {"isPersonal"})
+          .mutableKeys({"username", "title", "description", "category", "privacy", "keywords"});
   return info;
-}
-
-Strings YouTubeJobAction::mutableProperties() const {
-  return appending(JobAction::mutableProperties(),
-                   {"username", "title", "description", "category", "privacy", "keywords"});
 }
 
 Text YouTubeJobAction::categoryKey() const {

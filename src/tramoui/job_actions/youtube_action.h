@@ -28,7 +28,6 @@ class YouTubeJobAction : public AccountJobAction,
   TRAMO_JOB_ACTION_OF_KIND(YouTubeJobAction, dulvar::CYouTubeJobAction)
 
  public:
-  Strings mutableProperties() const override;
   std::shared_ptr<Setting> captionsSettingForPurpose(tramo::CaptionSetPurpose purpose,
                                                      const Text& locale) const override {
     return captionsSetting(purpose, locale);

@@ -53,7 +53,10 @@ struct Class::Table {
     if (superclass) {
       declaredProperties = superclass->table_->declaredProperties;
       declaredDependencies = superclass->table_->declaredDependencies;
+      mutableKeys = superclass->table_->mutableKeys;
     }
+    mutableKeys.insert(mutableKeys.end(), description.mutableKeys_.begin(),
+                       description.mutableKeys_.end());
     for (const Property& property : description.properties_) addProperty(property);
     for (const auto& dependency : description.dependencies_) {
       declaredDependencies.push_back(dependency);
@@ -129,6 +132,7 @@ struct Class::Table {
   ObjectRef (*construct)();
   std::vector<Property> declaredProperties;
   std::vector<ClassDescription::Dependency> declaredDependencies;
+  std::vector<std::string_view> mutableKeys;
 
   std::vector<std::unique_ptr<Key>> storage;
   std::unordered_map<std::string_view, Key*> keys;
@@ -156,6 +160,10 @@ const Class::Key* Class::findKey(std::string_view key) const {
 
 const std::vector<const Property*>& Class::properties() const {
   return table_->readable;
+}
+
+const std::vector<std::string_view>& Class::mutableKeys() const {
+  return table_->mutableKeys;
 }
 
 ObjectRef Class::constructObject() const {

@@ -74,6 +74,7 @@ class ClassDescription {
 
   Property& declare(std::string_view name);
   void depend(std::string_view key, std::vector<std::string_view> paths, bool replacesInherited);
+  void addMutableKeys(Keys keys) { mutableKeys_.insert(mutableKeys_.end(), keys); }
 
  private:
   friend class Class;
@@ -83,6 +84,7 @@ class ClassDescription {
   ObjectRef (*construct_)();
   std::vector<Property> properties_;
   std::vector<Dependency> dependencies_;
+  std::vector<std::string_view> mutableKeys_;
 };
 
 /// A class at run time: its name, its ancestry, its properties and which keys follow which.
@@ -117,6 +119,8 @@ class Class {
   const Key* findKey(std::string_view key) const;
   /// The readable properties, inherited ones included, in the order of their declaration.
   const std::vector<const Property*>& properties() const;
+  /// The keys that the host edits, those of the superclass first.
+  const std::vector<std::string_view>& mutableKeys() const;
 
   /// A constructed object that still awaits its initializer; null for an abstract class.
   template <class T = Object>
@@ -276,6 +280,13 @@ class ClassBuilder : public ClassDescription {
   /// The same list for several keys.
   ClassBuilder& affectedBy(Keys keys, Keys paths) {
     for (const std::string_view key : keys) depend(key, paths, false);
+    return *this;
+  }
+
+  /// Keys that the host edits, after those of the superclass: a list of its own, in its order,
+  /// which may name inherited keys and keys that are announced but not read here.
+  ClassBuilder& mutableKeys(Keys keys) {
+    addMutableKeys(keys);
     return *this;
   }
 
