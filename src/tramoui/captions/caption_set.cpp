@@ -132,7 +132,7 @@ KRCaptionSet::EngineRef KRCaptionSet::captionSetRef() const {
 }
 
 CaptionSetFormat KRCaptionSet::format() const {
-  return read(CaptionSetFormat::None, [](const Set& set) { return set.format; });
+  return stored(&Set::format, CaptionSetFormat::None);
 }
 
 std::shared_ptr<Image> KRCaptionSet::icon() const {
@@ -142,11 +142,11 @@ std::shared_ptr<Image> KRCaptionSet::icon() const {
 }
 
 Text KRCaptionSet::name() const {
-  return read(std::nullopt, [](const Set& set) { return set.name; });
+  return stored(&Set::name, std::nullopt);
 }
 
 void KRCaptionSet::setName(const Text& name) {
-  edit("name", [&](Set& set) { set.name = name; });
+  store("name", &Set::name, name);
 }
 
 Text KRCaptionSet::displayName() const {
@@ -165,12 +165,12 @@ std::optional<platform::URL> KRCaptionSet::URL() const {
 void KRCaptionSet::setURL(const std::optional<platform::URL>& url) {
   if (url == URL()) return;
   const auto self = retain(this);
-  edit("URL", [&](Set& set) { set.file = url.value_or(platform::URL()); });
+  store("URL", &Set::file, url.value_or(platform::URL()));
   revalidate({kFileNotFoundKey});
 }
 
 Text KRCaptionSet::languageIdentifier() const {
-  return read(std::nullopt, [](const Set& set) { return set.localeIdentifier; });
+  return stored(&Set::localeIdentifier, std::nullopt);
 }
 
 void KRCaptionSet::setLanguageIdentifier(const Text& identifier) {
@@ -180,11 +180,11 @@ void KRCaptionSet::setLanguageIdentifier(const Text& identifier) {
 }
 
 KRCaptionSetPurpose KRCaptionSet::purpose() const {
-  return read(KRCaptionSetPurpose::HearingImpaired, [](const Set& set) { return set.purpose; });
+  return stored(&Set::purpose, KRCaptionSetPurpose::HearingImpaired);
 }
 
 void KRCaptionSet::setPurpose(KRCaptionSetPurpose purpose) {
-  edit("purpose", [&](Set& set) { set.purpose = purpose; });
+  store("purpose", &Set::purpose, purpose);
 }
 
 std::string KRCaptionSet::description() const {

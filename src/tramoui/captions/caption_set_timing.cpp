@@ -80,9 +80,8 @@ void KRCaptionSet::setOffsetTimecode(const Timecode& offset) {
 }
 
 void KRCaptionSet::setCaptionSetOffset(const Timecode& offset) {
-  edit("captionSetOffset", [&](Set& set) {
-    set.offset = offset ? tramo::ProTimeCodeToCTimeCode(*offset) : CTimeCode();
-  });
+  store("captionSetOffset", &Set::offset,
+        offset ? tramo::ProTimeCodeToCTimeCode(*offset) : CTimeCode());
 }
 
 void KRCaptionSet::setCaptionOffsetDelta(MediaTime delta) {

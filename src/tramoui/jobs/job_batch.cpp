@@ -215,11 +215,11 @@ std::string TramoJobBatch::suggestedName() const {
 }
 
 Text TramoJobBatch::localizedNameKey() const {
-  return read(std::nullopt, [](const Batch& batch) { return batch.localizedNameKey; });
+  return stored(&Batch::localizedNameKey, std::nullopt);
 }
 
 void TramoJobBatch::setLocalizedNameKey(const Text& key) {
-  edit("localizedNameKey", [&](Batch& batch) { batch.localizedNameKey = key; });
+  store("localizedNameKey", &Batch::localizedNameKey, key);
 }
 
 std::string TramoJobBatch::description() const {
@@ -240,31 +240,31 @@ std::string TramoJobBatch::description() const {
 }
 
 void TramoJobBatch::setDescription(const Text& description) {
-  edit("description", [&](Batch& batch) { batch.description = description; });
+  store("description", &Batch::description, description);
 }
 
 Text TramoJobBatch::localizedDescriptionKey() const {
-  return read(std::nullopt, [](const Batch& batch) { return batch.localizedDescriptionKey; });
+  return stored(&Batch::localizedDescriptionKey, std::nullopt);
 }
 
 void TramoJobBatch::setLocalizedDescriptionKey(const Text& key) {
-  edit("localizedDescriptionKey", [&](Batch& batch) { batch.localizedDescriptionKey = key; });
+  store("localizedDescriptionKey", &Batch::localizedDescriptionKey, key);
 }
 
 Text TramoJobBatch::ownerID() const {
-  return read(std::nullopt, [](const Batch& batch) { return batch.ownerID; });
+  return stored(&Batch::ownerID, std::nullopt);
 }
 
 void TramoJobBatch::setOwnerID(const Text& identifier) {
-  edit("ownerID", [&](Batch& batch) { batch.ownerID = identifier; });
+  store("ownerID", &Batch::ownerID, identifier);
 }
 
 Text TramoJobBatch::iconFileName() const {
-  return read(std::nullopt, [](const Batch& batch) { return batch.iconFileName; });
+  return stored(&Batch::iconFileName, std::nullopt);
 }
 
 void TramoJobBatch::setIconFileName(const Text& name) {
-  edit("iconFileName", [&](Batch& batch) { batch.iconFileName = name; });
+  store("iconFileName", &Batch::iconFileName, name);
 }
 
 std::optional<Data> TramoJobBatch::icon() const {
@@ -286,46 +286,44 @@ std::optional<Date> TramoJobBatch::submissionDate() const {
 }
 
 void TramoJobBatch::setSubmissionDate(const std::optional<Date>& date) {
-  edit("submissionDate", [&](Batch& batch) {
-    batch.submissionTime = saturate<int64_t>(date.value_or(Date()).secondsSince1970);
-  });
+  store("submissionDate", &Batch::submissionTime,
+        saturate<int64_t>(date.value_or(Date()).secondsSince1970));
 }
 
 bool TramoJobBatch::usesDefaultDestination() const {
-  return read(false, [](const Batch& batch) { return batch.usesDefaultDestination; });
+  return stored(&Batch::usesDefaultDestination, false);
 }
 
 void TramoJobBatch::setUsesDefaultDestination(bool uses) {
-  edit("usesDefaultDestination", [&](Batch& batch) { batch.usesDefaultDestination = uses; });
+  store("usesDefaultDestination", &Batch::usesDefaultDestination, uses);
 }
 
 Text TramoJobBatch::sharingFavoriteID() const {
-  return read(std::nullopt, [](const Batch& batch) { return batch.sharingFavoriteID; });
+  return stored(&Batch::sharingFavoriteID, std::nullopt);
 }
 
 bool TramoJobBatch::useLocalServices() const {
-  return read(true, [](const Batch& batch) { return batch.useLocalServices; });
+  return stored(&Batch::useLocalServices, true);
 }
 
 void TramoJobBatch::setUseLocalServices(bool uses) {
-  edit("useLocalServices", [&](Batch& batch) { batch.useLocalServices = uses; });
+  store("useLocalServices", &Batch::useLocalServices, uses);
 }
 
 bool TramoJobBatch::manageFileSharing() const {
-  return read(true, [](const Batch& batch) { return batch.manageFileSharing; });
+  return stored(&Batch::manageFileSharing, true);
 }
 
 void TramoJobBatch::setManageFileSharing(bool manages) {
-  edit("manageFileSharing", [&](Batch& batch) { batch.manageFileSharing = manages; });
+  store("manageFileSharing", &Batch::manageFileSharing, manages);
 }
 
 double TramoJobBatch::jobActionBatchProgressWeight() const {
-  return read(0.0, [](const Batch& batch) { return batch.jobActionBatchProgressWeight; });
+  return stored(&Batch::jobActionBatchProgressWeight, 0.0);
 }
 
 void TramoJobBatch::setJobActionBatchProgressWeight(double weight) {
-  edit("jobActionBatchProgressWeight",
-       [&](Batch& batch) { batch.jobActionBatchProgressWeight = weight; });
+  store("jobActionBatchProgressWeight", &Batch::jobActionBatchProgressWeight, weight);
 }
 
 void TramoJobBatch::setClusterID(const Text& identifier) {

@@ -139,11 +139,11 @@ void TramoJob::followSourceTarget() {
 }
 
 bool TramoJob::sourceIsChained() const {
-  return read(false, [](const Job& job) { return job.sourceIsChained; });
+  return stored<Job>(&Job::sourceIsChained, false);
 }
 
 void TramoJob::setSourceIsChained(bool isChained) {
-  edit("sourceIsChained", [&](Job& job) { job.sourceIsChained = isChained; });
+  store<Job>("sourceIsChained", &Job::sourceIsChained, isChained);
 }
 
 TramoJob::List TramoJob::dependencies() const {

@@ -51,7 +51,7 @@ Text TramoJob::uniqueID() const {
 }
 
 Text TramoJob::ownerID() const {
-  return read(std::nullopt, [](const Job& job) { return job.ownerID; });
+  return stored<Job>(&Job::ownerID, std::nullopt);
 }
 
 Text TramoJob::sourceSchema() const {
@@ -62,11 +62,11 @@ Text TramoJob::sourceSchema() const {
 }
 
 Text TramoJob::name() const {
-  return read(std::nullopt, [](const Job& job) { return job.name; });
+  return stored<Job>(&Job::name, std::nullopt);
 }
 
 void TramoJob::setName(const Text& name) {
-  edit("name", [&](Job& job) { job.name = name; });
+  store<Job>("name", &Job::name, name);
 }
 
 std::string TramoJob::description() const {
@@ -74,15 +74,15 @@ std::string TramoJob::description() const {
 }
 
 void TramoJob::setDescription(const Text& description) {
-  edit("description", [&](Job& job) { job.description = description; });
+  store<Job>("description", &Job::description, description);
 }
 
 void TramoJob::setKind(const Text& kind) {
-  edit("kind", [&](Job& job) { job.kind = kind; });
+  store<Job>("kind", &Job::kind, kind);
 }
 
 JobType TramoJob::type() const {
-  return read({}, [](const Job& job) { return job.type; });
+  return stored(&Job::type);
 }
 
 void TramoJob::setType(JobType type) {
@@ -98,31 +98,31 @@ bool TramoJob::isPrimaryVideo() const {
 }
 
 int32_t TramoJob::priority() const {
-  return read(0, [](const Job& job) { return job.priority; });
+  return stored<Job>(&Job::priority, 0);
 }
 
 void TramoJob::setPriority(int32_t priority) {
-  edit("priority", [&](Job& job) { job.priority = priority; });
+  store<Job>("priority", &Job::priority, priority);
 }
 
 bool TramoJob::allowUnmanagedServices() const {
-  return read(false, [](const Job& job) { return job.allowUnmanagedServices; });
+  return stored<Job>(&Job::allowUnmanagedServices, false);
 }
 
 void TramoJob::setAllowUnmanagedServices(bool allows) {
-  edit("allowUnmanagedServices", [&](Job& job) { job.allowUnmanagedServices = allows; });
+  store<Job>("allowUnmanagedServices", &Job::allowUnmanagedServices, allows);
 }
 
 void TramoJob::setCopyAtSubmit(bool copies) {
-  edit("copyAtSubmit", [&](Job& job) { job.copyAtSubmit = copies; });
+  store<Job>("copyAtSubmit", &Job::copyAtSubmit, copies);
 }
 
 void TramoJob::setClusterStorageSetting(int32_t setting) {
-  edit("clusterStorageSetting", [&](Job& job) { job.clusterStorageSetting = setting; });
+  store<Job>("clusterStorageSetting", &Job::clusterStorageSetting, setting);
 }
 
 void TramoJob::setProjectHistoryID(const Text& identifier) {
-  edit("projectHistoryID", [&](Job& job) { job.projectHistoryID = identifier; });
+  store<Job>("projectHistoryID", &Job::projectHistoryID, identifier);
 }
 
 void TramoJob::setNeedsPreProcessingForJobSC(bool jobSC, bool jobRP, bool targets, bool segments) {
@@ -134,20 +134,19 @@ void TramoJob::setNeedsPostProcessingForJobSC(bool jobSC, bool jobRP, bool targe
 }
 
 Text TramoJob::fingerPrint() const {
-  return read(std::nullopt, [](const Job& job) { return job.fingerPrint; });
+  return stored<Job>(&Job::fingerPrint, std::nullopt);
 }
 
 void TramoJob::setFingerPrint(const Text& fingerPrint) {
-  edit("fingerPrint", [&](Job& job) { job.fingerPrint = fingerPrint; });
+  store<Job>("fingerPrint", &Job::fingerPrint, fingerPrint);
 }
 
 Text TramoJob::submittingAppBundleIdentifier() const {
-  return read(std::nullopt, [](const Job& job) { return job.submittingAppBundleIdentifier; });
+  return stored<Job>(&Job::submittingAppBundleIdentifier, std::nullopt);
 }
 
 void TramoJob::submittingAppBundleIdentifier(const Text& identifier) {
-  edit("submittingAppBundleIdentifier",
-       [&](Job& job) { job.submittingAppBundleIdentifier = identifier; });
+  store<Job>("submittingAppBundleIdentifier", &Job::submittingAppBundleIdentifier, identifier);
 }
 
 void TramoJob::setJobInfo(const Value& info) {

@@ -159,11 +159,11 @@ std::optional<std::string> TramoJobTarget::uniqueID() const {
 }
 
 std::optional<std::string> TramoJobTarget::name() const {
-  return read(std::nullopt, [](const Target& target) { return target.name; });
+  return stored<Target>(&Target::name, std::nullopt);
 }
 
 void TramoJobTarget::setName(const std::optional<std::string>& name) {
-  edit("name", [&](Target& target) { target.name = name; });
+  store<Target>("name", &Target::name, name);
 }
 
 std::optional<std::string> TramoJobTarget::encoderName() const {
@@ -173,7 +173,7 @@ std::optional<std::string> TramoJobTarget::encoderName() const {
 }
 
 void TramoJobTarget::setEncoderName(const std::optional<std::string>& name) {
-  edit("encoderName", [&](Target& target) { target.encoderName = name; });
+  store("encoderName", &Target::encoderName, name);
 }
 
 void TramoJobTarget::adoptSetting(SettingRef setting) {
@@ -259,11 +259,11 @@ TramoJob::List TramoJobTarget::dependentJobs() const {
 }
 
 bool TramoJobTarget::resultIsChained() const {
-  return read(false, [](const Target& target) { return target.resultIsChained; });
+  return stored<Target>(&Target::resultIsChained, false);
 }
 
 void TramoJobTarget::setResultIsChained(bool isChained) {
-  edit("resultIsChained", [&](Target& target) { target.resultIsChained = isChained; });
+  store<Target>("resultIsChained", &Target::resultIsChained, isChained);
 }
 
 std::optional<std::string> TramoJobTarget::proxyURL() const {

@@ -256,9 +256,8 @@ void TramoJobTarget::setDestinationClusterStorage(bool isClusterStorage) {
 }
 
 void TramoJobTarget::setDestinationAccessInfoURL(const std::string& url) {
-  edit("destinationAccessInfoURL", [&](Target& target) {
-    target.destinationAccessInfoURL = dulvar::CXMLUtils::stringToURL(url);
-  });
+  store<Target>("destinationAccessInfoURL", &Target::destinationAccessInfoURL,
+                dulvar::CXMLUtils::stringToURL(url));
 }
 
 }  // namespace tramoui

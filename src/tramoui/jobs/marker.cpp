@@ -44,19 +44,19 @@ KRMarker::Ref KRMarker::initWithMarkerRef(const tramo::CMarkerRef& marker) {
 }
 
 std::optional<std::string> KRMarker::kind() const {
-  return read(std::nullopt, [](const CMarker& marker) { return marker.kind; });
+  return stored(&CMarker::kind, std::nullopt);
 }
 
 void KRMarker::setKind(const std::optional<std::string>& kind) {
-  edit("kind", [&](CMarker& marker) { marker.kind = kind; });
+  store("kind", &CMarker::kind, kind);
 }
 
 std::optional<std::string> KRMarker::name() const {
-  return read(std::nullopt, [](const CMarker& marker) { return marker.name; });
+  return stored(&CMarker::name, std::nullopt);
 }
 
 void KRMarker::setName(const std::optional<std::string>& name) {
-  edit("name", [&](CMarker& marker) { marker.name = name; });
+  store("name", &CMarker::name, name);
 }
 
 bool KRMarker::validateName(std::optional<std::string>& name, Error*) const {
@@ -70,11 +70,11 @@ void KRMarker::setFrame(uint64_t frame) {
 }
 
 CTimeCode KRMarker::time() const {
-  return read({}, [](const CMarker& marker) { return marker.time; });
+  return stored(&CMarker::time);
 }
 
 uint64_t KRMarker::duration() const {
-  return read(0, [](const CMarker& marker) { return marker.duration; });
+  return stored(&CMarker::duration, 0);
 }
 
 uint64_t KRMarker::imageFrame() const {
@@ -111,7 +111,7 @@ std::optional<platform::URL> KRMarker::URL() const {
 }
 
 void KRMarker::setURL(const std::optional<platform::URL>& url) {
-  edit("URL", [&](CMarker& marker) { marker.link = url.value_or(platform::URL()); });
+  store("URL", &CMarker::link, url.value_or(platform::URL()));
 }
 
 bool KRMarker::isEqualToMarker(const KRMarker& other) const {
