@@ -5,6 +5,7 @@
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/property_list.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/group_folder.h>
 #include <tramoui/settings/storage.h>
 
@@ -122,7 +123,10 @@ class GroupFolderReader {
   SettingGroup::Children readChildren(const std::string& folder) {
     openFolders_.push_back(resolvedPath(folder));
     SettingGroup::Children children;
-    for (const std::string& name : directoryContents(folder).value_or(Strings())) {
+    Error error;
+    const auto names = directoryContents(folder, &error);
+    if (isReadFailure(error)) noteUnread(folder);
+    for (const std::string& name : names.value_or(Strings())) {
       const std::string path = appendingPathComponent(folder, name);
       if (ObjectRef child = isDirectory(path) ? readSubgroup(path) : readSetting(path)) {
         children.push_back(std::move(child));
@@ -138,8 +142,13 @@ class GroupFolderReader {
     return hasPlaceholder(folder) || !group->allSettings().empty() ? group : nullptr;
   }
 
+  // A file that could not be read may be sound: no save in this process may take it for one that
+  // the user removed.
   ObjectRef readSetting(const std::string& path) const {
-    auto setting = IsValidSettingFile(path) ? Setting::initWithContentsOfFile(path) : nullptr;
+    if (!IsValidSettingFile(path)) return nullptr;
+    Error error;
+    auto setting = Setting::initWithContentsOfFile(path, &error);
+    if (isReadFailure(error)) noteUnread(path);
     return setting && !(omitsUnavailableSettings_ && isOmitted(*setting)) ? setting : nullptr;
   }
 

@@ -4,6 +4,7 @@
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/property_list.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/group_folder.h>
 #include <tramoui/settings/storage.h>
 
@@ -40,18 +41,24 @@ bool failName(const LibraryItem& item, const std::string& folder) {
 
 }  // namespace
 
-/// One save of a tree. All of it is written before anything is deleted, since what is stale in one
-/// folder may be the only copy of what has moved to another.
+/// One save of a tree, staged into one commit: what is stale in one folder may be the only copy of
+/// what has moved to another, so nothing changes on disk before all of it is written. The items
+/// learn where they are stored only once the commit is made.
 class GroupFolderWriter {
  public:
-  explicit GroupFolderWriter(bool sparesUnavailableSettings)
-      : sparesUnavailableSettings_(sparesUnavailableSettings) {}
+  GroupFolderWriter(StoreCommit& commit, bool sparesUnavailableSettings)
+      : commit_(commit), sparesUnavailableSettings_(sparesUnavailableSettings) {}
+
+  /// Whether every file could be staged; otherwise nothing may be committed.
+  bool isStaged() const { return isStaged_; }
+
+  void finish() const {
+    for (const auto& step : afterCommit_) step();
+  }
 
   bool writeGroup(SettingGroup& group, const std::string& folder) {
     // As for a group whose removal was saved and then undone.
     if (!isDirectory(folder)) group.setModified(true);
-    Error error;
-    if (!createDirectory(folder, &error)) return failWith("-[%@ %@] returned an error: %@", error);
     folders_.push_back(folder);
     keep(folder);
     removeStaleTemporaries(folder);
@@ -64,24 +71,28 @@ class GroupFolderWriter {
     bool isWritten = writeOwnFiles(group, folder);
     isWritten &= writeSettings(group, folder);
     isWritten &= writeSubgroups(group, folder);
-    if (isWritten) group.setStoredAt(folder);
+    if (isWritten) afterCommit_.push_back([&group, folder] { group.setStoredAt(folder); });
     return isWritten;
   }
 
-  bool deleteStaleEntries() const {
-    bool isDeleted = true;
+  void removeStaleEntries() const {
     for (const std::string& folder : folders_) {
       SettingGroup::Names names = SettingGroup::settingNamesAtPath(folder);
       names.merge(SettingGroup::groupNamesAtPath(folder));
-      for (const std::string& name : names) {
-        isDeleted &= deleteUnlessSpared(appendingPathComponent(folder, name));
-      }
+      for (const std::string& name : names)
+        removeUnlessSpared(appendingPathComponent(folder, name));
     }
-    return isDeleted;
   }
 
  private:
-  bool writeOwnFiles(SettingGroup& group, const std::string& folder) const {
+  // A file that could not be staged fails the whole save.
+  bool stage(const std::string& path, const std::optional<std::string>& bytes, Error* error) {
+    if (!bytes) return fail(error, malformedData(localizedString("NothingToWriteMsg")));
+    isStaged_ &= commit_.write(path, *bytes, error);
+    return isStaged_;
+  }
+
+  bool writeOwnFiles(SettingGroup& group, const std::string& folder) {
     const bool hasChanged = group.isModified() || !group.isStoredAt(folder);
     bool isWritten = true;
     Error error;
@@ -89,7 +100,7 @@ class GroupFolderWriter {
     const std::string placeholder =
         appendingPathComponent(folder, SettingGroup::placeHolderFileName());
     if ((hasChanged || !fileExists(placeholder)) &&
-        !writeFile(placeholder, toUTF16(group.name().value_or("")), &error)) {
+        !stage(placeholder, toUTF16(group.name().value_or("")), &error)) {
       isWritten =
           failWith("-[%@ %@] couldn't write setting group placeholder due to error: %@", error);
     }
@@ -99,8 +110,9 @@ class GroupFolderWriter {
     if (!fileExists(metadata) || (hasChanged && (group.description_ || readMetadata(folder)))) {
       Dictionary entries;
       if (group.description_) entries[kDescriptionEntry] = *group.description_;
-      if (!writePropertyList(metadata, entries)) {
-        isWritten = failWith("-[%@ %@] couldn't write setting group metadata");
+      if (!stage(metadata, serializePropertyList(entries), &error)) {
+        isWritten =
+            failWith("-[%@ %@] couldn't write setting group metadata due to error: %@", error);
       }
     }
 
@@ -111,20 +123,20 @@ class GroupFolderWriter {
     return isWritten;
   }
 
-  static bool writeJobAction(SettingGroup& group, const std::string& folder, bool hasChanged,
-                             Error* error) {
+  bool writeJobAction(SettingGroup& group, const std::string& folder, bool hasChanged,
+                      Error* error) {
     const std::string path = appendingPathComponent(folder, kJobActionFile);
     const auto action = group.jobAction();
     if (!action) {
       // Only an action that the reader would have taken can be one that the user has cleared.
-      return !hasChanged || !SettingGroup::isAvailable(readJobAction(folder)) ||
-             removeItem(path, error);
+      if (hasChanged && SettingGroup::isAvailable(readJobAction(folder)) && !wasUnread(path)) {
+        commit_.remove(path);
+      }
+      return true;
     }
     if (!hasChanged && !fileExists(path)) return true;
     action->stripIdentity();
-    const auto xml = action->xmlData();
-    return xml ? writeFile(path, *xml, error)
-               : fail(error, malformedData(localizedString("NothingToWriteMsg")));
+    return stage(path, action->xmlData(), error);
   }
 
   bool writeSettings(SettingGroup& group, const std::string& folder) {
@@ -172,24 +184,21 @@ class GroupFolderWriter {
     }
   }
 
+  // Another preset's file, as when two swap their names, is replaced only with the commit, which
+  // gives that preset its new file in the same step.
   bool writeSetting(Setting& setting, const std::string& folder, const std::string& name) {
     const std::string path = appendingPathComponent(folder, name);
-    // Another preset's file, as when two swap their names, stays readable until all is written. It
-    // is copied rather than moved, so that its name is never without a file.
-    const std::string aside =
-        appendingPathComponent(folder, makeUUID() + "." + Setting::extension3());
-    const bool isTaken = isRegularFile(path) && !setting.isStoredAt(path);
     Error error;
-    const auto occupant = isTaken ? readFile(path, &error) : std::nullopt;
-    if (isTaken && !(occupant && writeFile(aside, *occupant, &error))) {
-      return failWith("-[%@ %@] returned an error: %@", error);
-    }
-
-    if (!setting.writeToFileTidy(path)) {
-      if (isTaken) removeItem(aside);
+    if (!stage(path, setting.tidyXMLData(), &error)) {
+      logFormat("-[%@ %@]: unable to write to path \"%@\". %@", setting.className(),
+                "writeToFileTidy", path, error.localizedDescription());
       return false;
     }
-    setting.setOriginalFileName(name);
+    afterCommit_.push_back([&setting, name, path] {
+      setting.setStoredAt(path);
+      setting.setModified(false);
+      setting.setOriginalFileName(name);
+    });
     keep(path);
     return true;
   }
@@ -210,7 +219,7 @@ class GroupFolderWriter {
                           taken.insert(child->originalFileName()).second &&
                           (child->isStoredAt(path) || !(isHidden(path) || isSymbolicLink(path)));
       if (isFree ? writeGroup(*child, path) : failName(*child, folder)) {
-        child->setModified(false);
+        afterCommit_.push_back([child] { child->setModified(false); });
       } else {
         isWritten = false;
       }
@@ -225,12 +234,13 @@ class GroupFolderWriter {
 
   // Whether the reader does not take this setting file, so that the user cannot have removed it.
   bool isLeftOut(const std::string& path) const {
+    if (wasUnread(path)) return true;
     const auto setting = Setting::initWithContentsOfFile(path);
     return !setting || (sparesUnavailableSettings_ && isOmitted(*setting));
   }
 
   bool isSpared(const std::string& path) const {
-    if (kept_.contains(entryPath(path))) return true;
+    if (kept_.contains(entryPath(path)) || wasUnread(path)) return true;
     if (isDirectory(path)) return isHidden(path) || !directoryContents(path);
     if (lastPathComponent(path) == kJobActionFile) {
       return !SettingGroup::isAvailable(readJobAction(deletingLastPathComponent(path)));
@@ -246,26 +256,35 @@ class GroupFolderWriter {
   }
 
   // A folder stays for the sake of what is spared in it; without its placeholder it is no group.
-  bool deleteUnlessSpared(const std::string& path) const {
-    if (isSpared(path)) return true;
-    bool isDeleted = true;
-    for (const std::string& entry : entriesIn(path)) isDeleted &= deleteUnlessSpared(entry);
-    Error error;
-    if (!entriesIn(path).empty() || removeItem(path, &error)) return isDeleted;
-    return failWith("-[%@ %@] returned an error: %@", error);
+  void removeUnlessSpared(const std::string& path) const {
+    if (isSpared(path)) return;
+    if (!isDirectory(path) || isSymbolicLink(path)) return commit_.remove(path);
+    for (const std::string& entry : entriesIn(path)) removeUnlessSpared(entry);
+    commit_.removeFolderIfEmpty(path);
   }
 
+  StoreCommit& commit_;
   bool sparesUnavailableSettings_;
+  bool isStaged_ = true;
+  std::vector<std::function<void()>> afterCommit_;
   Strings folders_;
   std::set<std::string> kept_;
 };
 
 bool SettingGroup::writeToDirectory(const std::string& path,
-                                    const std::function<void()>& beforeDeleting) {
-  GroupFolderWriter writer(omitsUnavailableSettings_);
-  const bool isWritten = !path.empty() && writer.writeGroup(*this, path);
-  if (beforeDeleting) beforeDeleting();
-  return isWritten && writer.deleteStaleEntries();
+                                    const std::function<bool(StoreCommit&)>& alongside) {
+  if (path.empty()) return false;
+  StoreCommit commit(path);
+  GroupFolderWriter writer(commit, omitsUnavailableSettings_);
+  const bool isWritten = writer.writeGroup(*this, path);
+  if (!writer.isStaged()) return false;
+  if (isWritten) writer.removeStaleEntries();
+  if (alongside && !alongside(commit)) return false;
+  if (Error error; !commit.commit(&error)) {
+    return failWith("-[%@ %@] couldn't commit the library due to error: %@", error);
+  }
+  writer.finish();
+  return isWritten;
 }
 
 }  // namespace tramoui

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
@@ -130,11 +131,13 @@ class SettingGroup : public Object,
     assign("originalFileName", originalFileName_, std::move(name));
   }
 
-  /// Writes what has changed and then deletes what is no longer in the group, sparing whatever
-  /// cannot be read. After any failure nothing is deleted, and the answer is false. The group's own
-  /// modified flag is left to the caller. `beforeDeleting` runs once all is written, whatever the
-  /// outcome, so that what refers to the files by name never refers to a deleted one.
-  bool writeToDirectory(const std::string& path, const std::function<void()>& beforeDeleting = {});
+  /// Writes what has changed and deletes what is no longer in the group, sparing whatever could not
+  /// be read, in one commit: after a kill or a failure the folder holds the old tree or the new
+  /// one. A file that cannot be written changes nothing; a member without a file name of its own
+  /// fails the answer and keeps anything from being deleted. The group's own modified flag is left
+  /// to the caller. `alongside` adds the files that refer to the tree by name to the same commit.
+  bool writeToDirectory(const std::string& path,
+                        const std::function<bool(StoreCommit&)>& alongside = {});
 
   // For the host's undo, scripting, archives and pasteboard.
 

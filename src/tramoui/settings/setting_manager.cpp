@@ -77,6 +77,11 @@ void SettingManager::start() {
   factory_->setEditable(false, true);
 
   removeLinksToFactorySettingsFromUserSettingsDirectory();
+  if (Error error;
+      userSettingsDirectory() &&
+      !StoreCommit::recover(*userSettingsDirectory(), StoreCommit::Scope::Tree, &error)) {
+    logFailure("-[%@ %@] unable to finish the last save of the user settings: %@", error);
+  }
   auto user = SettingGroup::initWithContentsOfDirectory(userSettingsDirectory().value_or(""));
   user->setName(localizedString("UserSettingsGroup"));
   setUserSettings(std::move(user));
@@ -148,6 +153,7 @@ void SettingManager::loadDefaultSetting() {
   if (!isRegularFile(entry)) return;
   Error error;
   const auto path = readFile(entry, &error);
+  if (!path && isReadFailure(error)) noteUnread(entry);
   if (!path) return logFailure("-[%@ %@] unable to load default setting: %@", error);
   default_ = objectWithPath(*path);
 }
@@ -155,30 +161,32 @@ void SettingManager::loadDefaultSetting() {
 bool SettingManager::save() {
   const Path directory = userSettingsDirectory();
   if (!directory || !user_) return false;
-  // Before the renamed default's old file goes, or a kill in between would forget the default.
+  // The default names its file by path, so it changes in the same commit as the files.
   bool isDefaultSaved = false;
-  const bool isWritten =
-      user_->writeToDirectory(*directory, [&] { isDefaultSaved = saveDefaultSetting(*directory); });
+  const bool isWritten = user_->writeToDirectory(*directory, [&](StoreCommit& commit) {
+    isDefaultSaved = saveDefaultSetting(commit, *directory);
+    // The root is named anew at each start, in the user's language.
+    const std::string placeholder =
+        appendingPathComponent(*directory, SettingGroup::placeHolderFileName());
+    commit.remove(placeholder);
+    return isDefaultSaved;
+  });
   if (isWritten) user_->setModified(false);
-
-  // The root is named anew at each start, in the user's language.
-  const std::string placeholder =
-      appendingPathComponent(*directory, SettingGroup::placeHolderFileName());
-  if (Error error; fileExists(placeholder) && !removeItem(placeholder, &error)) {
-    logFailure(
-        "-[%@ %@] unable to remove setting group placeholder file from user settings directory: %@",
-        error);
-  }
   return isDefaultSaved && isWritten;
 }
 
-bool SettingManager::saveDefaultSetting(const std::string& directory) const {
+bool SettingManager::saveDefaultSetting(StoreCommit& commit, const std::string& directory) const {
   const std::string entry = appendingPathComponent(directory, kDefaultEntry);
   const auto item = std::dynamic_pointer_cast<LibraryItem>(default_);
-  if (!item || isDirectory(entry)) removeItem(entry);
-  if (!item) return !linkStatus(entry);
+  // An entry that could not be read is no sign that the user has cleared the default.
+  if (!item && wasUnread(entry)) return true;
+  if (!item) {
+    commit.remove(entry);
+    return !isDirectory(entry) || removeItem(entry);
+  }
   Error error;
-  if (writeFile(entry, item->path(), &error)) return true;
+  if (isDirectory(entry)) removeItem(entry);
+  if (commit.write(entry, item->path(), &error)) return true;
   logFailure("-[%@ %@] unable to set default setting: %@", error, "save");
   return false;
 }
