@@ -85,12 +85,13 @@ TEST(DestinationTemplate, AbsentPartsAreNotEmptyOnes) {
   EXPECT_TRUE(placeholder->displayString().isNull());
 }
 
-TEST(DestinationGroup, MirrorsItsFolder) {
+// Additions, renames and removals reach the folder together, when the templates are written.
+TEST(DestinationGroup, ReachesItsFolderWhenTheTemplatesAreWritten) {
   const CapturedLog log;
   templateFile("b");
   const std::string damaged =
       scratchFile("templates/bad.destinationTemplate", "<destinationTemplate");
-  const auto group = DestinationGroup::initWithDirectory(scratch("templates"));
+  const auto group = startManager()->userDestinations();
   EXPECT_EQ(group->description(), "1 template");
 
   const auto added = destination(group->uniqueDestinationNameWithBase("b"));
@@ -100,17 +101,23 @@ TEST(DestinationGroup, MirrorsItsFolder) {
   added->setName("a/Été");
   group->removeDestination(destination("b"));
   EXPECT_THAT(*directoryContents(scratch("templates")),
-              ElementsAre("a:Été.destinationTemplate", "bad.destinationTemplate"));
+              ElementsAre("b.destinationTemplate", "bad.destinationTemplate"));
+  EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
+  EXPECT_THAT(
+      *directoryContents(scratch("templates")),
+      ElementsAre(".DefaultTemplate", "a:Été.destinationTemplate", "bad.destinationTemplate"));
+  // The file holds the name that it is named for.
   EXPECT_EQ(DestinationGroup::initWithDirectory(scratch("templates"))->destinations().at(0)->name(),
-            "b-1");
+            "a/Été");
 }
 
 TEST(DestinationGroup, SparesAFileThatItCouldNotRead) {
   scratchFile("templates/Drive.destinationTemplate", "<destinationTemplate cut");
-  DestinationGroup::initWithDirectory(scratch("templates"))
-      ->addDestination(DestinationTemplate::initWithName("Drive", "file:///mnt/", "%B", true));
+  startManager()->userDestinations()->addDestination(
+      DestinationTemplate::initWithName("Drive", "file:///mnt/", "%B", true));
+  EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
   EXPECT_THAT(*directoryContents(scratch("templates")),
-              ElementsAre("Drive.destinationTemplate", HasSubstr(".damaged")));
+              ElementsAre(".DefaultTemplate", "Drive.destinationTemplate", HasSubstr(".damaged")));
 }
 
 // "a/b" and "a:b" are two names, but one file name.
@@ -127,6 +134,7 @@ TEST(DestinationGroup, NamesOfOneFileNameNeverShareAFile) {
   const auto second = destination("a:b", "file:///two/");
   group->addDestination(second);
   group->removeDestination(second);
+  EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
   const auto read = DestinationGroup::initWithDirectory(scratch("templates"));
   ASSERT_EQ(read->destinations().size(), 1u);
   EXPECT_TRUE(read->destinations()[0]->isEqual(*first));

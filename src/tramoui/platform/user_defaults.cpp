@@ -5,6 +5,7 @@
 #include <tramoui/platform/host_services.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/property_list.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/platform/user_defaults.h>
 
 namespace tramoui::platform {
@@ -25,6 +26,7 @@ void put(Dictionary& values, const std::string& key, const Value& value) {
 
 UserDefaults::UserDefaults(const std::string& name)
     : path_(configurationDirectory() + "/tramoui/" + percentEncode(name) + ".plist") {
+  StoreCommit::recover(deletingLastPathComponent(path_), StoreCommit::Scope::Folder);
   reload();
 }
 
@@ -72,22 +74,34 @@ void UserDefaults::removeSuiteNamed(const std::string& name) {
   std::erase(suites_, &domain(name));
 }
 
-// False when there is a file that cannot be read; what is in memory then stays.
-bool UserDefaults::reload() {
-  const auto saved = readPropertyList(path_);
-  if (!saved || !saved->dictionary()) return !linkStatus(path_);
+// What is in memory stays unless the file was read. Only a file that was read whole and holds no
+// dictionary is damaged; one that could not be read at all may be sound, and fails the reload.
+UserDefaults::Reload UserDefaults::reload(Error* error) {
+  Error failure;
+  const auto bytes = readFile(path_, &failure);
+  if (!bytes) {
+    if (!isReadFailure(failure)) return Reload::Missing;
+    fail(error, failure);
+    return Reload::Unreadable;
+  }
+  const auto saved = parsePropertyList(*bytes);
+  if (!saved || !saved->dictionary()) return Reload::Damaged;
   values_ = *saved->dictionary();
   for (const auto& [key, value] : unsaved_) put(values_, key, value);
-  return true;
+  return Reload::Read;
 }
 
 bool UserDefaults::synchronize(Error* error) {
   const auto lock = lockDefaults();
-  const bool isReadable = reload();
+  Error failure;
+  const Reload found = reload(&failure);
+  if (found == Reload::Unreadable) return unsaved_.empty() || fail(error, failure);
   if (unsaved_.empty()) return true;
-  if (!isReadable && !setAsideAsDamaged(path_, error)) return false;
-  if (!createDirectory(deletingLastPathComponent(path_), error)) return false;
-  if (!writePropertyList(path_, values_, error)) return false;
+  if (found == Reload::Damaged && !setAsideAsDamaged(path_, error)) return false;
+  const auto bytes = serializePropertyList(values_, error);
+  if (!bytes) return false;
+  StoreCommit commit(deletingLastPathComponent(path_), StoreCommit::Scope::Folder);
+  if (!commit.write(path_, *bytes, error) || !commit.commit(error)) return false;
   unsaved_.clear();
   return true;
 }

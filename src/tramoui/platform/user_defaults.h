@@ -27,8 +27,10 @@ class UserDefaults {
   void addSuiteNamed(const std::string& name);
   void removeSuiteNamed(const std::string& name);
 
-  /// Takes in what other processes have saved and saves this one's changes on top. A file that
-  /// cannot be read is first moved aside, to the same name with ".damaged" and an identifier added.
+  /// Takes in what other processes have saved and saves this one's changes on top. A file that was
+  /// read whole but holds no dictionary is first moved aside, to the same name with ".damaged" and
+  /// an identifier added. One that could not be read (no descriptor, no permission, an I/O error)
+  /// is left as it is, and the changes wait: the answer is then no, with the reason.
   bool synchronize(Error* error = nullptr);
 
   const std::string& path() const { return path_; }
@@ -36,7 +38,9 @@ class UserDefaults {
  private:
   explicit UserDefaults(const std::string& name);
 
-  bool reload();
+  enum class Reload { Read, Missing, Damaged, Unreadable };
+
+  Reload reload(Error* error = nullptr);
 
   std::string path_;
   Dictionary values_;

@@ -3,7 +3,9 @@
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/path.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/destination_group.h>
+#include <tramoui/settings/storage.h>
 
 namespace tramoui {
 
@@ -41,10 +43,14 @@ std::string DestinationGroup::description() const {
 void DestinationGroup::loadDestinationsFromDirectory(const std::string& directory) {
   for (const std::string& entry : directoryContents(directory).value_or(Strings())) {
     if (pathExtension(entry) != DestinationTemplate::extension()) continue;
-    auto destination =
-        DestinationTemplate::initWithXMLFileContents(appendingPathComponent(directory, entry));
+    const std::string path = appendingPathComponent(directory, entry);
+    Error error;
+    auto destination = DestinationTemplate::initWithXMLFileContents(path, &error);
+    if (isReadFailure(error)) noteUnread(path);
     if (!destination) continue;
-    followFileName(*destination);
+    if (directory_ && resolvedPath(directory) == resolvedPath(*directory_)) {
+      storedFileNames_.insert(entry);
+    }
     destinations_.push_back(std::move(destination));
   }
   sort();
@@ -57,17 +63,6 @@ void DestinationGroup::addDestination(const std::shared_ptr<DestinationTemplate>
     const auto count = changing("description");
     destinations_.push_back(destination);
   }
-  if (!directory_) return;
-  createDirectory(*directory_);
-  // That of another template, whose name makes the same file name, is not the newcomer's to take.
-  if (hasDestinationFileNamed(destination->fileName(), destination.get())) return;
-  const std::string path = appendingPathComponent(*directory_, destination->fileName());
-  // A file that could not be read was never shown, so the user cannot have meant to replace it.
-  if (isRegularFile(path) && !DestinationTemplate::initWithXMLFileContents(path)) {
-    setAsideAsDamaged(path);
-  }
-  destination->writeXMLToFile(path);
-  followFileName(*destination);
 }
 
 void DestinationGroup::removeDestination(const std::shared_ptr<DestinationTemplate>& destination) {
@@ -78,25 +73,9 @@ void DestinationGroup::removeDestination(const std::shared_ptr<DestinationTempla
   const auto member = *found;
   const auto index = static_cast<size_t>(found - destinations_.begin());
 
-  if (directory_) {
-    const std::string path = appendingPathComponent(*directory_, member->fileName());
-    if (!isDirectory(path) && !hasDestinationFileNamed(member->fileName(), member.get())) {
-      removeItem(path);
-    }
-    fileNameObservations_.erase(member.get());
-  }
   const auto removal = changing("destinations", ChangeKind::Removal, {index});
   const auto count = changing("description");
   destinations_.erase(destinations_.begin() + static_cast<ptrdiff_t>(index));
-}
-
-void DestinationGroup::followFileName(DestinationTemplate& destination) {
-  if (!directory_) return;
-  fileNameObservations_[&destination] = destination.observe(
-      "fileName", ObservingOptions::Old | ObservingOptions::New, [this](const Change& change) {
-        moveItem(appendingPathComponent(*directory_, change.oldValue.as<std::string>()),
-                 appendingPathComponent(*directory_, change.newValue.as<std::string>()));
-      });
 }
 
 void DestinationGroup::sort() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <set>
+
 #include <tramoui/settings/destination_template.h>
 
 namespace tramoui {
 
-/// A named list of destination templates. A group with a folder writes, moves and deletes their
-/// files as soon as they are added, renamed and removed.
+/// A named list of destination templates. A group with a folder is read from it; the manager's
+/// `writeTemplates` writes it back in one commit, so that additions, renames and removals reach
+/// the folder together with the templates' contents and the default.
 class DestinationGroup : public Object {
   TRAMO_OBJECT(DestinationGroup)
 
@@ -39,12 +42,14 @@ class DestinationGroup : public Object {
  private:
   DestinationGroup() = default;
 
-  void followFileName(DestinationTemplate& destination);
+  friend class DestinationMgr;
 
   std::string name_;
   std::optional<std::string> directory_;
   DestinationTemplate::List destinations_;
-  std::map<const DestinationTemplate*, Observation> fileNameObservations_;
+  // The files in the folder that held a template when they were last read or written: the only
+  // ones that a commit may remove.
+  std::set<std::string> storedFileNames_;
 };
 
 /// In the user's order of words, ignoring case.

@@ -3,6 +3,7 @@
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/path.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/platform/url.h>
 #include <tramoui/settings/destination_manager.h>
 #include <tramoui/settings/storage.h>
@@ -91,6 +92,11 @@ void DestinationMgr::start(const std::optional<std::string>& directory) {
   factory_->addDestination(folderTemplate(moviesDirectory(), "Movies"));
   factory_->sort();
 
+  if (Error error; directory && !StoreCommit::recover(expandingTilde(*directory),
+                                                      StoreCommit::Scope::Folder, &error)) {
+    logFormat("-[%@ %@] unable to finish the last write of the templates: %@", className(),
+              "initWithDirectory", error);
+  }
   user_ = DestinationGroup::initWithDirectory(directory);
   user_->setName(localizedString("UserDestinations"));
 
@@ -159,26 +165,58 @@ bool DestinationMgr::writeTemplates() {
   return directory && writeToDirectory(*directory);
 }
 
+// The templates, the removal of the files of those that are gone and the default entry make one
+// commit, so that a kill or a failure leaves the old folder or the new one. The default entry
+// links to the file that the default template has after the commit.
 bool DestinationMgr::writeToDirectory(const std::string& directory) {
   const std::string folder = absolutePath(expandingTilde(directory));
-  createDirectory(folder);
+  const bool isOwnFolder =
+      user_->directory() && resolvedPath(*user_->directory()) == resolvedPath(folder);
+  StoreCommit commit(folder, StoreCommit::Scope::Folder);
 
   const Template chosen = defaultTemplate();
   std::optional<std::string> linkTarget;
+  std::set<std::string> written;
   bool isWritten = true;
   for (const Template& destination : allDestinations()) {
     if (!destination->isEditable()) continue;
-    const std::string path = appendingPathComponent(folder, destination->fileName());
-    isWritten &= destination->writeXMLToFile(path);
+    const std::string name = destination->fileName();
+    const std::string path = appendingPathComponent(folder, name);
+    Error error;
+    if (!written.insert(name).second) {
+      logFormat("-[%@ %@]: unable to write to path \"%@\". Another template has that file.",
+                destination->className(), "writeXMLToFile", path);
+      isWritten = false;
+      continue;
+    }
+    const auto xml = destination->fileXMLData();
+    if (!xml)
+      error = {kPlatformErrorDomain, PlatformError::NotEncodable,
+               localizedString("NothingToWriteMsg")};
+    if (!xml || !makeRoomFor(path, isOwnFolder, &error) || !commit.write(path, *xml, &error)) {
+      logFormat("-[%@ %@]: unable to write to path \"%@\". %@", destination->className(),
+                "writeXMLToFile", path, error.localizedDescription());
+      return false;
+    }
     if (destination == chosen) linkTarget = path;
   }
+  for (const std::string& name : isOwnFolder ? user_->storedFileNames_ : std::set<std::string>()) {
+    const std::string path = appendingPathComponent(folder, name);
+    if (!written.contains(name) && !wasUnread(path)) commit.remove(path);
+  }
 
-  // Both writers replace the entry in one step and never follow it, so a stale link is no obstacle.
   const std::string entry = appendingPathComponent(folder, kDefaultEntry);
-  if (chosen && !linkTarget) return chosen->writeXMLToFile(entry) && isWritten;
   Error error;
-  if (linkTarget ? writeSymbolicLink(entry, *linkTarget, &error)
-                 : !(isSymbolicLink(entry) || isRegularFile(entry)) || removeItem(entry, &error)) {
+  bool isEntryStaged = true;
+  if (linkTarget) {
+    isEntryStaged = commit.writeSymbolicLink(entry, *linkTarget, &error);
+  } else if (chosen) {
+    isEntryStaged = commit.write(entry, chosen->fileXMLData().value_or(""), &error);
+  } else if (isSymbolicLink(entry) || isRegularFile(entry)) {
+    commit.remove(entry);
+  }
+  if (isEntryStaged && commit.commit(&error)) {
+    if (isOwnFolder) user_->storedFileNames_ = std::move(written);
     return isWritten;
   }
   logFormat(linkTarget ? "An error occurred while attempting to save the default user destination "
@@ -187,6 +225,24 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
                          "destination template: %@ %@",
             error.localizedDescription(), error[kRecoverySuggestionKey].as<std::string>());
   return false;
+}
+
+// A file that the group did not read is the user's: one that could not be read at all stays, and
+// fails the write; one that was read whole and holds no template is set aside as damaged first.
+bool DestinationMgr::makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const {
+  if (isOwnFolder && user_->storedFileNames_.contains(lastPathComponent(path))) return true;
+  if (!linkStatus(path)) return true;
+  Error failure;
+  const bool isTemplate = !!DestinationTemplate::initWithXMLFileContents(path, &failure);
+  if (isReadFailure(failure)) return fail(error, failure);
+  if (wasUnread(path)) {
+    return fail(error, Error(kPlatformErrorDomain, PlatformError::General,
+                             formatString("“%@” could not be read when the templates were loaded, "
+                                          "so it is left as it is.",
+                                          path))
+                           .with(kFilePathKey, path));
+  }
+  return isTemplate || !isRegularFile(path) || setAsideAsDamaged(path, error);
 }
 
 }  // namespace tramoui

@@ -93,8 +93,8 @@ std::shared_ptr<DestinationTemplate> DestinationTemplate::initWithXML(const Text
 }
 
 std::shared_ptr<DestinationTemplate> DestinationTemplate::initWithXMLFileContents(
-    const std::string& path) {
-  auto destination = initWithXML(readASCIIFile(path));
+    const std::string& path, Error* error) {
+  auto destination = initWithXML(readASCIIFile(path, error));
   return destination && destination->parentURL() && !destination->isRemoteURL() ? destination
                                                                                 : nullptr;
 }
@@ -234,9 +234,12 @@ Text DestinationTemplate::xmlData() const {
   });
 }
 
+Text DestinationTemplate::fileXMLData() const {
+  return read(std::nullopt, [](const Engine& engine) { return engine.toXMLString(); });
+}
+
 bool DestinationTemplate::writeXMLToFile(const std::string& path) const {
-  const Text xml = read(std::nullopt, [](const Engine& engine) { return engine.toXMLString(); });
-  return writeXMLFile(xml, path, nullptr, *this, __func__);
+  return writeXMLFile(fileXMLData(), path, nullptr, *this, __func__);
 }
 
 bool DestinationTemplate::isEqualToDestination(const DestinationTemplate& other) const {

@@ -49,8 +49,10 @@ class DestinationTemplate : public EngineWrapper,
                                             const Text& format, bool isEditable);
   static std::shared_ptr<Self> initWithDestinationTemplate(const DestinationTemplate& other);
   static std::shared_ptr<Self> initWithXML(const Text& xml);
-  /// Null also for a template that is remote or has no parent location.
-  static std::shared_ptr<Self> initWithXMLFileContents(const std::string& path);
+  /// Null also for a template that is remote or has no parent location. `error` is set only when
+  /// the file could not be read.
+  static std::shared_ptr<Self> initWithXMLFileContents(const std::string& path,
+                                                       Error* error = nullptr);
   static std::shared_ptr<Self> placeholderDestinationTemplate();
   static std::shared_ptr<Self> watchFolderAutomaticDestinationTemplate();
 
@@ -94,7 +96,8 @@ class DestinationTemplate : public EngineWrapper,
   static std::string fileNameForName(std::string_view name);
   /// With any password of the parent location.
   Text xmlData() const;
-  /// Without it.
+  /// Without it: what the template's file holds.
+  Text fileXMLData() const;
   bool writeXMLToFile(const std::string& path) const;
 
   /// False when either lacks one of the three texts.
