@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <mutex>
 #include <ranges>
@@ -184,10 +185,9 @@ int applySteps(const std::string& root, const std::vector<Step>& steps) {
         if (unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR) result = errno;
         break;
       case Step::Kind::RemoveFolder:
-        // What a store's reader could not read is still in the folder, which then stays.
-        if (rmdir(path.c_str()) != 0 && errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST) {
-          result = errno;
-        }
+        // What a store's reader could not read may still be in the folder, which then stays; an
+        // empty folder that stays is no member of the store either.
+        rmdir(path.c_str());
         break;
     }
     if (failure == 0) failure = result;
@@ -219,18 +219,24 @@ bool finishJournal(const std::string& root, Error* error) {
   return true;
 }
 
-// What a commit killed before its journal had staged. The folders that were made for it go too,
-// when it was all that they held.
+// What a commit killed before its journal had staged, and what writers killed in mid-write left.
+// The folders that were made for a commit go too, when it was all that they held.
 void removeStaged(const std::string& root, StoreCommit::Scope scope) {
   std::set<std::string> emptied;
   std::error_code failure;
+  removeStaleTemporaries(root);
   const auto removeIfStaged = [&](const fs::directory_entry& entry) {
+    std::error_code ignored;
+    if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+      removeStaleTemporaries(entry.path());
+    }
     if (!isStagedName(entry.path().filename().string())) return;
     if (unlink(entry.path().c_str()) == 0) emptied.insert(entry.path().parent_path());
   };
   if (scope == StoreCommit::Scope::Tree) {
-    for (fs::recursive_directory_iterator entry(root, failure); !failure && entry != end(entry);
-         entry.increment(failure)) {
+    for (fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied,
+                                                failure);
+         !failure && entry != end(entry); entry.increment(failure)) {
       removeIfStaged(*entry);
     }
   } else {
@@ -248,6 +254,23 @@ std::mutex unreadMutex;
 std::set<std::string>& unreadPaths() {
   static auto& paths = *new std::set<std::string>;
   return paths;
+}
+
+// What would keep a staged file from taking its target's name once the commit is past its point of
+// no return. The staged file, beside the target, shows that the folder can be written.
+int problemOfTarget(const std::string& path) {
+  const long longest = pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+  if (lastPathComponent(path).size() > static_cast<size_t>(longest > 0 ? longest : NAME_MAX) ||
+      path.size() >= PATH_MAX) {
+    return ENAMETOOLONG;
+  }
+  struct stat facts {};
+  return lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) ? EISDIR : 0;
+}
+
+// Likewise for a removal.
+int problemOfRemoval(const std::string& path) {
+  return access(folderOf(path).c_str(), W_OK | X_OK) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 }  // namespace
@@ -305,6 +328,9 @@ bool StoreCommit::stage(const std::string& path, Error* error,
                         const std::function<int(const std::string&)>& make) {
   if (isDone_) throw std::logic_error("A store commit was staged into after it was made.");
   relativeTo(root_, path);
+  if (const int problem = problemOfTarget(path); problem != 0) {
+    return failWith(error, problem, "written", path);
+  }
   if (!begin(error)) return false;
   const std::string folder = folderOf(path);
   Strings missing;
@@ -334,19 +360,16 @@ bool StoreCommit::stage(const std::string& path, Error* error,
 bool StoreCommit::write(const std::string& path, std::string_view bytes, Error* error,
                         bool isPrivate) {
   return stage(path, error, [&](const std::string& staged) {
-    const Descriptor file(
-        open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate ? 0600 : 0666));
-    if (!file) return errno;
+    Error failure;
+    if (!writeFile(staged, bytes, &failure, {.replaces = false, .isPrivate = isPrivate})) {
+      return static_cast<int>(failure.code() != 0 ? failure.code() : EIO);
+    }
+    // The staged file is new, so it takes on the permissions of the one that it replaces here.
     struct stat old {};
     if (!isPrivate && lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-      fchmod(file.get(), old.st_mode & 0777);
+      chmod(staged.c_str(), old.st_mode & 0777);
     }
-    for (std::string_view rest = bytes; !rest.empty();) {
-      const ssize_t written = ::write(file.get(), rest.data(), rest.size());
-      if (written < 0 && errno != EINTR) return errno;
-      if (written > 0) rest.remove_prefix(written);
-    }
-    return fsync(file.get()) == 0 ? 0 : errno;
+    return 0;
   });
 }
 
@@ -393,9 +416,11 @@ bool StoreCommit::commit(Error* error) {
         {Step::Kind::Rename, relativeTo(root_, rename.staged), relativeTo(root_, rename.target)});
   }
   for (const std::string& path : removals_) {
-    if (!targets.contains(spelling(path))) {
-      steps.push_back({Step::Kind::Remove, "", relativeTo(root_, path)});
+    if (targets.contains(spelling(path))) continue;
+    if (const int problem = problemOfRemoval(path); problem != 0) {
+      return failWith(error, problem, "removed", path);
     }
+    steps.push_back({Step::Kind::Remove, "", relativeTo(root_, path)});
   }
   // The deepest first, so that a folder is empty by the time that its turn comes.
   std::ranges::sort(folderRemovals_, std::greater<>(), &std::string::size);
