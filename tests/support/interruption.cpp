@@ -1,5 +1,6 @@
 #include "support/interruption.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,27 +72,55 @@ bool isAtChange(int status) {
   return WIFSTOPPED(status) && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8));
 }
 
+bool isRemoval(uint64_t call) {
+#ifdef SYS_unlink
+  if (call == SYS_unlink || call == SYS_rmdir) return true;
+#endif
+  return call == SYS_unlinkat;
+}
+
+// Skips the call that the child is stopped at, which then answers ENOSPC, unless it removes.
+bool failUnlessRemoval(pid_t child) {
+#if defined(__x86_64__)
+  user_regs_struct registers{};
+  if (ptrace(PTRACE_GETREGS, child, 0, &registers) != 0) return false;
+  if (isRemoval(registers.orig_rax)) return true;
+  registers.orig_rax = static_cast<uint64_t>(-1);
+  registers.rax = static_cast<uint64_t>(-ENOSPC);
+  return ptrace(PTRACE_SETREGS, child, 0, &registers) == 0;
+#else
+  (void)child;
+  return false;
+#endif
+}
+
 }  // namespace
 
-Ending runUntilChange(int allowedChanges, const std::function<bool()>& work) {
+Ending runUntilChange(int allowedChanges, const std::function<bool()>& work, Fault fault) {
   const pid_t child = fork();
   if (child == 0) runTraced(work);
 
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return Ending::Failed;
   ptrace(PTRACE_SETOPTIONS, child, 0, PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL);
+  bool isFaulted = false;
   while (WIFSTOPPED(status)) {
     const bool isChange = isAtChange(status);
-    const bool isDue = isChange && allowedChanges-- == 0;
-    if (isDue || (!isChange && WSTOPSIG(status) != SIGSTOP)) {
+    const bool isDue = isChange && (isFaulted || allowedChanges-- == 0);
+    const bool isKilled = isDue && fault == Fault::Kill;
+    if (isKilled || (!isChange && WSTOPSIG(status) != SIGSTOP) ||
+        (isDue && !failUnlessRemoval(child))) {
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
-      return isDue ? Ending::Killed : Ending::Failed;
+      if (isDue && !isKilled) return Ending::NotTraceable;
+      return isKilled ? Ending::Killed : Ending::Failed;
     }
+    isFaulted |= isDue;
     ptrace(PTRACE_CONT, child, 0, 0);
     waitpid(child, &status, 0);
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == kNotTraceable) return Ending::NotTraceable;
+  if (isFaulted && WIFEXITED(status)) return Ending::Faulted;
   return status == 0 ? Ending::Finished : Ending::Failed;
 }
 
