@@ -11,6 +11,7 @@
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/property_list.h>
 #include <tramoui/platform/run_loop.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/setting_group.h>
 
 #include "captions/captions.h"
@@ -245,6 +246,23 @@ bool readDatagram(const std::string& input) {
   return true;
 }
 
+// Whatever a journal says, finishing it changes nothing outside its store.
+bool readJournal(const std::string& input) {
+  const std::string root = scratchFolder("store");
+  const std::string outside = scratchFile("outside", "outside");
+  scratchFile("store/old", "old");
+  scratchFile("store/g/" + std::string(seeds::kStagedName), "staged");
+  scratchFile("store/.tramo-journal", input);
+  const bool isFinished = StoreCommit::recover(root);
+  const Strings left = directoryContents(root).value_or(Strings());
+  EXPECT_EQ(readFile(outside), "outside");
+  EXPECT_TRUE(isDirectory(root));
+  removeItem(root);
+  return isFinished && std::ranges::none_of(left, [](const std::string& name) {
+           return name.starts_with(".tramo-journal");
+         });
+}
+
 constexpr Reader kReaders[] = {
     {"batch", readBatch, seeds::batches},
     {"job", readJob, seeds::jobs},
@@ -265,6 +283,7 @@ constexpr Reader kReaders[] = {
     {"url", readURL, seeds::urls},
     {"timecode", readTimeCode, seeds::timeCodes},
     {"datagram", readDatagram, seeds::datagrams},
+    {"journal", readJournal, seeds::journals},
 };
 
 }  // namespace

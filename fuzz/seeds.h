@@ -26,5 +26,8 @@ Strings lookUpTables();
 Strings urls();
 Strings timeCodes();
 Strings datagrams();
+/// A store's journal may rename this file, which stands staged in the store's folder "g".
+inline constexpr char kStagedName[] = ".tramo-0123abcd-0000-4000-8000-00000000abcd.staged";
+Strings journals();
 
 }  // namespace tramoui::test::seeds
