@@ -182,7 +182,6 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
     if (!destination->isEditable()) continue;
     const std::string name = destination->fileName();
     const std::string path = appendingPathComponent(folder, name);
-    Error error;
     if (!written.insert(name).second) {
       logFormat("-[%@ %@]: unable to write to path \"%@\". Another template has that file.",
                 destination->className(), "writeXMLToFile", path);
@@ -190,9 +189,8 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
       continue;
     }
     const auto xml = destination->fileXMLData();
-    if (!xml)
-      error = {kPlatformErrorDomain, PlatformError::NotEncodable,
-               localizedString("NothingToWriteMsg")};
+    Error error(kPlatformErrorDomain, PlatformError::NotEncodable,
+                localizedString("NothingToWriteMsg"));
     if (!xml || !makeRoomFor(path, isOwnFolder, &error) || !commit.write(path, *xml, &error)) {
       logFormat("-[%@ %@]: unable to write to path \"%@\". %@", destination->className(),
                 "writeXMLToFile", path, error.localizedDescription());

@@ -79,8 +79,9 @@ class GroupFolderWriter {
     for (const std::string& folder : folders_) {
       SettingGroup::Names names = SettingGroup::settingNamesAtPath(folder);
       names.merge(SettingGroup::groupNamesAtPath(folder));
-      for (const std::string& name : names)
+      for (const std::string& name : names) {
         removeUnlessSpared(appendingPathComponent(folder, name));
+      }
     }
   }
 
