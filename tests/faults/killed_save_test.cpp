@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <random>
+#include <span>
 #include <thread>
 
 #include <fcntl.h>
@@ -508,14 +509,18 @@ int countFromEnvironment(const char* name, int fallback) {
   return text ? std::max(0, atoi(text)) : fallback;
 }
 
-/// Meets the fault at each change of the disk in turn, until the save has made all of its changes.
-void faultAtEveryChange(const Trial& trial, Fault fault) {
-  for (int moment = 0; !testing::Test::HasFailure(); ++moment) {
+/// Meets the fault at each change of the disk in turn, or at every `stride`th, until the save has
+/// made all of its changes.
+void faultAtEveryChange(const Trial& trial, Fault fault, int stride) {
+  for (int moment = 0; !testing::Test::HasFailure(); moment += stride) {
     SCOPED_TRACE("after " + std::to_string(moment) + " changes");
     trial.restore();
     const Ending ending = runUntilChange(
         moment, [&] { return trial.changeAndSave(); }, fault);
-    if (ending == Ending::Finished) return testing::Test::RecordProperty("changes", moment);
+    if (ending == Ending::Finished) {
+      if (stride == 1) testing::Test::RecordProperty("changes", moment);
+      return;
+    }
     if (ending == Ending::NotTraceable) GTEST_SKIP() << "This system cannot fail a system call.";
     EXPECT_EQ(ending, fault == Fault::Kill ? Ending::Killed : Ending::Faulted);
     trial.expectWhole();
@@ -624,18 +629,23 @@ struct StoreCase {
   const char* store;
   const Store* definition;
   const Scenario* scenario;
+  /// Of the changes at which a fault comes; the last scenario of each store, which combines the
+  /// others, meets one at every change. TRAMO_KILL_COUNT, the count of random kills of a full run,
+  /// makes every scenario meet one at every change.
+  int stride;
 };
 
 std::vector<StoreCase> allCases() {
+  const int stride = getenv("TRAMO_KILL_COUNT") ? 1 : 5;
   std::vector<StoreCase> cases;
-  for (const Scenario& scenario : kLibraryChanges)
-    cases.push_back({"Library", &kLibrary, &scenario});
-  for (const Scenario& scenario : kTemplateChanges) {
-    cases.push_back({"Templates", &kTemplates, &scenario});
-  }
-  for (const Scenario& scenario : kDefaultsChanges) {
-    cases.push_back({"Defaults", &kDefaults, &scenario});
-  }
+  const auto add = [&](const char* name, const Store& store, std::span<const Scenario> scenarios) {
+    for (const Scenario& scenario : scenarios) {
+      cases.push_back({name, &store, &scenario, &scenario == &scenarios.back() ? 1 : stride});
+    }
+  };
+  add("Library", kLibrary, kLibraryChanges);
+  add("Templates", kTemplates, kTemplateChanges);
+  add("Defaults", kDefaults, kDefaultsChanges);
   return cases;
 }
 
@@ -648,14 +658,14 @@ TEST_P(StoreUnderFault, IsOldOrNewAfterAKillAtEveryChange) {
   const CapturedLog log;
   const auto trial = start();
   if (!trial) GTEST_SKIP() << "This system does not allow ptrace.";
-  faultAtEveryChange(*trial, Fault::Kill);
+  faultAtEveryChange(*trial, Fault::Kill, GetParam().stride);
 }
 
 TEST_P(StoreUnderFault, IsOldOrNewOnADiskThatFillsUpAtAnyChange) {
   const CapturedLog log;
   const auto trial = start();
   if (!trial) GTEST_SKIP() << "This system does not allow ptrace.";
-  faultAtEveryChange(*trial, Fault::FullDisk);
+  faultAtEveryChange(*trial, Fault::FullDisk, GetParam().stride);
 }
 
 TEST_P(StoreUnderFault, IsOldOrNewAfterAKillAtARandomMoment) {
