@@ -76,12 +76,12 @@ void SettingManager::start() {
   factory_->setName(localizedString("FactorySettingsGroup"));
   factory_->setEditable(false, true);
 
-  removeLinksToFactorySettingsFromUserSettingsDirectory();
   if (Error error;
       userSettingsDirectory() &&
       !StoreCommit::recover(*userSettingsDirectory(), StoreCommit::Scope::Tree, &error)) {
     logFailure("-[%@ %@] unable to finish the last save of the user settings: %@", error);
   }
+  removeLinksToFactorySettingsFromUserSettingsDirectory();
   auto user = SettingGroup::initWithContentsOfDirectory(userSettingsDirectory().value_or(""));
   user->setName(localizedString("UserSettingsGroup"));
   setUserSettings(std::move(user));
