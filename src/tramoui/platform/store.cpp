@@ -3,7 +3,6 @@
 #include <climits>
 #include <filesystem>
 #include <mutex>
-#include <ranges>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -135,18 +134,13 @@ std::string journalText(const std::vector<Step>& steps) {
 
 std::optional<std::vector<Step>> parseJournal(std::string_view text) {
   std::vector<Step> steps;
-  Strings lines;
-  for (const auto line : std::views::split(text, '\n'))
-    lines.emplace_back(line.begin(), line.end());
+  const std::vector<std::string_view> lines = split(text, '\n');
   if (lines.size() < 3 || lines.front() != kJournalHeader || !lines.back().empty() ||
       lines[lines.size() - 2] != kJournalEnd) {
     return std::nullopt;
   }
   for (size_t index = 1; index + 2 < lines.size(); ++index) {
-    Strings words;
-    for (const auto word : std::views::split(lines[index], ' ')) {
-      words.emplace_back(word.begin(), word.end());
-    }
+    const std::vector<std::string_view> words = split(lines[index], ' ');
     if (words.empty()) return std::nullopt;
     const auto known = std::ranges::find(kStepNames, words.front(),
                                          &std::pair<Step::Kind, std::string_view>::second);
@@ -245,8 +239,9 @@ void removeStaged(const std::string& root, StoreCommit::Scope scope) {
       removeIfStaged(*entry);
     }
   }
-  for (const std::string& folder : emptied | std::views::reverse) {
-    if (folder != root && spelling(folder) != spelling(root)) rmdir(folder.c_str());
+  // The deepest first.
+  for (auto folder = emptied.rbegin(); folder != emptied.rend(); ++folder) {
+    if (*folder != root && spelling(*folder) != spelling(root)) rmdir(folder->c_str());
   }
 }
 
