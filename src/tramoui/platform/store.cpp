@@ -299,8 +299,6 @@ bool StoreCommit::recover(const std::string& root, Scope scope, Error* error) {
   return isFinished;
 }
 
-StoreCommit::StoreCommit(std::string root, Scope scope) : root_(std::move(root)), scope_(scope) {}
-
 StoreCommit::~StoreCommit() {
   if (!isDone_) discard();
   unlockStore(lock_);

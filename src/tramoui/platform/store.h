@@ -25,14 +25,14 @@ class StoreCommit {
  public:
   enum class Scope { Folder, Tree };
 
-  /// Brings the store in `root` to a whole state before it is read: finishes the journal that a
-  /// killed commit left, and removes what a commit killed before its journal had staged. A journal
-  /// that cannot be read fails, leaving everything as it is; one that was read whole but does not
-  /// parse is set aside as damaged.
+  /// Brings the store in `root` (and with `Scope::Tree` in its folders) to a whole state before it
+  /// is read: finishes the journal that a killed commit left, and removes what a commit killed
+  /// before its journal had staged. A journal that cannot be read fails, leaving everything as it
+  /// is; one that was read whole but does not parse is set aside as damaged.
   static bool recover(const std::string& root, Scope scope = Scope::Tree, Error* error = nullptr);
 
-  /// The store's files lie in `root`, and with `Scope::Tree` in its folders too.
-  explicit StoreCommit(std::string root, Scope scope = Scope::Tree);
+  /// The store's files lie in `root` or below it.
+  explicit StoreCommit(std::string root) : root_(std::move(root)) {}
   /// What was staged and not committed is removed, with the folders that were made for it.
   ~StoreCommit();
   StoreCommit(const StoreCommit&) = delete;
@@ -68,7 +68,6 @@ class StoreCommit {
   void discard();
 
   std::string root_;
-  Scope scope_;
   int lock_ = -1;
   bool isBegun_ = false;
   bool isDone_ = false;

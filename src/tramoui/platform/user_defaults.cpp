@@ -100,7 +100,7 @@ bool UserDefaults::synchronize(Error* error) {
   if (found == Reload::Damaged && !setAsideAsDamaged(path_, error)) return false;
   const auto bytes = serializePropertyList(values_, error);
   if (!bytes) return false;
-  StoreCommit commit(deletingLastPathComponent(path_), StoreCommit::Scope::Folder);
+  StoreCommit commit(deletingLastPathComponent(path_));
   if (!commit.write(path_, *bytes, error) || !commit.commit(error)) return false;
   unsaved_.clear();
   return true;

@@ -172,7 +172,7 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
   const std::string folder = absolutePath(expandingTilde(directory));
   const bool isOwnFolder =
       user_->directory() && resolvedPath(*user_->directory()) == resolvedPath(folder);
-  StoreCommit commit(folder, StoreCommit::Scope::Folder);
+  StoreCommit commit(folder);
 
   const Template chosen = defaultTemplate();
   std::optional<std::string> linkTarget;
