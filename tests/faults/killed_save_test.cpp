@@ -493,13 +493,16 @@ struct Trial {
   }
 };
 
-/// Nothing when this system cannot trace the copies.
+/// The store before and after the scenario; a new launch must read exactly what was saved. Nothing
+/// when this system cannot trace the copies.
 std::optional<Trial> startTrial(const Store& store, const Scenario& scenario) {
   if (runUntilChange(INT_MAX, store.prepare) == Ending::NotTraceable) return std::nullopt;
   Trial trial{store, scenario.change, {}, inNewLaunch(store.view), {}};
   trial.old = filesIn(homeDirectory());
-  EXPECT_EQ(runUntilChange(INT_MAX, [&] { return trial.changeAndSave(); }), Ending::Finished);
+  const std::string saved =
+      inNewLaunch([&] { return trial.changeAndSave() ? store.view() : "The save failed."; });
   trial.newView = inNewLaunch(store.view);
+  EXPECT_EQ(trial.newView, saved) << "A new launch reads other than what was saved.";
   EXPECT_NE(trial.oldView, trial.newView);
   return trial;
 }
