@@ -633,17 +633,26 @@ struct StoreCase {
   const Store* definition;
   const Scenario* scenario;
   /// Of the changes at which a fault comes; the last scenario of each store, which combines the
-  /// others, meets one at every change. TRAMO_KILL_COUNT, the count of random kills of a full run,
-  /// makes every scenario meet one at every change.
+  /// others, meets one at every change, and under the sanitizers at every fourth. TRAMO_KILL_COUNT,
+  /// the count of random kills of a full run, makes every scenario meet one at every change.
   int stride;
 };
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 std::vector<StoreCase> allCases() {
-  const int stride = getenv("TRAMO_KILL_COUNT") ? 1 : 5;
+  const bool isFull = getenv("TRAMO_KILL_COUNT") != nullptr;
+  const int combined = isFull ? 1 : kSlowdown;
+  const int single = isFull ? 1 : 5 * kSlowdown;
   std::vector<StoreCase> cases;
   const auto add = [&](const char* name, const Store& store, std::span<const Scenario> scenarios) {
     for (const Scenario& scenario : scenarios) {
-      cases.push_back({name, &store, &scenario, &scenario == &scenarios.back() ? 1 : stride});
+      cases.push_back(
+          {name, &store, &scenario, &scenario == &scenarios.back() ? combined : single});
     }
   };
   add("Library", kLibrary, kLibraryChanges);
