@@ -42,6 +42,16 @@ TEST(Text, CountsUTF16UnitsAndDetectsEncodings) {
     EXPECT_EQ(decodeText(bytes), "aé") << percentEncode(bytes);
   }
   EXPECT_EQ(decodeText("ab\0\0\1"s), std::nullopt);
+
+  // One stray byte in UTF-8 text is replaced, and the rest stays UTF-8.
+  std::vector<size_t> replaced;
+  EXPECT_EQ(decodeText("caf\xC3\xA9\n\xFF!", &replaced), "caf\xC3\xA9\n\xEF\xBF\xBD!");
+  EXPECT_EQ(replaced, std::vector<size_t>{6});
+  EXPECT_EQ(decodeText("\xFF\xFE"
+                       "a\0\0\xD8"s,
+                       &replaced),
+            "a\xEF\xBF\xBD");
+  EXPECT_EQ(replaced, std::vector<size_t>{1});
 }
 
 TEST(Localization, TheHostsTableWinsAndTheKeyIsTheFallback) {

@@ -14,6 +14,7 @@ namespace tramoui::platform {
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
 constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kBase64Digits =
@@ -57,6 +58,35 @@ std::string convert(std::string_view bytes, const char* encoding) {
   std::string text;
   return icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding)
       .toUTF8String(text);
+}
+
+// Whether `bytes` holds a valid UTF-8 sequence of several bytes, which a one-byte code page
+// hardly ever makes.
+bool hasMultibyteSequence(std::string_view bytes) {
+  while (!(bytes = withoutLeadingASCII(bytes)).empty()) {
+    if (takeSequence(bytes) >= 0) return true;
+  }
+  return false;
+}
+
+// UTF-8 in which each malformed sequence becomes U+FFFD; `offsets` gets where each one went.
+std::string withReplacements(std::string_view bytes, std::vector<size_t>& offsets) {
+  std::string text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::string_view rest = withoutLeadingASCII(bytes);
+    text.append(bytes.substr(0, bytes.size() - rest.size()));
+    bytes = rest;
+    if (bytes.empty()) break;
+    const std::string_view sequence = bytes;
+    if (takeSequence(bytes) >= 0) {
+      text.append(sequence.substr(0, sequence.size() - bytes.size()));
+    } else {
+      offsets.push_back(text.size());
+      text.append(kEncodedReplacement);
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -162,19 +192,30 @@ std::string_view utf16Substring(std::string_view text, TextRange range) {
   return text.substr(0, bytes);
 }
 
-std::optional<std::string> decodeText(std::string_view bytes) {
+std::optional<std::string> decodeText(std::string_view bytes, std::vector<size_t>* replaced) {
   if (bytes.size() > INT32_MAX) return std::nullopt;
+  std::vector<size_t> offsets;
   std::string text;
+  const bool isUTF16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                       (bytes.size() >= 2 && (bytes[0] == 0) != (bytes[1] == 0));
   if (bytes.starts_with("\xEF\xBB\xBF")) {
-    text = convert(bytes.substr(3), "UTF-8");
-  } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    text = convert(bytes, "UTF-16");
-  } else if (bytes.size() >= 2 && (bytes[0] == 0) != (bytes[1] == 0)) {
-    text = convert(bytes, bytes[0] == 0 ? "UTF-16BE" : "UTF-16LE");
+    text = withReplacements(bytes.substr(3), offsets);
+  } else if (isUTF16) {
+    const bool hasMark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    text = convert(bytes, hasMark ? "UTF-16" : bytes[0] == 0 ? "UTF-16BE" : "UTF-16LE");
+    // The converter marks what it replaced only with U+FFFD itself.
+    for (size_t at = 0; (at = text.find(kEncodedReplacement, at)) != text.npos; ++at) {
+      offsets.push_back(at);
+    }
+  } else if (isUTF8(bytes)) {
+    text = bytes;
+  } else if (hasMultibyteSequence(bytes)) {
+    text = withReplacements(bytes, offsets);
   } else {
-    text = isUTF8(bytes) ? std::string(bytes) : convert(bytes, "windows-1252");
+    text = convert(bytes, "windows-1252");
   }
   if (text.find('\0') != text.npos) return std::nullopt;
+  if (replaced) *replaced = std::move(offsets);
   return text;
 }
 

@@ -44,9 +44,12 @@ size_t utf16Length(std::string_view text);
 /// The characters that lie wholly inside `range`: a surrogate pair is never split.
 std::string_view utf16Substring(std::string_view text, TextRange range);
 
-/// The text in `bytes`: UTF-8 or UTF-16 with or without a byte-order mark, else Windows-1252.
-/// Nothing when the bytes are not text.
-std::optional<std::string> decodeText(std::string_view bytes);
+/// The text in `bytes`: UTF-16 after a byte-order mark or with a zero in one of its first two
+/// bytes; UTF-8 after a byte-order mark or where it holds a valid sequence of several bytes, with
+/// U+FFFD for each malformed one; else Windows-1252. Nothing when the bytes are not text.
+/// `replaced` gets the offsets in the text of the U+FFFD that stand for bytes that were no text.
+std::optional<std::string> decodeText(std::string_view bytes,
+                                      std::vector<size_t>* replaced = nullptr);
 
 /// Writes as %XX every byte but ASCII letters, digits, "-._~" and those in `keep`.
 std::string percentEncode(std::string_view text, std::string_view keep = {});

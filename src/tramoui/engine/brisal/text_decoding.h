@@ -11,9 +11,8 @@ struct DecodedText {
   std::vector<size_t> replacedLines;
 };
 
-/// UTF-16 after its byte-order mark, or with a zero in one of its first two bytes; UTF-8 where that
-/// has a byte-order mark or holds any valid sequence of several bytes; else Windows-1252. Throws
-/// `ustrel::CException` for a NUL character, which no text file holds.
+/// As `platform::decodeText` decodes it. Throws `ustrel::CException` for a NUL character, which no
+/// text file holds.
 DecodedText decodeText(std::string_view bytes);
 
 /// Throws `ustrel::CException` when the file cannot be read.
