@@ -108,6 +108,21 @@ TEST(Media, DescribesThePicture) {
   EXPECT_EQ(openFile(turned)->video()->rotation, 90);
 }
 
+// Decoders copy these numbers from the stream as they stand.
+TEST(Media, TakesColorCodePointsThatNoStandardListsAsUnspecified) {
+  for (const auto& [name, codec] :
+       {std::pair("a.mp4", "mpeg2video"), {"a.mov", "prores_ks"}, {"b.mp4", "libx264"}}) {
+    SCOPED_TRACE(name);
+    const CMedia::ColorDescription plain =
+        openFile(picture(name, formatString("-c:v %@", codec)))->rawColor();
+    const std::string tagged =
+        picture(formatString("unlisted-%@", name),
+                formatString("-c:v %@ -color_primaries 205 -color_trc 206 -colorspace 207", codec));
+    EXPECT_EQ(openFile(tagged)->rawColor().color, plain.color);
+    EXPECT_EQ(openFile(tagged)->rawColor().type, ColorInfoType::Assumed);
+  }
+}
+
 TEST(Media, ReadsTracksTagsAndChapters) {
   const std::string tags =
       scratchFile("tags.txt",

@@ -6,7 +6,9 @@ extern "C" {
 #include <libavutil/bswap.h>
 }
 
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <tramoui/engine/ustrel/exception.h>
@@ -22,6 +24,23 @@ template <class T, void (*Free)(T**)>
 using Owned = std::unique_ptr<T, Freeing<T, Free>>;
 
 using Frame = Owned<AVFrame, av_frame_free>;
+
+/// A field of one of FFmpeg's enumerations, as the plain number that a file may have put there: in
+/// C++, loading a number that the enumeration does not list is undefined.
+template <class Enum>
+int plain(const Enum& field) {
+  static_assert(std::is_enum_v<Enum> && sizeof(Enum) == sizeof(int));
+  int number = 0;
+  std::memcpy(&number, &field, sizeof number);
+  return number;
+}
+
+/// The field as its enumeration, where it holds a number from 0 up to `end`.
+template <class Enum>
+std::optional<Enum> listed(const Enum& field, int end) {
+  const int number = plain(field);
+  return number >= 0 && number < end ? std::optional(static_cast<Enum>(number)) : std::nullopt;
+}
 
 /// A media file whose header has been read. What goes wrong throws `CException`.
 class Container {

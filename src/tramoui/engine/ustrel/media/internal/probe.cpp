@@ -39,11 +39,11 @@ bool isCoverArt(const AVStream* stream) {
 }
 
 bool isVideo(const AVStream* stream) {
-  return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCoverArt(stream);
+  return plain(stream->codecpar->codec_type) == AVMEDIA_TYPE_VIDEO && !isCoverArt(stream);
 }
 
 bool isAudio(const AVStream* stream) {
-  return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+  return plain(stream->codecpar->codec_type) == AVMEDIA_TYPE_AUDIO;
 }
 
 bool isUsable(const AVStream* stream) {
@@ -74,7 +74,7 @@ CFrameRate frameRate(const AVStream& stream) {
 
 // Invalid where it could only be guessed from the bit rate.
 MediaTime declaredDuration(const Container& container, const AVStream& stream) {
-  if (container->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return {};
+  if (plain(container->duration_estimation_method) == AVFMT_DURATION_FROM_BITRATE) return {};
   // A program stream gives times to some frames only, and libavformat stops at the last of those.
   if (container.formatName() == "mpeg") {
     const int64_t span = container.decodingSpan(stream);
