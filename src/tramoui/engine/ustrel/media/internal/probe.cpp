@@ -11,6 +11,7 @@ extern "C" {
 #include <tramoui/engine/ustrel/media/internal/probe.h>
 #include <tramoui/engine/ustrel/media/internal/track_probe.h>
 #include <tramoui/engine/ustrel/media/media_reference.h>
+#include <tramoui/engine/ustrel/media/pictures.h>
 
 namespace ustrel::probing {
 namespace {
@@ -50,6 +51,31 @@ bool isUsable(const AVStream* stream) {
   const AVCodecParameters& codec = *stream->codecpar;
   if (isVideo(stream)) return codec.width > 0 && codec.height > 0;
   return isAudio(stream) && codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0;
+}
+
+AVPixelFormat pixelFormat(const PictureHeader& header) {
+  const bool isDeep = header.bitDepth > 8;
+  if (header.isGray) {
+    if (header.hasAlpha) return isDeep ? AV_PIX_FMT_YA16BE : AV_PIX_FMT_YA8;
+    return isDeep ? AV_PIX_FMT_GRAY16BE : AV_PIX_FMT_GRAY8;
+  }
+  if (header.hasAlpha) return isDeep ? AV_PIX_FMT_RGBA64BE : AV_PIX_FMT_RGBA;
+  return isDeep ? AV_PIX_FMT_RGB48BE : AV_PIX_FMT_RGB24;
+}
+
+// Decoding a large still for its size and format would take all of its pixels. Answers whether
+// the header has told them.
+bool readLargeStillHeader(const Container& container) {
+  if (!container.isStillImage() || container.streams().size() != 1) return false;
+  const auto header = readPictureHeader(container.path());
+  if (!header || header->size.width * header->size.height <= Container::kMaxDecodedPixels) {
+    return false;
+  }
+  AVCodecParameters& codec = *container.streams().front()->codecpar;
+  codec.width = platform::saturate<int>(header->size.width);
+  codec.height = platform::saturate<int>(header->size.height);
+  codec.format = pixelFormat(*header);
+  return true;
 }
 
 bool needsExamining(const Container& container) {
@@ -184,7 +210,7 @@ CMediaFacts probeFile(const std::string& path) {
   if (auto reference = CMediaReference::read(path)) return std::move(reference->facts);
   Container container(path);
   if (isTruncated(container)) container.refuse("the file is incomplete");
-  if (needsExamining(container)) container.examineStreams();
+  if (!readLargeStillHeader(container) && needsExamining(container)) container.examineStreams();
 
   std::vector<AVStream*> tracks;
   std::ranges::copy_if(container.streams(), std::back_inserter(tracks), isUsable);
