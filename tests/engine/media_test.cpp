@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -321,6 +322,32 @@ TEST(Media, ProbesAStillFromItsHeader) {
   EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->hasAlpha,
                        still->video()->bitDepth),
             std::tuple(16000, 16000, true, 8));
+}
+
+// In a process of its own, where the library preloaded refuses every thread.
+TEST(Media, ProbesOnTheCallersThreadWhereNoThreadCanStart) {
+  if (std::getenv("TRAMO_WITHOUT_THREADS")) {
+    unsetenv("LD_PRELOAD");  // For ffmpeg.
+    EXPECT_THROW(std::thread([] {}).join(), std::system_error);
+    const std::string clip = makeClip("a.mov", {.seconds = 0.4});
+    EXPECT_EQ(openFile(clip)->duration().frameNumber(), 10);
+    const std::string endless = scratch("endless.h264");
+    std::filesystem::copy_file(
+        makeMedia("a.h264", "-f lavfi -i testsrc2=s=320x180:r=25:d=0.2 -c:v libx264"), endless);
+    std::filesystem::resize_file(endless, int64_t{1} << 30);
+    const Bounded probe = probeBounded(endless);
+    EXPECT_EQ(probe.duration.frameNumber(), 5);
+    EXPECT_LT(probe.megabytes, 64);
+    return;
+  }
+  const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  const char* sanitizing = std::getenv("ASAN_OPTIONS");
+  run(formatString(
+      "LD_PRELOAD=%@ TRAMO_WITHOUT_THREADS=1 ASAN_OPTIONS=%@ /proc/%d/exe "
+      "--gtest_filter=Media.%@ >&2",
+      shellQuoted(TRAMO_REFUSE_THREADS),
+      shellQuoted(std::string(sanitizing ? sanitizing : "") + ":verify_asan_link_order=0"),
+      getpid(), name));
 }
 
 TEST(Media, ProbesOnceAndKeepsQueriesOutOfTheCache) {

@@ -4,7 +4,13 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
@@ -238,16 +244,88 @@ CMediaFacts probeFile(const std::string& path) {
   return facts;
 }
 
-// A thread of its own gets a heap of its own. Between the caller's small, lasting objects, the
-// aligned buffers of a decoder leave holes that are never filled: a gigabyte for 10,000 sources.
-CMediaFacts probeFileApart(const std::string& path) {
-  const std::shared_future<CMediaFacts> facts = std::async(probeFile, path);
-  return facts.get();  // A copy, so that nothing stays behind in that heap.
+/// Runs the probes one at a time on one thread, made once and kept, whose heap is then theirs alone
+/// and reused from one to the next. Between the caller's small, lasting objects, the aligned
+/// buffers of a decoder would leave holes that are never filled. Where no thread can start, a probe
+/// runs on the caller's.
+class ProbeWorker {
+ public:
+  static ProbeWorker& shared() {
+    static auto& worker = *new ProbeWorker();  // Never stopped: probes may run until the exit.
+    return worker;
+  }
+
+  CMediaFacts probe(const std::string& path) {
+    if (isWorker) return probeFile(path);  // A probe of a media made of others.
+    const std::lock_guard turn(turn_);
+    if (!isRunning() && !start()) return probeFile(path);
+    std::unique_lock lock(mutex_);
+    request_ = &path;
+    wake_.notify_one();
+    done_.wait(lock, [&] { return request_ == nullptr; });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    // A copy on the caller's thread, so that nothing that lasts stays in the worker's heap.
+    CMediaFacts facts = *result_;
+    result_.reset();
+    return facts;
+  }
+
+ private:
+  ProbeWorker() = default;
+
+  bool isRunning() const { return isStarted_; }
+
+  bool start() {
+    try {
+      std::thread(&ProbeWorker::serve, this).detach();
+      isStarted_ = true;
+    } catch (const std::system_error&) {
+      // Tried again with the next probe.
+    }
+    return isStarted_;
+  }
+
+  void serve() {
+    isWorker = true;
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return request_ != nullptr; });
+      lock.unlock();
+      std::optional<CMediaFacts> result;
+      std::exception_ptr failure;
+      try {
+        result.emplace(probeFile(*request_));
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      result_ = std::move(result);
+      failure_ = std::move(failure);
+      request_ = nullptr;
+      done_.notify_one();
+    }
+  }
+
+  static thread_local bool isWorker;
+
+  std::mutex turn_;  // One caller at a time.
+  bool isStarted_ = false;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::string* request_ = nullptr;
+  std::optional<CMediaFacts> result_;
+  std::exception_ptr failure_;
+};
+
+thread_local bool ProbeWorker::isWorker = false;
+
+CMediaFacts probeOnWorker(const std::string& path) {
+  return ProbeWorker::shared().probe(path);
 }
 
 FileCache<CMediaFacts>& probes() {
-  static auto& cache =
-      *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeFileApart);
+  static auto& cache = *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeOnWorker);
   return cache;
 }
 
