@@ -21,6 +21,7 @@ namespace tramoui::test {
 namespace {
 
 using ustrel::CTimeCode;
+using ustrel::CVideoUtilities::kImageSequenceURL;
 using ustrel::CVideoUtilities::kMutableTrackQTMovieURL;
 
 void readProperties(const Value& value, int depth, std::set<ObjectRef>& seen) {
@@ -128,6 +129,21 @@ bool readArchive(const std::string& input) {
       {&TramoJobBatch::classInfo(), &TramoJob::classInfo(), &TramoJobTarget::classInfo(),
        &Setting::classInfo(), &SettingGroup::classInfo(), &DestinationTemplate::classInfo(),
        &JobAction::classInfo(), &JobActionBatch::classInfo()}));
+}
+
+// The first byte of an input chooses the kind of file that the rest is taken for.
+bool readMedia(const std::string& input) {
+  if (input.empty()) return false;
+  const std::string_view extension =
+      seeds::kMediaExtensions[static_cast<uint8_t>(input[0]) % std::size(seeds::kMediaExtensions)];
+  const std::string_view content = std::string_view(input).substr(1);
+  const URL url = URL::fileURL(scratchFile("media." + std::string(extension), content));
+  if (seeds::isStillExtension(extension)) {
+    // A still is also the frame of an image sequence.
+    unprobed(URL::fileURL(scratchFile("sequence/1." + std::string(extension), content)));
+    showSource(unprobed(URL::withPath(kImageSequenceURL, scratch("sequence"))));
+  }
+  return showSource(unprobed(url));
 }
 
 bool readSurroundMetafile(const std::string& input) {
@@ -253,6 +269,7 @@ constexpr Reader kReaders[] = {
     {"action", readAction, seeds::actions},
     {"plist", readPropertyList, seeds::propertyLists},
     {"archive", readArchive, seeds::archives},
+    {"media", readMedia, seeds::media},
     {"surround", readSurroundMetafile, seeds::surroundMetafiles},
     {"tracks", readTrackMovie, seeds::trackMovies},
     {"markers", readMarkers, seeds::markerFiles},
