@@ -12,6 +12,8 @@ extern "C" {
 #include <thread>
 #include <utility>
 
+#include <malloc.h>
+
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
 #include <tramoui/engine/ustrel/media/internal/probe.h>
@@ -248,6 +250,10 @@ CMediaFacts probeFile(const std::string& path) {
 /// and reused from one to the next. Between the caller's small, lasting objects, the aligned
 /// buffers of a decoder would leave holes that are never filled. Where no thread can start, a probe
 /// runs on the caller's.
+///
+/// A heap that a probe shares with lasting objects still keeps such holes: the caller's, and the
+/// worker's where the C library gives all threads one. So after each probe the pages that are free
+/// go back to the system, on the worker while the caller goes on.
 class ProbeWorker {
  public:
   static ProbeWorker& shared() {
@@ -258,22 +264,30 @@ class ProbeWorker {
   CMediaFacts probe(const std::string& path) {
     if (isWorker) return probeFile(path);  // A probe of a media made of others.
     const std::lock_guard turn(turn_);
-    if (!isRunning() && !start()) return probeFile(path);
+    if (!isStarted_ && !start()) return probeReleasing(path);
     std::unique_lock lock(mutex_);
     request_ = &path;
-    wake_.notify_one();
-    done_.wait(lock, [&] { return request_ == nullptr; });
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return request_ == nullptr; });
     // A copy on the caller's thread, so that nothing that lasts stays in the worker's heap.
-    CMediaFacts facts = *result_;
+    std::optional<CMediaFacts> result = result_;
     result_.reset();
-    return facts;
+    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    changed_.notify_all();
+    lock.unlock();
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*result);
   }
 
  private:
   ProbeWorker() = default;
 
-  bool isRunning() const { return isStarted_; }
+  static CMediaFacts probeReleasing(const std::string& path) {
+    struct Releasing {
+      ~Releasing() { malloc_trim(0); }
+    } releasing;
+    return probeFile(path);
+  }
 
   bool start() {
     try {
@@ -289,7 +303,7 @@ class ProbeWorker {
     isWorker = true;
     std::unique_lock lock(mutex_);
     while (true) {
-      wake_.wait(lock, [&] { return request_ != nullptr; });
+      changed_.wait(lock, [&] { return request_ != nullptr; });
       lock.unlock();
       std::optional<CMediaFacts> result;
       std::exception_ptr failure;
@@ -302,7 +316,11 @@ class ProbeWorker {
       result_ = std::move(result);
       failure_ = std::move(failure);
       request_ = nullptr;
-      done_.notify_one();
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return !result_ && !failure_; });
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
     }
   }
 
@@ -311,8 +329,7 @@ class ProbeWorker {
   std::mutex turn_;  // One caller at a time.
   bool isStarted_ = false;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
+  std::condition_variable changed_;
   const std::string* request_ = nullptr;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
