@@ -4,6 +4,7 @@
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/dulvar/network/advertisement.h>
 #include <tramoui/engine/ustrel/look_up_table.h>
+#include <tramoui/engine/ustrel/media/image_sequence.h>
 #include <tramoui/engine/ustrel/media/media.h>
 #include <tramoui/engine/wefton/cpl_reader.h>
 #include <tramoui/job_actions/job_action.h>
@@ -21,7 +22,6 @@ namespace tramoui::test {
 namespace {
 
 using ustrel::CTimeCode;
-using ustrel::CVideoUtilities::kImageSequenceURL;
 using ustrel::CVideoUtilities::kMutableTrackQTMovieURL;
 
 void readProperties(const Value& value, int depth, std::set<ObjectRef>& seen) {
@@ -141,7 +141,9 @@ bool readMedia(const std::string& input) {
   if (seeds::isStillExtension(extension)) {
     // A still is also the frame of an image sequence.
     unprobed(URL::fileURL(scratchFile("sequence/1." + std::string(extension), content)));
-    showSource(unprobed(URL::withPath(kImageSequenceURL, scratch("sequence"))));
+    showSource(unprobed(ustrel::CSequentialImageMedia::create(
+        scratch("sequence.plist"), URL::fileURL(scratch("sequence"), true),
+        CTimeCode::k_rate_PAL)));
   }
   return showSource(unprobed(url));
 }
