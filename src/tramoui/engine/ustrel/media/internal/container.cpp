@@ -191,6 +191,8 @@ std::string Container::bytesAt(int64_t offset, size_t count) const {
   AVIOContext* input = context_->pb;
   if (!input || offset < 0 || offset >= size_) return "";
   std::string bytes(std::min<uint64_t>(count, size_ - offset), '\0');
+  // A step of its own, with room for the buffer that reads ahead.
+  input_->beginStep(av_sat_add64(std::ssize(bytes), 2 * int64_t{input->buffer_size}));
   const int64_t before = avio_tell(input);
   const int read = avio_seek(input, offset, SEEK_SET) < 0
                        ? 0
