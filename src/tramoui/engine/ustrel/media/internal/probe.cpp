@@ -13,6 +13,7 @@ extern "C" {
 #include <utility>
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
@@ -264,7 +265,7 @@ class ProbeWorker {
   CMediaFacts probe(const std::string& path) {
     if (isWorker) return probeFile(path);  // A probe of a media made of others.
     const std::lock_guard turn(turn_);
-    if (!isStarted_ && !start()) return probeReleasing(path);
+    if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
     std::unique_lock lock(mutex_);
     request_ = &path;
     changed_.notify_all();
@@ -280,7 +281,23 @@ class ProbeWorker {
   }
 
  private:
-  ProbeWorker() = default;
+  // A child of fork() has none of its parent's threads, so its probes run in place.
+  ProbeWorker() {
+    pthread_atfork(
+        [] {
+          shared().turn_.lock();
+          shared().mutex_.lock();
+        },
+        [] {
+          shared().mutex_.unlock();
+          shared().turn_.unlock();
+        },
+        [] {
+          shared().isForked_ = true;
+          shared().mutex_.unlock();
+          shared().turn_.unlock();
+        });
+  }
 
   static CMediaFacts probeReleasing(const std::string& path) {
     struct Releasing {
@@ -328,6 +345,7 @@ class ProbeWorker {
 
   std::mutex turn_;  // One caller at a time.
   bool isStarted_ = false;
+  bool isForked_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
   const std::string* request_ = nullptr;
