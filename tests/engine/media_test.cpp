@@ -311,17 +311,29 @@ TEST(Media, CountsTheFramesOfALongRawStreamInConstantMemory) {
 
 // The header tells all, and decoding these pixels would take a gigabyte.
 TEST(Media, ProbesAStillFromItsHeader) {
-  std::string png =
+  const auto sized = [](std::string bytes, size_t at, const std::string& size) {
+    return bytes.replace(at, size.size(), size);
+  };
+  const std::string png =
       readFile(makeMedia("a.png", "-f lavfi -i color=s=16x16 -frames 1 -pix_fmt rgba")).value();
-  png.replace(16, 8, bigEndian32(16000) + bigEndian32(16000));
-  const std::string path = scratchFile("huge.png", png);
-  const Bounded probe = probeBounded(path);
-  EXPECT_LT(probe.seconds, 2);
-  EXPECT_LT(probe.megabytes, 64);
-  const CMediaRef still = openFile(path);
-  EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->hasAlpha,
-                       still->video()->bitDepth),
-            std::tuple(16000, 16000, true, 8));
+  const std::string jpeg =
+      readFile(makeMedia("a.jpg", "-f lavfi -i color=s=16x16 -frames 1 -pix_fmt yuvj444p")).value();
+  const std::string large = bigEndian32(16000).substr(2);  // 16 bits in a JPEG.
+  const std::tuple<const char*, std::string, bool> stills[] = {
+      {"huge.png", sized(png, 16, bigEndian32(16000) + bigEndian32(16000)), true},
+      {"huge.jpg", sized(jpeg, jpeg.find("\xFF\xC0") + 5, large + large), false},
+  };
+  for (const auto& [name, bytes, hasAlpha] : stills) {
+    SCOPED_TRACE(name);
+    const std::string path = scratchFile(name, bytes);
+    const Bounded probe = probeBounded(path);
+    EXPECT_LT(probe.seconds, 2);
+    EXPECT_LT(probe.megabytes, 64);
+    const CMediaRef still = openFile(path);
+    EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->hasAlpha,
+                         still->video()->bitDepth),
+              std::tuple(16000, 16000, hasAlpha, 8));
+  }
 }
 
 // In a process of its own, where the library preloaded refuses every thread.
