@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -227,6 +228,13 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
   EXPECT_THROW(CMedia::open(CURL("http://localhost" + scratch("other.mov"))), CException);
 }
 
+// AddressSanitizer keeps what is freed for a while, and so makes any peak large.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kMaxProbeMegabytes = std::numeric_limits<double>::infinity();
+#else
+constexpr double kMaxProbeMegabytes = 64;
+#endif
+
 // The peak of the resident memory since its construction, above what it was then.
 class MemoryPeak {
  public:
@@ -290,7 +298,7 @@ TEST(Media, ProbesRawStreamsThatNeverEndWithinItsBounds) {
     const Bounded probe = probeBounded(endless);
     EXPECT_EQ(probe.duration, openFile(padded)->duration());
     EXPECT_LT(probe.seconds, 2);
-    EXPECT_LT(probe.megabytes, 64);
+    EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
   }
 }
 
@@ -306,7 +314,7 @@ TEST(Media, CountsTheFramesOfALongRawStreamInConstantMemory) {
   }
   const Bounded probe = probeBounded(path);
   EXPECT_EQ(probe.duration.frameNumber(), 5 * copies);
-  EXPECT_LT(probe.megabytes, 64);
+  EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
 }
 
 // The header tells all, and decoding these pixels would take a gigabyte.
@@ -328,7 +336,7 @@ TEST(Media, ProbesAStillFromItsHeader) {
     const std::string path = scratchFile(name, bytes);
     const Bounded probe = probeBounded(path);
     EXPECT_LT(probe.seconds, 2);
-    EXPECT_LT(probe.megabytes, 64);
+    EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
     const CMediaRef still = openFile(path);
     EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->hasAlpha,
                          still->video()->bitDepth),
@@ -349,7 +357,7 @@ TEST(Media, ProbesOnTheCallersThreadWhereNoThreadCanStart) {
     std::filesystem::resize_file(endless, int64_t{1} << 30);
     const Bounded probe = probeBounded(endless);
     EXPECT_EQ(probe.duration.frameNumber(), 5);
-    EXPECT_LT(probe.megabytes, 64);
+    EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
     return;
   }
   const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
