@@ -62,7 +62,9 @@ void check(bool holds, const std::string& problem) {
 
 std::string media(const std::string& name, const std::string& arguments) {
   if (!fileExists(name)) {
-    const std::string command = "ffmpeg -nostdin -v error " + arguments + " " + name;
+    // Threads that a run refuses the library are not refused to ffmpeg.
+    const std::string command =
+        "env -u LD_PRELOAD ffmpeg -nostdin -v error " + arguments + " " + name;
     check(std::system(command.c_str()) == 0, "ffmpeg cannot make " + name);
   }
   return absolutePath(name);

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "fixtures.h"
 #include "workloads.h"
@@ -39,7 +45,10 @@ constexpr Row kRows[] = {
 
 constexpr char kMemoryRow[] = "memory";
 constexpr int64_t kMemoryJobs = 10'000;
-constexpr double kMemoryGoal = 400;
+constexpr double kMemoryGoal = 250;
+constexpr int kMemoryRuns = 3;
+// Runs one measurement of the memory row in this process, which the row starts anew for each.
+constexpr char kMemoryRunOption[] = "--memory-run";
 
 struct Options {
   bool includes(std::string_view row) const {
@@ -117,14 +126,37 @@ void measure(const Row& row, const Options& options) {
          options);
 }
 
+// A peak stays for the life of a process, and each process has its own luck with the heap: the row
+// takes the largest peak of a few processes.
+double largestPeakMegabytes(int64_t jobs) {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string count = std::to_string(jobs);
+  double largest = 0;
+  for (int round = 0; round < kMemoryRuns; ++round) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    check(child >= 0, "cannot start a run of the memory row");
+    if (child == 0) {
+      execl(program.c_str(), program.c_str(), kMemoryRunOption, count.c_str(), nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    check(
+        wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+        "a run of the memory row failed");
+    largest = std::max(largest, static_cast<double>(usage.ru_maxrss) * 1024 / 1e6);
+  }
+  return largest;
+}
+
 void run(const Options& options) {
-  const TemporaryHome home;
-  // A peak stays, so it is taken before anything else has run.
   if (options.includes(kMemoryRow)) {
     const int64_t jobs = options.scaled(kMemoryJobs);
-    report(kMemoryRow, peakMegabytesWithJobs(jobs), kMemoryGoal,
-           formatString("MB with %d jobs", jobs), options);
+    report(kMemoryRow, largestPeakMegabytes(jobs), kMemoryGoal,
+           formatString("MB with %d jobs, the largest of %d runs", jobs, kMemoryRuns), options);
   }
+  const TemporaryHome home;
   for (const Row& row : kRows) {
     if (options.includes(row.name)) measure(row, options);
   }
@@ -134,8 +166,14 @@ void run(const Options& options) {
 }  // namespace tramoui::bench
 
 int main(int argc, char** argv) {
+  using namespace tramoui::bench;
   try {
-    tramoui::bench::run(tramoui::bench::parseOptions({argv + 1, argv + argc}));
+    if (argc == 3 && std::string_view(argv[1]) == kMemoryRunOption) {
+      const TemporaryHome home;
+      peakMegabytesWithJobs(std::atoll(argv[2]));
+      return 0;
+    }
+    run(parseOptions({argv + 1, argv + argc}));
     return 0;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "bench: %s\n", failure.what());

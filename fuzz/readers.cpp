@@ -4,6 +4,7 @@
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/dulvar/network/advertisement.h>
 #include <tramoui/engine/ustrel/look_up_table.h>
+#include <tramoui/engine/ustrel/media/image_sequence.h>
 #include <tramoui/engine/ustrel/media/media.h>
 #include <tramoui/engine/wefton/cpl_reader.h>
 #include <tramoui/job_actions/job_action.h>
@@ -129,6 +130,23 @@ bool readArchive(const std::string& input) {
       {&TramoJobBatch::classInfo(), &TramoJob::classInfo(), &TramoJobTarget::classInfo(),
        &Setting::classInfo(), &SettingGroup::classInfo(), &DestinationTemplate::classInfo(),
        &JobAction::classInfo(), &JobActionBatch::classInfo()}));
+}
+
+// The first byte of an input chooses the kind of file that the rest is taken for.
+bool readMedia(const std::string& input) {
+  if (input.empty()) return false;
+  const std::string_view extension =
+      seeds::kMediaExtensions[static_cast<uint8_t>(input[0]) % std::size(seeds::kMediaExtensions)];
+  const std::string_view content = std::string_view(input).substr(1);
+  const URL url = URL::fileURL(scratchFile("media." + std::string(extension), content));
+  if (seeds::isStillExtension(extension)) {
+    // A still is also the frame of an image sequence.
+    unprobed(URL::fileURL(scratchFile("sequence/1." + std::string(extension), content)));
+    showSource(unprobed(ustrel::CSequentialImageMedia::create(
+        scratch("sequence.plist"), URL::fileURL(scratch("sequence"), true),
+        CTimeCode::k_rate_PAL)));
+  }
+  return showSource(unprobed(url));
 }
 
 bool readSurroundMetafile(const std::string& input) {
@@ -271,6 +289,7 @@ constexpr Reader kReaders[] = {
     {"action", readAction, seeds::actions},
     {"plist", readPropertyList, seeds::propertyLists},
     {"archive", readArchive, seeds::archives},
+    {"media", readMedia, seeds::media},
     {"surround", readSurroundMetafile, seeds::surroundMetafiles},
     {"tracks", readTrackMovie, seeds::trackMovies},
     {"markers", readMarkers, seeds::markerFiles},

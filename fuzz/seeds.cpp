@@ -128,6 +128,47 @@ Strings archives() {
   return archives;
 }
 
+bool isStillExtension(std::string_view extension) {
+  return extension == "png" || extension == "jpg" || extension == "tif" || extension == "dpx";
+}
+
+// As small as they come, since the fuzzer takes inputs of 32 KB at most.
+Strings media() {
+  const std::string picture = "-f lavfi -i testsrc2=s=64x36:r=25:d=0.08 ";
+  const std::string sound = "-f lavfi -i sine=r=48000:d=0.04 ";
+  const std::string both = picture + sound;
+  const std::map<std::string_view, std::string> arguments{
+      {"mov", both + "-c:v prores_ks -profile:v 0 -c:a pcm_s16le -timecode 01:00:00:00"},
+      {"mp4", both + "-c:v libx264 -c:a aac -metadata:s:a language=fra"},
+      {"mxf", both + "-c:v mpeg2video -c:a pcm_s16le"},
+      {"mkv", both + "-c:v libx264 -c:a flac"},
+      {"avi", both + "-c:v mpeg4 -c:a pcm_s16le"},
+      {"ts", both + "-c:v mpeg2video -c:a mp2"},
+      {"mpg", both + "-c:v mpeg2video -c:a mp2"},
+      {"wav", sound + "-ac 2 -c:a pcm_s24le"},
+      {"aiff", sound},
+      {"caf", sound + "-c:a pcm_s16le"},
+      {"h264", picture + "-c:v libx264"},
+      {"hevc", picture + "-c:v libx265 -x265-params log-level=none"},
+      {"m2v", picture + "-c:v mpeg2video"},
+      {"mp3", sound + "-c:a libmp3lame"},
+      {"ac3", "-f lavfi -i sine=r=48000:d=0.2 -ac 6 -c:a ac3"},
+      {"aac", sound + "-c:a aac"},
+      {"flac", sound},
+      {"png", picture + "-frames:v 1"},
+      {"jpg", picture + "-frames:v 1"},
+      {"tif", picture + "-frames:v 1"},
+      {"dpx", picture + "-frames:v 1"},
+  };
+  Strings files;
+  for (size_t kind = 0; kind < std::size(kMediaExtensions); ++kind) {
+    const std::string name = "seed." + std::string(kMediaExtensions[kind]);
+    files.push_back(static_cast<char>(kind) +
+                    *readFile(makeMedia(name, arguments.at(kMediaExtensions[kind]))));
+  }
+  return files;
+}
+
 Strings surroundMetafiles() {
   return {*readFile(surroundMetafile())};
 }

@@ -1,6 +1,11 @@
 #include "support/media.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <random>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -108,6 +113,21 @@ TEST(Media, DescribesThePicture) {
   EXPECT_EQ(openFile(turned)->video()->rotation, 90);
 }
 
+// Decoders copy these numbers from the stream as they stand.
+TEST(Media, TakesColorCodePointsThatNoStandardListsAsUnspecified) {
+  for (const auto& [name, codec] :
+       {std::pair("a.mp4", "mpeg2video"), {"a.mov", "prores_ks"}, {"b.mp4", "libx264"}}) {
+    SCOPED_TRACE(name);
+    const CMedia::ColorDescription plain =
+        openFile(picture(name, formatString("-c:v %@", codec)))->rawColor();
+    const std::string tagged =
+        picture(formatString("unlisted-%@", name),
+                formatString("-c:v %@ -color_primaries 205 -color_trc 206 -colorspace 207", codec));
+    EXPECT_EQ(openFile(tagged)->rawColor().color, plain.color);
+    EXPECT_EQ(openFile(tagged)->rawColor().type, ColorInfoType::Assumed);
+  }
+}
+
 TEST(Media, ReadsTracksTagsAndChapters) {
   const std::string tags =
       scratchFile("tags.txt",
@@ -206,6 +226,148 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
 
   for (const std::string& path : paths) EXPECT_THROW(openFile(path), CException) << path;
   EXPECT_THROW(CMedia::open(CURL("http://localhost" + scratch("other.mov"))), CException);
+}
+
+// AddressSanitizer keeps what is freed for a while, and so makes any peak large.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kMaxProbeMegabytes = std::numeric_limits<double>::infinity();
+#else
+constexpr double kMaxProbeMegabytes = 64;
+#endif
+
+// The peak of the resident memory since its construction, above what it was then.
+class MemoryPeak {
+ public:
+  MemoryPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = kilobytes("VmRSS:");
+  }
+
+  double megabytes() const { return static_cast<double>(kilobytes("VmHWM:") - start_) / 1024; }
+
+ private:
+  static int64_t kilobytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with(field)) return std::stoll(line.substr(field.size()));
+    }
+    return 0;
+  }
+
+  int64_t start_ = 0;
+};
+
+struct Bounded {
+  CTimeCode duration;
+  double seconds = 0;
+  double megabytes = 0;
+};
+
+Bounded probeBounded(const std::string& path) {
+  const MemoryPeak peak;
+  const auto start = std::chrono::steady_clock::now();
+  const CMediaRef media = openFile(path);
+  return {media->duration(),
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          peak.megabytes()};
+}
+
+// A sparse file takes no disk, and its zeros come at the speed of memory.
+TEST(Media, ProbesRawStreamsThatNeverEndWithinItsBounds) {
+  const std::string sound = "-f lavfi -i sine=r=48000:d=0.2 -c:a ";
+  const std::pair<const char*, std::string> streams[] = {
+      {"a.h264", "-c:v libx264"},          {"a.hevc", "-c:v libx265 -x265-params log-level=none"},
+      {"a.m2v", "-c:v mpeg2video"},        {"a.m4v", "-c:v mpeg4"},
+      {"a.mp3", sound + "libmp3lame"},     {"a.ac3", sound + "ac3"},
+      {"a.eac3", sound + "eac3"},          {"a.aac", sound + "aac"},
+      {"a.dts", sound + "dca -strict -2"}, {"a.flac", sound + "flac"},
+  };
+  for (const auto& [name, codec] : streams) {
+    SCOPED_TRACE(name);
+    const bool isVideo = codec.starts_with("-c:v");
+    const std::string content =
+        isVideo ? makeMedia(name, "-f lavfi -i testsrc2=s=320x180:r=25:d=0.2 " + codec)
+                : makeMedia(name, codec);
+    // Zeros complete a frame that the content leaves short, but they hold no frame of their own.
+    const std::string padded = scratch(std::string("padded-") + name);
+    const std::string endless = scratch(std::string("endless-") + name);
+    for (const auto& [path, size] : {std::pair(padded, 1 << 16), {endless, 1 << 30}}) {
+      std::filesystem::copy_file(content, path);
+      std::filesystem::resize_file(path, std::filesystem::file_size(content) + size);
+    }
+    const Bounded probe = probeBounded(endless);
+    EXPECT_EQ(probe.duration, openFile(padded)->duration());
+    EXPECT_LT(probe.seconds, 2);
+    EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+  }
+}
+
+TEST(Media, CountsTheFramesOfALongRawStreamInConstantMemory) {
+  const std::string frames =
+      readFile(makeMedia("a.h264", "-f lavfi -i testsrc2=s=320x180:r=25:d=0.2 -c:v libx264"))
+          .value();
+  const std::string path = scratch("long.h264");
+  const int64_t copies = (int64_t{96} << 20) / std::ssize(frames);
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (int64_t copy = 0; copy < copies; ++copy) file << frames;
+  }
+  const Bounded probe = probeBounded(path);
+  EXPECT_EQ(probe.duration.frameNumber(), 5 * copies);
+  EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+}
+
+// The header tells all, and decoding these pixels would take a gigabyte.
+TEST(Media, ProbesAStillFromItsHeader) {
+  const auto sized = [](std::string bytes, size_t at, const std::string& size) {
+    return bytes.replace(at, size.size(), size);
+  };
+  const std::string png =
+      readFile(makeMedia("a.png", "-f lavfi -i color=s=16x16 -frames 1 -pix_fmt rgba")).value();
+  const std::string jpeg =
+      readFile(makeMedia("a.jpg", "-f lavfi -i color=s=16x16 -frames 1 -pix_fmt yuvj444p")).value();
+  const std::string large = bigEndian32(16000).substr(2);  // 16 bits in a JPEG.
+  const std::tuple<const char*, std::string, bool> stills[] = {
+      {"huge.png", sized(png, 16, bigEndian32(16000) + bigEndian32(16000)), true},
+      {"huge.jpg", sized(jpeg, jpeg.find("\xFF\xC0") + 5, large + large), false},
+  };
+  for (const auto& [name, bytes, hasAlpha] : stills) {
+    SCOPED_TRACE(name);
+    const std::string path = scratchFile(name, bytes);
+    const Bounded probe = probeBounded(path);
+    EXPECT_LT(probe.seconds, 2);
+    EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+    const CMediaRef still = openFile(path);
+    EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->hasAlpha,
+                         still->video()->bitDepth),
+              std::tuple(16000, 16000, hasAlpha, 8));
+  }
+}
+
+// In a process of its own, where the library preloaded refuses every thread.
+TEST(Media, ProbesOnTheCallersThreadWhereNoThreadCanStart) {
+  if (std::getenv("TRAMO_WITHOUT_THREADS")) {
+    unsetenv("LD_PRELOAD");  // For ffmpeg.
+    EXPECT_THROW(std::thread([] {}).join(), std::system_error);
+    const std::string clip = makeClip("a.mov", {.seconds = 0.4});
+    EXPECT_EQ(openFile(clip)->duration().frameNumber(), 10);
+    const std::string endless = scratch("endless.h264");
+    std::filesystem::copy_file(
+        makeMedia("a.h264", "-f lavfi -i testsrc2=s=320x180:r=25:d=0.2 -c:v libx264"), endless);
+    std::filesystem::resize_file(endless, int64_t{1} << 30);
+    const Bounded probe = probeBounded(endless);
+    EXPECT_EQ(probe.duration.frameNumber(), 5);
+    EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+    return;
+  }
+  const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  const char* sanitizing = std::getenv("ASAN_OPTIONS");
+  run(formatString(
+      "LD_PRELOAD=%@ TRAMO_WITHOUT_THREADS=1 ASAN_OPTIONS=%@ /proc/%d/exe "
+      "--gtest_filter=Media.%@ >&2",
+      shellQuoted(TRAMO_REFUSE_THREADS),
+      shellQuoted(std::string(sanitizing ? sanitizing : "") + ":verify_asan_link_order=0"),
+      getpid(), name));
 }
 
 TEST(Media, ProbesOnceAndKeepsQueriesOutOfTheCache) {

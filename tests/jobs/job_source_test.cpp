@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <tramoui/encoder_settings/color_space.h>
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/tramo/job.h>
@@ -9,6 +11,7 @@
 #include <tramoui/platform/property_list.h>
 #include <tramoui/shared/applications.h>
 
+#include "support/batches.h"
 #include "support/media.h"
 #include "support/support.h"
 
@@ -219,6 +222,46 @@ TEST(JobSource, ImageSequenceKeepsItsFramesAtAnotherRate) {
   EXPECT_EQ(job->inTime(), MediaTime(3, 50));
   removeItem(folder);
   EXPECT_FALSE(job->sourceExists());
+}
+
+// As a target's destination does, the source keeps its password in memory alone.
+TEST(JobSource, APasswordInTheSourceReachesNoFileDescriptionOrLog) {
+  const CapturedLog log;
+  const std::string url = "ftp://me:pa%40ss@127.0.0.1:1/clip.mov";
+  const auto job = TramoJob::initWithURL(url);
+  ASSERT_TRUE(job);
+  job->createTargetForSetting(movieSetting());
+  EXPECT_EQ(job->sourceURL(), url);
+  EXPECT_EQ(job->copy()->sourceURL(), url);
+
+  const auto batch = batchOf({job, TramoJob::initWithURL(url)});
+  ASSERT_TRUE(job->writeToFile(scratch("one.job")));
+  ASSERT_TRUE(batch->writeToFile(scratch("all.korvidJobBatch")));
+  ASSERT_TRUE(batch->writeNonFinalizedBatchToHistory());
+  const auto finalized = batch->copy();
+  finalized->finalize();
+  ASSERT_TRUE(finalized->writeToFile(scratch("final.korvidJobBatch")));
+  Pasteboard board;
+  ASSERT_TRUE(board.writeObject(*job));
+  EXPECT_EQ(TramoJobBatch::batchWithContentsOfFile(scratch("all.korvidJobBatch"))
+                ->jobAtIndex(0)
+                ->sourceURL(),
+            "ftp://me@127.0.0.1:1/clip.mov");
+
+  Strings written{log.text(), job->description(), batch->description(), Value(job).description(),
+                  Value(batch).description()};
+  for (const auto& item : board.items) {
+    for (const auto& [type, bytes] : item) written.emplace_back(asBytes(bytes));
+  }
+  const auto root = std::filesystem::path(scratch()).parent_path();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) written.push_back(readFile(entry.path()).value_or(""));
+  }
+  EXPECT_GT(written.size(), 8u);
+  for (const std::string& text : written) {
+    EXPECT_THAT(text, Not(HasSubstr("pa%40ss")));
+    EXPECT_THAT(text, Not(HasSubstr("pa@ss")));
+  }
 }
 
 TEST(JobSource, ColorOverrideTravelsInTheURL) {

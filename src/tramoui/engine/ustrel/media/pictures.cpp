@@ -29,7 +29,7 @@ std::shared_ptr<Image> fromFile(const CURL& file, const Read& read) {
     container.examineStreams();
     for (const AVStream* stream : container.streams()) {
       const bool isCoverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-      if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCoverArt) {
+      if (probing::plain(stream->codecpar->codec_type) == AVMEDIA_TYPE_VIDEO && !isCoverArt) {
         return read(container, *stream, path);
       }
     }
@@ -52,9 +52,10 @@ std::shared_ptr<Image> imageOf(const AVFrame* frame, double pixelAspectRatio = 1
   // The scaler writes past the ends of rows, which a frame of the library's own allows for.
   const probing::Frame rgba(av_frame_alloc());
   if (!scaler || !rgba) return nullptr;
-  const int* matrix = sws_getCoefficients(frame->colorspace);
-  sws_setColorspaceDetails(scaler.get(), matrix, frame->color_range == AVCOL_RANGE_JPEG, matrix,
-                           true, 0, 1 << 16, 1 << 16);
+  const int* matrix = sws_getCoefficients(probing::plain(frame->colorspace));
+  sws_setColorspaceDetails(scaler.get(), matrix,
+                           probing::plain(frame->color_range) == AVCOL_RANGE_JPEG, matrix, true, 0,
+                           1 << 16, 1 << 16);
   if (sws_scale_frame(scaler.get(), rgba.get(), frame) < 0) return nullptr;
 
   std::vector<Image::Pixel> pixels(size_t(width) * size_t(height));

@@ -1,6 +1,15 @@
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <tramoui/engine/ustrel/media/internal/container.h>
+#include <tramoui/platform/descriptor.h>
 
 namespace ustrel::probing {
 namespace {
@@ -14,11 +23,119 @@ constexpr char kFormats[] =
     "gif,apng,image2,bmp_pipe,dpx_pipe,exr_pipe,gif_pipe,j2k_pipe,jpeg_pipe,png_pipe,psd_pipe,"
     "sgi_pipe,tiff_pipe,webp_pipe";
 
+// Formats whose every frame or packet starts with a start code or a sync word, so that no stretch
+// of a megabyte or more holds only zeros: where such a stretch begins, the content has ended. The
+// elementary streams are among them, whose parsers would otherwise buffer zeros without end.
+constexpr std::string_view kSyncedFormats[] = {"mpegvideo", "m4v",    "h264", "hevc", "mp3",
+                                               "aac",       "ac3",    "eac3", "dts",  "flac",
+                                               "mpeg",      "mpegts", "dv"};
+
 constexpr int kMaxPacketsBeforeFirstFrame = 500;
 constexpr int64_t kRunUpSeconds = 2;
 constexpr int64_t kTailSize = 4 << 20;
 
+// The bounds of each step. FFmpeg's own bounds on examining are its defaults, named here since the
+// bound in bytes stands on them.
+constexpr int64_t kHeaderBytes = 32 << 20;
+constexpr int64_t kExamineBytes = 32 << 20;
+constexpr int64_t kPacketBytes = 32 << 20;
+constexpr char kProbeSize[] = "5000000";
+constexpr char kAnalysisMicroseconds[] = "5000000";
+constexpr auto kStepTime = std::chrono::seconds(2);
+constexpr int64_t kMaxZeroRun = 1 << 20;
+
 }  // namespace
+
+/// The file as libavformat reads it, through a descriptor of its own, within the bounds of the
+/// current step.
+class BoundedInput {
+ public:
+  enum class Overrun { None, Bytes, Time };
+
+  explicit BoundedInput(platform::Descriptor file) : file_(std::move(file)) {
+    struct stat status {};
+    size_ = fstat(file_.get(), &status) == 0 ? status.st_size : 0;
+    constexpr int kBufferSize = 1 << 15;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    io_ = buffer ? avio_alloc_context(buffer, kBufferSize, 0, this, read, nullptr, seek) : nullptr;
+    if (!io_) av_free(buffer);
+  }
+  BoundedInput(const BoundedInput&) = delete;
+  ~BoundedInput() {
+    if (io_) av_freep(&io_->buffer);
+    avio_context_free(&io_);
+  }
+
+  AVIOContext* io() const { return io_; }
+  AVIOInterruptCB interruption() { return {isInterrupted, this}; }
+
+  void beginStep(int64_t bytes) {
+    bytesLeft_ = bytes;
+    deadline_ = std::chrono::steady_clock::now() + kStepTime;
+    overrun_ = Overrun::None;
+  }
+  Overrun overrun() const { return overrun_; }
+  void endContentAtZeros() { endsAtZeros_ = true; }
+
+ private:
+  static int isInterrupted(void* opaque) {
+    auto& input = *static_cast<BoundedInput*>(opaque);
+    if (std::chrono::steady_clock::now() < input.deadline_) return 0;
+    input.overrun_ = Overrun::Time;
+    return 1;
+  }
+
+  static int read(void* opaque, unsigned char* buffer, int size) {
+    auto& input = *static_cast<BoundedInput*>(opaque);
+    if (isInterrupted(opaque)) return AVERROR_EXIT;
+    if (input.endsAtZeros_ && input.zeroRun_ >= kMaxZeroRun) return AVERROR_EOF;
+    if (input.bytesLeft_ <= 0) {
+      input.overrun_ = Overrun::Bytes;
+      return AVERROR_EOF;
+    }
+    const auto wanted = static_cast<size_t>(std::min<int64_t>(size, input.bytesLeft_));
+    ssize_t count = 0;
+    do {
+      count = pread(input.file_.get(), buffer, wanted, input.position_);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) return AVERROR(errno);
+    if (count == 0) return AVERROR_EOF;
+    input.position_ += count;
+    input.bytesLeft_ -= count;
+    const auto* last =
+        std::find_if(std::make_reverse_iterator(buffer + count), std::make_reverse_iterator(buffer),
+                     [](unsigned char byte) { return byte != 0; })
+            .base();
+    const int64_t trailingZeros = buffer + count - last;
+    input.zeroRun_ = last == buffer ? input.zeroRun_ + count : trailingZeros;
+    return static_cast<int>(count);
+  }
+
+  static int64_t seek(void* opaque, int64_t offset, int whence) {
+    auto& input = *static_cast<BoundedInput*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) return input.size_;
+    const int64_t base = whence == SEEK_CUR   ? input.position_
+                         : whence == SEEK_END ? input.size_
+                                              : 0;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
+    const int64_t position = av_sat_add64(base, offset);
+    if (position < 0) return AVERROR(EINVAL);
+    input.position_ = position;
+    input.zeroRun_ = 0;
+    return position;
+  }
+
+  platform::Descriptor file_;
+  int64_t size_ = 0;
+  int64_t position_ = 0;
+  AVIOContext* io_ = nullptr;
+  int64_t bytesLeft_ = 0;
+  std::chrono::steady_clock::time_point deadline_;
+  Overrun overrun_ = Overrun::None;
+  bool endsAtZeros_ = false;
+  int64_t zeroRun_ = 0;
+};
 
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
 void silenceDefaultLog() {
@@ -36,24 +153,46 @@ std::string errorText(int status) {
 
 Container::Container(std::string path) : path_(std::move(path)) {
   silenceDefaultLog();
+  platform::Descriptor file(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) refuse(std::strerror(errno), AVERROR(errno));
+  input_ = std::make_unique<BoundedInput>(std::move(file));
+  AVFormatContext* context = avformat_alloc_context();
+  if (!context || !input_->io()) {
+    avformat_free_context(context);
+    refuse("there is not enough memory", AVERROR(ENOMEM));
+  }
+  context->pb = input_->io();
+  context->interrupt_callback = input_->interruption();
+
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   av_dict_set(&options, "format_whitelist", kFormats, 0);
   av_dict_set(&options, "pattern_type", "none", 0);  // "%d" in a still's name means itself.
-  AVFormatContext* context = nullptr;
+  av_dict_set(&options, "probesize", kProbeSize, 0);
+  av_dict_set(&options, "analyzeduration", kAnalysisMicroseconds, 0);
+  input_->beginStep(kHeaderBytes);
+  // The name only tells the extension: the content comes through the input.
   const int status = avformat_open_input(&context, ("file:" + path_).c_str(), nullptr, &options);
   av_dict_free(&options);
-  if (status < 0) refuse(errorText(status), status);
+  if (status < 0) {
+    checkBounds();
+    refuse(errorText(status), status);
+  }
   context_.reset(context);
-  size_ = context->pb ? avio_size(context->pb) : 0;
+  size_ = avio_size(context->pb);
   // A score of 1 means that the name's extension alone has chosen the format.
   if (context->probe_score <= 1) refuse("its content is of no known format");
+  if (std::ranges::count(kSyncedFormats, formatName()) > 0) input_->endContentAtZeros();
 }
+
+Container::~Container() = default;
 
 std::string Container::bytesAt(int64_t offset, size_t count) const {
   AVIOContext* input = context_->pb;
   if (!input || offset < 0 || offset >= size_) return "";
   std::string bytes(std::min<uint64_t>(count, size_ - offset), '\0');
+  // A step of its own, with room for the buffer that reads ahead.
+  input_->beginStep(av_sat_add64(std::ssize(bytes), 2 * int64_t{input->buffer_size}));
   const int64_t before = avio_tell(input);
   const int read = avio_seek(input, offset, SEEK_SET) < 0
                        ? 0
@@ -65,8 +204,31 @@ std::string Container::bytesAt(int64_t offset, size_t count) const {
 }
 
 void Container::examineStreams() {
-  const int status = avformat_find_stream_info(context_.get(), nullptr);
+  std::vector<AVDictionary*> options(context_->nb_streams);
+  if (isStillImage()) {
+    for (AVDictionary*& stream : options) {
+      av_dict_set_int(&stream, "max_pixels", kMaxDecodedPixels, 0);
+    }
+  }
+  input_->beginStep(kExamineBytes);
+  const int status = avformat_find_stream_info(context_.get(), options.data());
+  for (AVDictionary*& stream : options) av_dict_free(&stream);
+  // FFmpeg's probe size ends the examination where it has read enough, and so does ours.
+  if (input_->overrun() == BoundedInput::Overrun::Time) checkBounds();
   if (status < 0) refuse(errorText(status), status);
+}
+
+bool Container::readPacket(AVPacket& packet) const {
+  input_->beginStep(kPacketBytes);
+  return av_read_frame(context_.get(), &packet) >= 0;
+}
+
+void Container::checkBounds() const {
+  switch (input_->overrun()) {
+    case BoundedInput::Overrun::None: return;
+    case BoundedInput::Overrun::Bytes: refuse("a part of it is larger than any that a probe reads");
+    case BoundedInput::Overrun::Time: refuse("reading it takes too long");
+  }
 }
 
 Frame Container::decodeFrameAt(const AVStream& stream, int64_t offset) {
@@ -99,7 +261,7 @@ Frame Container::decodeUpTo(const AVStream& stream, int64_t time) {
     }
   };
   for (int64_t count = 0; shown || count < kMaxPacketsBeforeFirstFrame; ++count) {
-    if (av_read_frame(context_.get(), packet.get()) < 0) break;
+    if (!readPacket(*packet)) break;
     if (packet->stream_index == stream.index) avcodec_send_packet(decoder.get(), packet.get());
     av_packet_unref(packet.get());
     if (reachesTime()) return shown;
@@ -114,13 +276,14 @@ Container::Extent Container::measure(const AVStream& stream) const {
   fromStart.examineStreams();
   const Packet packet(av_packet_alloc());
   Extent extent;
-  while (packet && av_read_frame(fromStart.context_.get(), packet.get()) >= 0) {
+  while (packet && fromStart.readPacket(*packet)) {
     if (packet->stream_index == stream.index) {
       ++extent.packets;
       extent.duration = av_sat_add64(extent.duration, packet->duration);
     }
     av_packet_unref(packet.get());
   }
+  fromStart.checkBounds();
   return extent;
 }
 
@@ -131,7 +294,7 @@ int64_t Container::decodingSpan(const AVStream& stream) const {
   const Packet packet(av_packet_alloc());
   std::optional<int64_t> first;
   int64_t span = 0;
-  for (; packet && av_read_frame(context, packet.get()) >= 0; av_packet_unref(packet.get())) {
+  for (; packet && fromStart.readPacket(*packet); av_packet_unref(packet.get())) {
     if (packet->stream_index != stream.index || packet->dts == AV_NOPTS_VALUE) continue;
     if (first) {
       span = av_sat_add64(av_sat_sub64(packet->dts, *first), packet->duration);
@@ -140,6 +303,7 @@ int64_t Container::decodingSpan(const AVStream& stream) const {
     first = packet->dts;
     if (size_ > 2 * kTailSize) av_seek_frame(context, -1, size_ - kTailSize, AVSEEK_FLAG_BYTE);
   }
+  fromStart.checkBounds();
   return span;
 }
 

@@ -6,7 +6,9 @@ extern "C" {
 #include <libavutil/bswap.h>
 }
 
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <tramoui/engine/ustrel/exception.h>
@@ -23,12 +25,40 @@ using Owned = std::unique_ptr<T, Freeing<T, Free>>;
 
 using Frame = Owned<AVFrame, av_frame_free>;
 
+/// A field of one of FFmpeg's enumerations, as the plain number that a file may have put there: in
+/// C++, loading a number that the enumeration does not list is undefined.
+template <class Enum>
+int plain(const Enum& field) {
+  static_assert(std::is_enum_v<Enum> && sizeof(Enum) == sizeof(int));
+  int number = 0;
+  std::memcpy(&number, &field, sizeof number);
+  return number;
+}
+
+/// The field as its enumeration, where it holds a number from 0 up to `end`.
+template <class Enum>
+std::optional<Enum> listed(const Enum& field, int end) {
+  const int number = plain(field);
+  return number >= 0 && number < end ? std::optional(static_cast<Enum>(number)) : std::nullopt;
+}
+
+class BoundedInput;
+
 /// A media file whose header has been read. What goes wrong throws `CException`.
+///
+/// Each step of reading it, be it the header, examining the streams or one packet, has a bound in
+/// bytes and in time, so that no file holds a probe for long or makes a parser buffer without end.
 class Container {
  public:
+  /// A still of more pixels is described by its header alone, as decoding it could take gigabytes.
+  static constexpr int64_t kMaxDecodedPixels = 4096 * 2160;
+
   explicit Container(std::string path);
+  Container(const Container&) = delete;
+  ~Container();
 
   const AVFormatContext* operator->() const { return context_.get(); }
+  const std::string& path() const { return path_; }
   std::span<AVStream* const> streams() const { return {context_->streams, context_->nb_streams}; }
   /// QuickTime and the formats derived from it.
   bool isMovie() const { return formatName().starts_with("mov,"); }
@@ -40,6 +70,7 @@ class Container {
   std::string bytesAt(int64_t offset, size_t count) const;
 
   /// Decodes a little of every stream to learn what the header leaves out. This is the costly step.
+  /// It decodes no still of more than `kMaxDecodedPixels`.
   void examineStreams();
   /// Null when there is no decoder, or when it gives no picture.
   Frame decodeFirstFrame(const AVStream& stream) { return decodeUpTo(stream, INT64_MIN); }
@@ -51,7 +82,8 @@ class Container {
     /// In the stream's time base.
     int64_t duration = 0;
   };
-  /// Reads the whole file, for a stream whose length is written nowhere.
+  /// Reads the whole file, for a stream whose length is written nowhere. In the formats that mark
+  /// each frame, the content ends where a run of zeros begins that no frame can hold.
   Extent measure(const AVStream& stream) const;
   /// From the first packet's decoding time to the end of the last, in the stream's time base. Only
   /// the two ends of the file are read; 0 when they do not tell.
@@ -63,8 +95,14 @@ class Container {
  private:
   /// The last frame from here on that starts no later than `time`, else the first.
   Frame decodeUpTo(const AVStream& stream, int64_t time);
+  /// The next packet, within the bound of one packet; false at the end.
+  bool readPacket(AVPacket& packet) const;
+  /// Throws where the last step ended at its bound rather than at the end of the file.
+  void checkBounds() const;
 
   std::string path_;
+  // Freed in this order, the context before the input that it reads.
+  std::unique_ptr<BoundedInput> input_;
   Owned<AVFormatContext, avformat_close_input> context_;
   int64_t size_ = 0;
 };

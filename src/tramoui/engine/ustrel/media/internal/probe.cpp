@@ -4,13 +4,23 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <malloc.h>
+#include <pthread.h>
 
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
 #include <tramoui/engine/ustrel/media/internal/probe.h>
 #include <tramoui/engine/ustrel/media/internal/track_probe.h>
 #include <tramoui/engine/ustrel/media/media_reference.h>
+#include <tramoui/engine/ustrel/media/pictures.h>
 
 namespace ustrel::probing {
 namespace {
@@ -39,17 +49,42 @@ bool isCoverArt(const AVStream* stream) {
 }
 
 bool isVideo(const AVStream* stream) {
-  return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCoverArt(stream);
+  return plain(stream->codecpar->codec_type) == AVMEDIA_TYPE_VIDEO && !isCoverArt(stream);
 }
 
 bool isAudio(const AVStream* stream) {
-  return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+  return plain(stream->codecpar->codec_type) == AVMEDIA_TYPE_AUDIO;
 }
 
 bool isUsable(const AVStream* stream) {
   const AVCodecParameters& codec = *stream->codecpar;
   if (isVideo(stream)) return codec.width > 0 && codec.height > 0;
   return isAudio(stream) && codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0;
+}
+
+AVPixelFormat pixelFormat(const PictureHeader& header) {
+  const bool isDeep = header.bitDepth > 8;
+  if (header.isGray) {
+    if (header.hasAlpha) return isDeep ? AV_PIX_FMT_YA16BE : AV_PIX_FMT_YA8;
+    return isDeep ? AV_PIX_FMT_GRAY16BE : AV_PIX_FMT_GRAY8;
+  }
+  if (header.hasAlpha) return isDeep ? AV_PIX_FMT_RGBA64BE : AV_PIX_FMT_RGBA;
+  return isDeep ? AV_PIX_FMT_RGB48BE : AV_PIX_FMT_RGB24;
+}
+
+// Decoding a large still for its size and format would take all of its pixels. Answers whether
+// the header has told them.
+bool readLargeStillHeader(const Container& container) {
+  if (!container.isStillImage() || container.streams().size() != 1) return false;
+  const auto header = readPictureHeader(container.path());
+  if (!header || header->size.width * header->size.height <= Container::kMaxDecodedPixels) {
+    return false;
+  }
+  AVCodecParameters& codec = *container.streams().front()->codecpar;
+  codec.width = platform::saturate<int>(header->size.width);
+  codec.height = platform::saturate<int>(header->size.height);
+  codec.format = pixelFormat(*header);
+  return true;
 }
 
 bool needsExamining(const Container& container) {
@@ -74,7 +109,7 @@ CFrameRate frameRate(const AVStream& stream) {
 
 // Invalid where it could only be guessed from the bit rate.
 MediaTime declaredDuration(const Container& container, const AVStream& stream) {
-  if (container->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return {};
+  if (plain(container->duration_estimation_method) == AVFMT_DURATION_FROM_BITRATE) return {};
   // A program stream gives times to some frames only, and libavformat stops at the last of those.
   if (container.formatName() == "mpeg") {
     const int64_t span = container.decodingSpan(stream);
@@ -184,7 +219,7 @@ CMediaFacts probeFile(const std::string& path) {
   if (auto reference = CMediaReference::read(path)) return std::move(reference->facts);
   Container container(path);
   if (isTruncated(container)) container.refuse("the file is incomplete");
-  if (needsExamining(container)) container.examineStreams();
+  if (!readLargeStillHeader(container) && needsExamining(container)) container.examineStreams();
 
   std::vector<AVStream*> tracks;
   std::ranges::copy_if(container.streams(), std::back_inserter(tracks), isUsable);
@@ -212,16 +247,120 @@ CMediaFacts probeFile(const std::string& path) {
   return facts;
 }
 
-// A thread of its own gets a heap of its own. Between the caller's small, lasting objects, the
-// aligned buffers of a decoder leave holes that are never filled: a gigabyte for 10,000 sources.
-CMediaFacts probeFileApart(const std::string& path) {
-  const std::shared_future<CMediaFacts> facts = std::async(probeFile, path);
-  return facts.get();  // A copy, so that nothing stays behind in that heap.
+/// Runs the probes one at a time on one thread, made once and kept, whose heap is then theirs alone
+/// and reused from one to the next. Between the caller's small, lasting objects, the aligned
+/// buffers of a decoder would leave holes that are never filled. Where no thread can start, a probe
+/// runs on the caller's.
+///
+/// A heap that a probe shares with lasting objects still keeps such holes: the caller's, and the
+/// worker's where the C library gives all threads one. So after each probe the pages that are free
+/// go back to the system, on the worker while the caller goes on.
+class ProbeWorker {
+ public:
+  static ProbeWorker& shared() {
+    static auto& worker = *new ProbeWorker();  // Never stopped: probes may run until the exit.
+    return worker;
+  }
+
+  CMediaFacts probe(const std::string& path) {
+    if (isWorker) return probeFile(path);  // A probe of a media made of others.
+    const std::lock_guard turn(turn_);
+    if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
+    std::unique_lock lock(mutex_);
+    request_ = &path;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return request_ == nullptr; });
+    // A copy on the caller's thread, so that nothing that lasts stays in the worker's heap.
+    std::optional<CMediaFacts> result = result_;
+    result_.reset();
+    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    changed_.notify_all();
+    lock.unlock();
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*result);
+  }
+
+ private:
+  // A child of fork() has none of its parent's threads, so its probes run in place.
+  ProbeWorker() {
+    pthread_atfork(
+        [] {
+          shared().turn_.lock();
+          shared().mutex_.lock();
+        },
+        [] {
+          shared().mutex_.unlock();
+          shared().turn_.unlock();
+        },
+        [] {
+          shared().isForked_ = true;
+          shared().mutex_.unlock();
+          shared().turn_.unlock();
+        });
+  }
+
+  static CMediaFacts probeReleasing(const std::string& path) {
+    struct Releasing {
+      ~Releasing() { malloc_trim(0); }
+    } releasing;
+    return probeFile(path);
+  }
+
+  bool start() {
+    try {
+      std::thread(&ProbeWorker::serve, this).detach();
+      isStarted_ = true;
+    } catch (const std::system_error&) {
+      // Tried again with the next probe.
+    }
+    return isStarted_;
+  }
+
+  void serve() {
+    isWorker = true;
+    std::unique_lock lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [&] { return request_ != nullptr; });
+      lock.unlock();
+      std::optional<CMediaFacts> result;
+      std::exception_ptr failure;
+      try {
+        result.emplace(probeFile(*request_));
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      result_ = std::move(result);
+      failure_ = std::move(failure);
+      request_ = nullptr;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return !result_ && !failure_; });
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
+    }
+  }
+
+  static thread_local bool isWorker;
+
+  std::mutex turn_;  // One caller at a time.
+  bool isStarted_ = false;
+  bool isForked_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::string* request_ = nullptr;
+  std::optional<CMediaFacts> result_;
+  std::exception_ptr failure_;
+};
+
+thread_local bool ProbeWorker::isWorker = false;
+
+CMediaFacts probeOnWorker(const std::string& path) {
+  return ProbeWorker::shared().probe(path);
 }
 
 FileCache<CMediaFacts>& probes() {
-  static auto& cache =
-      *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeFileApart);
+  static auto& cache = *new FileCache<CMediaFacts>(platform::FileStatus::Kind::File, probeOnWorker);
   return cache;
 }
 

@@ -61,10 +61,28 @@ double clockwiseRotation(const AVStream& stream) {
 }
 
 // Writers use the two mixed orders for the field that is coded first.
-FieldOrder fieldOrder(AVFieldOrder order) {
+FieldOrder fieldOrder(const AVCodecParameters& codec) {
+  const int order = plain(codec.field_order);
   if (order == AV_FIELD_TT || order == AV_FIELD_TB) return FieldOrder::TopFirst;
   if (order == AV_FIELD_BB || order == AV_FIELD_BT) return FieldOrder::BottomFirst;
   return FieldOrder::Progressive;
+}
+
+// The code points that FFmpeg gives no name are reserved, and so say nothing.
+ColorInfo listedColor(int primaries, int transfer, int matrix) {
+  const auto known = [](int number, int end, auto name) {
+    return number >= 0 && number < end && name(number) ? number : ColorInfo::kUnspecified;
+  };
+  return {known(primaries, AVCOL_PRI_NB,
+                [](int number) {
+                  return av_color_primaries_name(static_cast<AVColorPrimaries>(number));
+                }),
+          known(transfer, AVCOL_TRC_NB,
+                [](int number) {
+                  return av_color_transfer_name(static_cast<AVColorTransferCharacteristic>(number));
+                }),
+          known(matrix, AVCOL_SPC_NB,
+                [](int number) { return av_color_space_name(static_cast<AVColorSpace>(number)); })};
 }
 
 // Takes from `other` what `color` leaves open.
@@ -105,11 +123,13 @@ void readProResFrameHeader(const Container& container, AVStream& stream, CVideoF
   if (interlaceMode == 2) video.fieldOrder = FieldOrder::BottomFirst;
   video.bitDepth = header[20] >> 6 == 3 ? 12 : 10;
   video.hasAlpha = (header[25] & 0xF) != 0;
-  complete(video.color, {header[22], header[23], header[24]});
+  complete(video.color, listedColor(header[22], header[23], header[24]));
 }
 
 void readPixelFormat(const AVStream& stream, CVideoFacts& video) {
-  const auto* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(stream.codecpar->format));
+  const int number = stream.codecpar->format;
+  if (number < 0 || number >= AV_PIX_FMT_NB) return;
+  const auto* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(number));
   if (!format) return;
   video.bitDepth = format->comp[0].depth;
   video.hasAlpha = (format->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
@@ -123,8 +143,8 @@ trackPurpose purpose(const AVStream& stream, const SampleEntry& entry) {
     if (eyes == 2) return trackPurpose::RightEye;
   }
   if (const auto* packing = sideData<AVStereo3D>(stream, AV_PKT_DATA_STEREO3D)) {
-    if (packing->type == AV_STEREO3D_TOPBOTTOM) return trackPurpose::LeftRightVertical;
-    if (packing->type == AV_STEREO3D_SIDEBYSIDE) return trackPurpose::LeftRightHorizontal;
+    if (plain(packing->type) == AV_STEREO3D_TOPBOTTOM) return trackPurpose::LeftRightVertical;
+    if (plain(packing->type) == AV_STEREO3D_SIDEBYSIDE) return trackPurpose::LeftRightHorizontal;
   }
   return trackPurpose::Monoscopic;
 }
@@ -147,7 +167,7 @@ std::optional<CSphericalMetadata> spherical(const AVStream& stream, const Sample
     const std::string_view tool = header->substr(4, header->find('\0', 4) - 4);
     if (platform::isUTF8(tool)) sphere.sourceTool = tool;
   }
-  if (mapping->projection == AV_SPHERICAL_CUBEMAP) {
+  if (plain(mapping->projection) == AV_SPHERICAL_CUBEMAP) {
     sphere.projectionType = sphere.kCubic;
     sphere.cubicPadding = saturate<int32_t>(mapping->padding);
     return sphere;
@@ -194,7 +214,7 @@ void readFrameProperties(Container& container, const AVStream& stream, CVideoFac
   const bool isHDR =
       video.color.transfer == AVCOL_TRC_SMPTE2084 || video.color.transfer == AVCOL_TRC_ARIB_STD_B67;
   const bool lacksHDR = isHDR && !(hdr.display && hdr.light);
-  const bool lacksFieldOrder = stream.codecpar->field_order == AV_FIELD_UNKNOWN &&
+  const bool lacksFieldOrder = plain(stream.codecpar->field_order) == AV_FIELD_UNKNOWN &&
                                video.height <= kMaxInterlacedHeight && !container.isStillImage();
 
   Frame frame;
@@ -217,11 +237,12 @@ void readFrameProperties(Container& container, const AVStream& stream, CVideoFac
 LayoutTag layout(const AVStream& stream) {
   AVChannelLayout channels = stream.codecpar->ch_layout;
   // Compressed audio of so many channels has one usual layout.
-  if (channels.order == AV_CHANNEL_ORDER_UNSPEC && !isPCM(stream)) {
+  if (plain(channels.order) == AV_CHANNEL_ORDER_UNSPEC && !isPCM(stream)) {
     av_channel_layout_default(&channels, channels.nb_channels);
   }
-  return layoutForChannelMask(channels.order == AV_CHANNEL_ORDER_NATIVE ? channels.u.mask : 0,
-                              saturate<uint16_t>(channels.nb_channels));
+  return layoutForChannelMask(
+      plain(channels.order) == AV_CHANNEL_ORDER_NATIVE ? channels.u.mask : 0,
+      saturate<uint16_t>(channels.nb_channels));
 }
 
 int32_t sampleSize(const AVStream& stream) {
@@ -249,7 +270,7 @@ uint32_t codecCode(const Container& container, const AVStream& stream) {
 bool isDescribedByHeader(const Container& container, const AVStream& stream) {
   const AVCodecParameters& codec = *stream.codecpar;
   if (stream.duration <= 0) return false;
-  if (codec.codec_type == AVMEDIA_TYPE_VIDEO) {
+  if (plain(codec.codec_type) == AVMEDIA_TYPE_VIDEO) {
     return container.isMovie() && (isProRes(stream) || isProResRAW(stream)) && codec.width > 0 &&
            real(stream.avg_frame_rate) > 0;
   }
@@ -268,8 +289,9 @@ CVideoFacts probeVideo(Container& container, AVStream& stream, const SampleEntry
   video.bitsPerSecond = saturate<uint64_t>(codec.bit_rate);
   video.pixelAspectRatio = pixelAspectRatio(stream);
   video.rotation = clockwiseRotation(stream);
-  video.fieldOrder = fieldOrder(codec.field_order);
-  video.color = {codec.color_primaries, codec.color_trc, codec.color_space};
+  video.fieldOrder = fieldOrder(codec);
+  video.color =
+      listedColor(plain(codec.color_primaries), plain(codec.color_trc), plain(codec.color_space));
   video.spherical = spherical(stream, entry, video);
   if (const auto ambient = entry.extension({"amve"}))
     video.ambientViewingEnvironment = platform::toData(*ambient);
