@@ -189,8 +189,10 @@ TEST_F(KilledSave, OfTheDestinationTemplates) {
     DestinationMgr::defaultManager()->userDestinations()->addDestination(added);
     DestinationMgr::defaultManager()->setDefaultTemplate(added);
   };
+  // The renamed template is not the default: a rename commits at once and takes the default entry
+  // along, a whole state between the old and the new that the store scenarios below accept.
   const auto prepare = [&] {
-    for (const char* name : {"Edited", "Removed", "Renamed"}) add(name);
+    for (const char* name : {"Renamed", "Removed", "Edited"}) add(name);
     return DestinationMgr::defaultManager()->writeTemplates();
   };
   const auto edit = [&] {
@@ -258,10 +260,21 @@ struct Store {
   std::function<std::string()> view;
 };
 
-/// One change of a store, which the store's save follows in the same launch.
+struct Edit {
+  Launch make;
+  /// Whether the store commits it at once, as the templates do their additions, removals and
+  /// renames: a kill between the edits may leave the store after any of those.
+  bool isCommitted = false;
+};
+
+/// The edits of a store, which the store's save follows in the same launch.
 struct Scenario {
   const char* name;
-  Launch change;
+  std::vector<Edit> edits;
+
+  bool change() const {
+    return std::ranges::all_of(edits, [](const Edit& edit) { return edit.make(); });
+  }
 };
 
 // A launch that finds less than it should throws, which ends its copy as a failure.
@@ -337,43 +350,37 @@ bool swapLeftAndRight() {
 }
 
 const Scenario kLibraryChanges[] = {
-    {"SwapOfTwoPresets", swapLeftAndRight},
-    {"SwapOfTwoGroups",
-     [] {
+    {"SwapOfTwoPresets", {{swapLeftAndRight}}},
+    {"SwapOfTwoGroups", {{[] {
        const auto box = group("Box");
        group("Group")->setName("Box");
        box->setName("Group");
        return true;
-     }},
-    {"RenameOfAGroup",
-     [] {
+     }}}},
+    {"RenameOfAGroup", {{[] {
        group("Group")->setName("Other");
        return true;
-     }},
-    {"Edit",
-     [] {
+     }}}},
+    {"Edit", {{[] {
        preset("Edited")->setExtension("aif");
        return true;
-     }},
-    {"Removal",
-     [] {
+     }}}},
+    {"Removal", {{[] {
        library()->removeChild(preset("Kept2"));
        return true;
-     }},
-    {"ChangeOfDefault",
-     [] {
+     }}}},
+    {"ChangeOfDefault", {{[] {
        SettingManager::defaultManager()->setDefaultSetting(preset("Left"));
        return true;
-     }},
-    {"AllOfThem",
-     [] {
+     }}}},
+    {"AllOfThem", {{[] {
        SettingManager::defaultManager()->setDefaultSetting(preset("Left"));
        swapLeftAndRight();
        preset("Edited")->setExtension("aif");
        group("Group")->setName("Other");
        library()->removeChild(preset("Kept2"));
        return true;
-     }},
+     }}}},
 };
 
 std::shared_ptr<DestinationGroup> templates() {
@@ -412,36 +419,33 @@ const Store kTemplates{
         },
 };
 
-bool cycleNames() {
-  destination("A")->setName("X");
-  destination("B")->setName("A");
-  destination("X")->setName("B");
-  return true;
+Edit rename(const char* from, const char* to) {
+  return {[=] {
+            destination(from)->setName(to);
+            return true;
+          },
+          true};
 }
 
+const Edit kEditOfC{[] {
+  destination("C")->setFormat("%B-%t");
+  return true;
+}};
+
 const Scenario kTemplateChanges[] = {
-    {"CycleOfNames", cycleNames},
-    {"Edit",
-     [] {
-       destination("C")->setFormat("%B-%t");
-       return true;
-     }},
+    {"CycleOfNames", {rename("A", "X"), rename("B", "A"), rename("X", "B")}},
+    {"Edit", {kEditOfC}},
     {"Removal",
-     [] {
-       templates()->removeDestination(destination("C"));
-       return true;
-     }},
-    {"ChangeOfDefault",
-     [] {
+     {{[] {
+         templates()->removeDestination(destination("C"));
+         return true;
+       },
+       true}}},
+    {"ChangeOfDefault", {{[] {
        DestinationMgr::defaultManager()->setDefaultTemplate(destination("C"));
        return true;
-     }},
-    {"AllOfThem",
-     [] {
-       cycleNames();
-       destination("C")->setFormat("%B-%t");
-       return true;
-     }},
+     }}}},
+    {"AllOfThem", {rename("A", "X"), rename("B", "A"), rename("X", "B"), kEditOfC}},
 };
 
 const Store kDefaults{
@@ -463,30 +467,32 @@ const Store kDefaults{
 };
 
 const Scenario kDefaultsChanges[] = {
-    {"NewKey",
-     [] {
+    {"NewKey", {{[] {
        UserDefaults::standard().setObject("d", "d");
        return true;
-     }},
+     }}}},
 };
 
 /// A store prepared, its old and its new form, and the launch that changes and saves it.
 struct Trial {
   const Store& store;
-  Launch change;
+  const Scenario& scenario;
   Files old;
   std::string oldView;
   std::string newView;
+  /// The old and the new form, and the store after each edit that it commits at once.
+  Strings wholeViews;
 
+  bool change() const { return scenario.change(); }
   bool changeAndSave() const { return change() && store.save(); }
 
   void restore() const { restoreHome(old); }
 
-  /// What a new launch reads is the old store or the new one, and a save in a further launch
-  /// keeps it so, leaving nothing temporary behind.
+  /// What a new launch reads is one of the whole forms of the store, and a save in a further
+  /// launch keeps it so, leaving nothing temporary behind.
   void expectWhole() const {
     const std::string seen = inNewLaunch(store.view);
-    EXPECT_THAT(seen, testing::AnyOf(oldView, newView));
+    EXPECT_THAT(seen, testing::AnyOfArray(wholeViews));
     EXPECT_EQ(runUntilChange(INT_MAX, store.save), Ending::Finished);
     EXPECT_EQ(inNewLaunch(store.view), seen) << "A further save changed the store.";
     EXPECT_THAT(temporariesIn(filesIn(homeDirectory())), testing::IsEmpty());
@@ -497,13 +503,29 @@ struct Trial {
 /// when this system cannot trace the copies.
 std::optional<Trial> startTrial(const Store& store, const Scenario& scenario) {
   if (runUntilChange(INT_MAX, store.prepare) == Ending::NotTraceable) return std::nullopt;
-  Trial trial{store, scenario.change, {}, inNewLaunch(store.view), {}};
+  Trial trial{store, scenario, {}, inNewLaunch(store.view), {}, {}};
   trial.old = filesIn(homeDirectory());
   const std::string saved =
       inNewLaunch([&] { return trial.changeAndSave() ? store.view() : "The save failed."; });
   trial.newView = inNewLaunch(store.view);
   EXPECT_EQ(trial.newView, saved) << "A new launch reads other than what was saved.";
   EXPECT_NE(trial.oldView, trial.newView);
+  trial.wholeViews = {trial.oldView, trial.newView};
+
+  // A launch that ends after the first edits that the store commits at once, without a save, must
+  // leave exactly what it had made of the store.
+  for (size_t count = 1; count <= scenario.edits.size(); ++count) {
+    if (!scenario.edits[count - 1].isCommitted) continue;
+    SCOPED_TRACE("after " + std::to_string(count) + " edits");
+    trial.restore();
+    const std::string made = inNewLaunch([&] {
+      const bool isMade = std::all_of(scenario.edits.begin(), scenario.edits.begin() + count,
+                                      [](const Edit& edit) { return edit.make(); });
+      return isMade ? store.view() : "An edit failed.";
+    });
+    EXPECT_EQ(inNewLaunch(store.view), made) << "A new launch reads other than what was made.";
+    trial.wholeViews.push_back(made);
+  }
   return trial;
 }
 
@@ -530,8 +552,9 @@ void faultAtEveryChange(const Trial& trial, Fault fault, int stride) {
   }
 }
 
-/// Kills an untraced launch at a random moment of its save, as a user's machine would; answers how
-/// many of the kills came before the save was done. TRAMO_KILL_COUNT sets their number.
+/// Kills an untraced launch at a random moment of its edits and its save, as a user's machine
+/// would; answers how many of the kills came before the save was done. TRAMO_KILL_COUNT sets their
+/// number.
 int killAtRandom(const Trial& trial, std::mt19937& random) {
   using Clock = std::chrono::steady_clock;
   Clock::duration longest{};
@@ -544,9 +567,9 @@ int killAtRandom(const Trial& trial, std::mt19937& random) {
     const pid_t child = fork();
     if (child == 0) {
       close(ends[0]);
-      const bool isChanged = trial.change();
-      if (write(ends[1], "s", 1) != 1 || !isChanged) _exit(1);
-      _exit(trial.store.save() ? 0 : 1);
+      // From the edits on, which some stores commit at once.
+      if (write(ends[1], "s", 1) != 1) _exit(1);
+      _exit(trial.changeAndSave() ? 0 : 1);
     }
     close(ends[1]);
     char started = 0;
@@ -615,8 +638,9 @@ void starveOfDescriptors(const Trial& trial) {
   const Launch nothing = [] { return true; };
   const Launch save = [&] { return trial.store.save(); };
   const Launch all = [&] { return trial.changeAndSave(); };
+  const Launch change = [&] { return trial.change(); };
   for (const auto& [name, before, during] :
-       {std::tuple("from the start", nothing, all), {"in the save", trial.change, save}}) {
+       {std::tuple("from the start", nothing, all), {"in the save", change, save}}) {
     for (int spare = 0; !testing::Test::HasFailure(); ++spare) {
       SCOPED_TRACE(std::string(name) + ", with " + std::to_string(spare) + " descriptors");
       trial.restore();

@@ -1,4 +1,5 @@
 #include <tramoui/platform/folders.h>
+#include <tramoui/platform/path.h>
 #include <tramoui/platform/url.h>
 #include <tramoui/settings/destination_manager.h>
 
@@ -85,12 +86,12 @@ TEST(DestinationTemplate, AbsentPartsAreNotEmptyOnes) {
   EXPECT_TRUE(placeholder->displayString().isNull());
 }
 
-// Additions, renames and removals reach the folder together, when the templates are written.
-TEST(DestinationGroup, ReachesItsFolderWhenTheTemplatesAreWritten) {
+// Additions, renames and removals reach the folder at once, each whole: a renamed template's
+// file holds it as it is, new name included.
+TEST(DestinationGroup, MirrorsItsFolder) {
   const CapturedLog log;
   templateFile("b");
-  const std::string damaged =
-      scratchFile("templates/bad.destinationTemplate", "<destinationTemplate");
+  scratchFile("templates/bad.destinationTemplate", "<destinationTemplate");
   const auto group = startManager()->userDestinations();
   EXPECT_EQ(group->description(), "1 template");
 
@@ -98,17 +99,23 @@ TEST(DestinationGroup, ReachesItsFolderWhenTheTemplatesAreWritten) {
   Notices notices(*group, {"destinations", "description"});
   group->addDestination(added);
   EXPECT_THAT(notices.take(), ElementsAre("description", "destinations"));
+  EXPECT_THAT(
+      *directoryContents(scratch("templates")),
+      ElementsAre("b-1.destinationTemplate", "b.destinationTemplate", "bad.destinationTemplate"));
+  added->setFormat("%B-%t");
   added->setName("a/Été");
   group->removeDestination(destination("b"));
   EXPECT_THAT(*directoryContents(scratch("templates")),
-              ElementsAre("b.destinationTemplate", "bad.destinationTemplate"));
+              ElementsAre("a:Été.destinationTemplate", "bad.destinationTemplate"));
+  const auto read = DestinationGroup::initWithDirectory(scratch("templates"))->destinations();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0]->name(), "a/Été");
+  EXPECT_EQ(read[0]->format(), "%B-%t");
+
   EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
   EXPECT_THAT(
       *directoryContents(scratch("templates")),
       ElementsAre(".DefaultTemplate", "a:Été.destinationTemplate", "bad.destinationTemplate"));
-  // The file holds the name that it is named for.
-  EXPECT_EQ(DestinationGroup::initWithDirectory(scratch("templates"))->destinations().at(0)->name(),
-            "a/Été");
 }
 
 TEST(DestinationGroup, SparesAFileThatItCouldNotRead) {
@@ -134,10 +141,20 @@ TEST(DestinationGroup, NamesOfOneFileNameNeverShareAFile) {
   const auto second = destination("a:b", "file:///two/");
   group->addDestination(second);
   group->removeDestination(second);
-  EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
+  // A rename to another's file name writes nothing and keeps the file that the template had.
+  const auto third = destination("c", "file:///three/");
+  group->addDestination(third);
+  third->setName("a:b");
+  EXPECT_THAT(*directoryContents(scratch("templates")),
+              ElementsAre("a:b.destinationTemplate", "c.destinationTemplate"));
   const auto read = DestinationGroup::initWithDirectory(scratch("templates"));
-  ASSERT_EQ(read->destinations().size(), 1u);
+  ASSERT_EQ(read->destinations().size(), 2u);
   EXPECT_TRUE(read->destinations()[0]->isEqual(*first));
+  EXPECT_EQ(read->destinations()[1]->parentURL(), "file:///three/");
+
+  group->removeDestination(third);
+  EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
+  ASSERT_EQ(DestinationGroup::initWithDirectory(scratch("templates"))->destinations().size(), 1u);
 }
 
 TEST(DestinationMgr, ChecksNamesAgainstTheUsersTemplatesOnly) {
@@ -173,6 +190,37 @@ TEST(DestinationMgr, RenamedDefaultStaysTheDefault) {
   EXPECT_TRUE(manager->writeToDirectory(scratch("templates")));
   EXPECT_THAT(*directoryContents(scratch("templates")), ElementsAre(".DefaultTemplate"));
   EXPECT_TRUE(DestinationTemplate::initWithXMLFileContents(entry)->isSourceTemplate());
+}
+
+// Each rename moves the link to the default's file in its own commit, so names traded in a cycle
+// leave the template that was the default the default, with every file holding what it is named
+// for.
+TEST(DestinationMgr, DefaultKeepsItsIdentityThroughACycleOfRenames) {
+  for (const std::string name : {"A", "B", "C"}) {
+    destination(name, "file:///" + name + "/")
+        ->writeXMLToFile(scratchFolder("templates") + "/" + name + ".destinationTemplate");
+  }
+  const std::string entry = scratch("templates/.DefaultTemplate");
+  writeSymbolicLink(entry, scratch("templates/B.destinationTemplate"));
+  const auto manager = startManager();
+  const auto group = manager->userDestinations();
+  ASSERT_EQ(manager->defaultTemplate()->name(), "B");
+
+  for (const auto& [from, to] : {std::pair("A", "X"), {"B", "A"}, {"X", "B"}}) {
+    group->destinationWithName(from)->setName(to);
+  }
+  EXPECT_THAT(*directoryContents(scratch("templates")),
+              ElementsAre(".DefaultTemplate", "A.destinationTemplate", "B.destinationTemplate",
+                          "C.destinationTemplate"));
+  for (const auto& [name, parent] : {std::pair("A", "file:///B/"), {"B", "file:///A/"}}) {
+    const auto read = DestinationTemplate::initWithXMLFileContents(
+        scratch(std::string("templates/") + name + ".destinationTemplate"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name(), name);
+    EXPECT_EQ(read->parentURL(), parent);
+  }
+  EXPECT_EQ(resolvedPath(entry), resolvedPath(scratch("templates/A.destinationTemplate")));
+  EXPECT_EQ(manager->defaultTemplate()->parentURL(), "file:///B/");
 }
 
 TEST(DestinationMgr, DefaultEntryMayHoldAFactoryTemplate) {

@@ -49,8 +49,9 @@ void DestinationGroup::loadDestinationsFromDirectory(const std::string& director
     if (isReadFailure(error)) noteUnread(path);
     if (!destination) continue;
     if (directory_ && resolvedPath(directory) == resolvedPath(*directory_)) {
-      storedFileNames_.insert(entry);
+      storedFiles_[entry] = destination.get();
     }
+    followFileName(destination);
     destinations_.push_back(std::move(destination));
   }
   sort();
@@ -63,6 +64,10 @@ void DestinationGroup::addDestination(const std::shared_ptr<DestinationTemplate>
     const auto count = changing("description");
     destinations_.push_back(destination);
   }
+  if (!directory_) return;
+  followFileName(destination);
+  // That of another template, whose name makes the same file name, is not the newcomer's to take.
+  if (!isAnothersFile(destination->fileName(), destination.get())) writeUnderItsName(*destination);
 }
 
 void DestinationGroup::removeDestination(const std::shared_ptr<DestinationTemplate>& destination) {
@@ -73,9 +78,117 @@ void DestinationGroup::removeDestination(const std::shared_ptr<DestinationTempla
   const auto member = *found;
   const auto index = static_cast<size_t>(found - destinations_.begin());
 
+  if (directory_) {
+    fileNameObservations_.erase(member.get());
+    const Strings files = filesOf(member.get());
+    StoreCommit commit(*directory_);
+    for (const std::string& name : files) commit.remove(appendingPathComponent(*directory_, name));
+    // A file that stays is the next write's to remove.
+    const bool isRemoved = commit.commit();
+    for (const std::string& name : files) {
+      isRemoved ? void(storedFiles_.erase(name)) : void(storedFiles_[name] = nullptr);
+    }
+  }
   const auto removal = changing("destinations", ChangeKind::Removal, {index});
   const auto count = changing("description");
   destinations_.erase(destinations_.begin() + static_cast<ptrdiff_t>(index));
+}
+
+void DestinationGroup::followFileName(const std::shared_ptr<DestinationTemplate>& destination) {
+  if (!directory_) return;
+  const DestinationTemplate* member = destination.get();
+  fileNameObservations_[member] = destination->observe(
+      "fileName", ObservingOptions::Old | ObservingOptions::New, [this, member](const Change&) {
+        if (isAnothersFile(member->fileName(), member)) {
+          logFormat("-[%@ %@]: unable to write to path \"%@\". Another template has that file.",
+                    member->className(), "writeXMLToFile",
+                    appendingPathComponent(*directory_, member->fileName()));
+          return;
+        }
+        writeUnderItsName(*member);
+      });
+}
+
+// Writes the template as it is under its file name and removes the files that held it before, in
+// one commit: the contents follow the name at once, so that no file holds a template under a name
+// that another file gives. A link to an old file (the default entry) is pointed at the new one in
+// the same commit, so that the default is the template, whatever its name.
+void DestinationGroup::writeUnderItsName(const DestinationTemplate& destination) {
+  const std::string folder = absolutePath(*directory_);
+  const std::string name = destination.fileName();
+  const std::string target = appendingPathComponent(folder, name);
+  StoreCommit commit(folder);
+  Error error;
+  Strings sources = filesOf(&destination);
+  std::erase(sources, name);
+  const std::string entry = appendingPathComponent(folder, linkingEntry_);
+  const bool isLinked =
+      !linkingEntry_.empty() && isSymbolicLink(entry) &&
+      std::ranges::any_of(sources, [&](const std::string& source) {
+        return resolvedPath(entry) == resolvedPath(appendingPathComponent(folder, source));
+      });
+  for (const std::string& source : sources) commit.remove(appendingPathComponent(folder, source));
+  if (!stage(commit, destination, target, true, &error) ||
+      (isLinked && !commit.writeSymbolicLink(entry, target, &error)) || !commit.commit(&error)) {
+    return logUnwritten(destination, target, error);
+  }
+  for (const std::string& source : sources) storedFiles_.erase(source);
+  storedFiles_[name] = &destination;
+}
+
+bool DestinationGroup::isAnothersFile(const std::string& fileName,
+                                      const DestinationTemplate* destination) const {
+  if (hasDestinationFileNamed(fileName, destination)) return true;
+  const auto stored = storedFiles_.find(fileName);
+  return stored != storedFiles_.end() && stored->second && stored->second != destination &&
+         std::ranges::any_of(destinations_,
+                             [&](const auto& member) { return member.get() == stored->second; });
+}
+
+Strings DestinationGroup::filesOf(const DestinationTemplate* destination) const {
+  Strings files;
+  for (const auto& [name, holder] : storedFiles_) {
+    const std::string path = appendingPathComponent(*directory_, name);
+    if (holder == destination && !hasDestinationFileNamed(name, destination) && !wasUnread(path) &&
+        !isDirectory(path)) {
+      files.push_back(name);
+    }
+  }
+  return files;
+}
+
+bool DestinationGroup::stage(StoreCommit& commit, const DestinationTemplate& destination,
+                             const std::string& path, bool isOwnFolder, Error* error) const {
+  const auto xml = destination.fileXMLData();
+  if (!xml) {
+    return fail(error, Error(kPlatformErrorDomain, PlatformError::NotEncodable,
+                             localizedString("NothingToWriteMsg")));
+  }
+  return makeRoomFor(path, isOwnFolder, error) && commit.write(path, *xml, error);
+}
+
+// A file that the group did not read is the user's: one that could not be read at all stays, and
+// fails the write; one that was read whole and holds no template is set aside as damaged first.
+bool DestinationGroup::makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const {
+  if (isOwnFolder && storedFiles_.contains(lastPathComponent(path))) return true;
+  if (!linkStatus(path)) return true;
+  Error failure;
+  const bool isTemplate = !!DestinationTemplate::initWithXMLFileContents(path, &failure);
+  if (isReadFailure(failure)) return fail(error, failure);
+  if (wasUnread(path)) {
+    return fail(error, Error(kPlatformErrorDomain, PlatformError::General,
+                             formatString("“%@” could not be read when the templates were loaded, "
+                                          "so it is left as it is.",
+                                          path))
+                           .with(kFilePathKey, path));
+  }
+  return isTemplate || !isRegularFile(path) || setAsideAsDamaged(path, error);
+}
+
+void DestinationGroup::logUnwritten(const DestinationTemplate& destination, const std::string& path,
+                                    const Error& error) {
+  logFormat("-[%@ %@]: unable to write to path \"%@\". %@", destination.className(),
+            "writeXMLToFile", path, error.localizedDescription());
 }
 
 void DestinationGroup::sort() {

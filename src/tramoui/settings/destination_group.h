@@ -1,14 +1,18 @@
 #pragma once
 
-#include <set>
+#include <map>
 
 #include <tramoui/settings/destination_template.h>
 
 namespace tramoui {
+namespace platform {
+class StoreCommit;
+}
 
-/// A named list of destination templates. A group with a folder is read from it; the manager's
-/// `writeTemplates` writes it back in one commit, so that additions, renames and removals reach
-/// the folder together with the templates' contents and the default.
+/// A named list of destination templates. A group with a folder mirrors it at once, each change in
+/// one commit: an added template's file is written, a removed one's deleted, and a renamed one's
+/// written under the new file name while the old goes. Other edits of a template reach its file
+/// when the manager writes the templates.
 class DestinationGroup : public Object {
   TRAMO_OBJECT(DestinationGroup)
 
@@ -44,12 +48,28 @@ class DestinationGroup : public Object {
 
   friend class DestinationMgr;
 
+  void followFileName(const std::shared_ptr<DestinationTemplate>& destination);
+  void writeUnderItsName(const DestinationTemplate& destination);
+  /// Whether another template has `fileName`, by its name or as the file that holds it.
+  bool isAnothersFile(const std::string& fileName, const DestinationTemplate* destination) const;
+  /// The files that hold `destination` and that no other template's name gives.
+  Strings filesOf(const DestinationTemplate* destination) const;
+  /// Stages the template's XML at `path`, in the group's folder when `isOwnFolder`.
+  bool stage(StoreCommit& commit, const DestinationTemplate& destination, const std::string& path,
+             bool isOwnFolder, Error* error) const;
+  bool makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const;
+  static void logUnwritten(const DestinationTemplate& destination, const std::string& path,
+                           const Error& error);
+
   std::string name_;
   std::optional<std::string> directory_;
   DestinationTemplate::List destinations_;
-  // The files in the folder that held a template when they were last read or written: the only
-  // ones that a commit may remove.
-  std::set<std::string> storedFileNames_;
+  // The files in the folder that held a template when they were last read or written, the only
+  // ones that a commit may remove, and the template that each holds (null for one that is gone).
+  std::map<std::string, const DestinationTemplate*> storedFiles_;
+  // An entry of the folder that may link to a template's file; a move takes it along.
+  std::string linkingEntry_;
+  std::map<const DestinationTemplate*, Observation> fileNameObservations_;
 };
 
 /// In the user's order of words, ignoring case.

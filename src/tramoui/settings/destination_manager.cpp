@@ -99,6 +99,7 @@ void DestinationMgr::start(const std::optional<std::string>& directory) {
   }
   user_ = DestinationGroup::initWithDirectory(directory);
   user_->setName(localizedString("UserDestinations"));
+  user_->linkingEntry_ = kDefaultEntry;
 
   const Template stored = directory ? storedDefault(*user_->directory()) : nullptr;
   default_ = stored ? stored : sourceTemplate();
@@ -176,29 +177,25 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
 
   const Template chosen = defaultTemplate();
   std::optional<std::string> linkTarget;
-  std::set<std::string> written;
+  std::map<std::string, const DestinationTemplate*> written;
   bool isWritten = true;
   for (const Template& destination : allDestinations()) {
     if (!destination->isEditable()) continue;
     const std::string name = destination->fileName();
     const std::string path = appendingPathComponent(folder, name);
-    if (!written.insert(name).second) {
+    if (!written.emplace(name, destination.get()).second) {
       logFormat("-[%@ %@]: unable to write to path \"%@\". Another template has that file.",
                 destination->className(), "writeXMLToFile", path);
       isWritten = false;
       continue;
     }
-    const auto xml = destination->fileXMLData();
-    Error error(kPlatformErrorDomain, PlatformError::NotEncodable,
-                localizedString("NothingToWriteMsg"));
-    if (!xml || !makeRoomFor(path, isOwnFolder, &error) || !commit.write(path, *xml, &error)) {
-      logFormat("-[%@ %@]: unable to write to path \"%@\". %@", destination->className(),
-                "writeXMLToFile", path, error.localizedDescription());
+    if (Error error; !user_->stage(commit, *destination, path, isOwnFolder, &error)) {
+      DestinationGroup::logUnwritten(*destination, path, error);
       return false;
     }
     if (destination == chosen) linkTarget = path;
   }
-  for (const std::string& name : isOwnFolder ? user_->storedFileNames_ : std::set<std::string>()) {
+  for (const auto& [name, holder] : isOwnFolder ? user_->storedFiles_ : decltype(written)()) {
     const std::string path = appendingPathComponent(folder, name);
     if (!written.contains(name) && !wasUnread(path)) commit.remove(path);
   }
@@ -214,7 +211,7 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
     commit.remove(entry);
   }
   if (isEntryStaged && commit.commit(&error)) {
-    if (isOwnFolder) user_->storedFileNames_ = std::move(written);
+    if (isOwnFolder) user_->storedFiles_ = std::move(written);
     return isWritten;
   }
   logFormat(linkTarget ? "An error occurred while attempting to save the default user destination "
@@ -223,24 +220,6 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
                          "destination template: %@ %@",
             error.localizedDescription(), error[kRecoverySuggestionKey].as<std::string>());
   return false;
-}
-
-// A file that the group did not read is the user's: one that could not be read at all stays, and
-// fails the write; one that was read whole and holds no template is set aside as damaged first.
-bool DestinationMgr::makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const {
-  if (isOwnFolder && user_->storedFileNames_.contains(lastPathComponent(path))) return true;
-  if (!linkStatus(path)) return true;
-  Error failure;
-  const bool isTemplate = !!DestinationTemplate::initWithXMLFileContents(path, &failure);
-  if (isReadFailure(failure)) return fail(error, failure);
-  if (wasUnread(path)) {
-    return fail(error, Error(kPlatformErrorDomain, PlatformError::General,
-                             formatString("“%@” could not be read when the templates were loaded, "
-                                          "so it is left as it is.",
-                                          path))
-                           .with(kFilePathKey, path));
-  }
-  return isTemplate || !isRegularFile(path) || setAsideAsDamaged(path, error);
 }
 
 }  // namespace tramoui

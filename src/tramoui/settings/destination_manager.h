@@ -41,7 +41,6 @@ class DestinationMgr : public Object {
 
   void start(const std::optional<std::string>& directory);
   std::shared_ptr<DestinationTemplate> storedDefault(const std::string& directory) const;
-  bool makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const;
 
   std::shared_ptr<DestinationGroup> factory_;
   std::shared_ptr<DestinationGroup> user_;
