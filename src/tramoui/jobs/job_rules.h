@@ -76,7 +76,8 @@ inline constexpr std::string_view kActionKey = "KRJobActionErrorsKey";
 inline constexpr std::string_view kBackgroundImageKey = "KRBackgroundImageWillBeScaledErrorKey";
 
 inline constexpr Row kRows[] = {
-    {"KRJobSourceNotFoundErrorKey", {Type, Source}, unusableSource},
+    // Of a source that is missing or cannot be read, this says all: no rule describes its content.
+    {"KRJobSourceNotFoundErrorKey", {Type, Source}, unusableSource, {Content}},
     {"KRIncompleteSourceWarningKey", {Type, Source, Content}, incompleteStereoscopicSource},
     {"KRJobHasNoTargetsErrorKey", {Source, Targets}, missingTargets},
     {"KRJobDoesNotHaveLanguageIdentifierErrorKey", {Type, Source, Language}, missingLanguage},
