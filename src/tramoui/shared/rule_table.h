@@ -24,6 +24,7 @@ class InputSet {
   constexpr bool intersects(InputSet other) const { return (bits_ & other.bits_) != 0; }
   constexpr bool empty() const { return bits_ == 0; }
   constexpr InputSet operator|(InputSet other) const { return fromBits(bits_ | other.bits_); }
+  constexpr InputSet& operator|=(InputSet other) { return *this = *this | other; }
 
  private:
   static constexpr uint64_t bit(Kind kind) {
@@ -91,7 +92,7 @@ class RuleTable {
       }
       const size_t before = list.size();
       AddTestResults(cache, list, row.key, [&] { return row.run(object); });
-      if (list.size() != before) unreadable = unreadable | row.guards;
+      if (list.size() != before) unreadable |= row.guards;
     }
   }
 
