@@ -6,6 +6,7 @@
 #include <tramoui/encoder_settings/frame_rate.h>
 #include <tramoui/engine/tramo/encoders/formats/mxf.h>
 #include <tramoui/job_actions/simple_actions.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/marker.h>
 #include <tramoui/jobs/media_track.h>
 #include <tramoui/platform/folders.h>
@@ -278,6 +279,17 @@ TEST(JobRules, ASourceDamagedLaterGetsNoClaimAboutItsContent) {
       EXPECT_THAT(codes(errors), Not(testing::AnyOf(Contains(1035), Contains(1036))));
     }
   }
+}
+
+TEST(JobRules, TheTableNamesEachRuleOnceAndAgreesWithThePublishedTargetKeys) {
+  std::set<std::string_view> rules;
+  for (const auto& row : job_rule::table().rows()) EXPECT_TRUE(rules.insert(row.key).second);
+  std::set<std::string_view> published;
+  for (const std::string_view key : KRTargetRelatedKeys()) {
+    if (rules.contains(key)) published.insert(key);
+  }
+  const auto& readers = job_rule::table().readersOf(JobInput::Targets);
+  EXPECT_EQ(published, std::set(readers.begin(), readers.end()));
 }
 
 TEST(JobRules, AddingATargetLeavesTheCodecRuleCached) {
