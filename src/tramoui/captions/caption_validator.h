@@ -179,8 +179,7 @@ class KRCaptionValidator : public Object {
   std::optional<Groups> captionGroups_;
 
   std::optional<Errors> errors_;
-  // Apart from the owning set's cache: it holds the merged result of a background pass, which may
-  // arrive after its set has been validated, and a change of timing empties it whole.
+  // Not the set's cache: a background pass fills it late, and a change of timing empties it whole.
   ValidationResults results_;
   /// Whether the results were found for a production.
   bool isInProduction_ = false;
