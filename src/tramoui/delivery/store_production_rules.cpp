@@ -134,7 +134,8 @@ void Store::_validateBatch(Errors& list) {
 }
 
 void Store::inputsDidChange(std::initializer_list<Input> changed) {
-  revalidate(packageRules().readersOf(changed));
+  packageRules().forget(changed, validationResults());
+  validate();
 }
 
 RuleResult Store::missingContent() const {

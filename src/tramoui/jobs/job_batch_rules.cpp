@@ -73,8 +73,9 @@ void TramoJobBatch::_validateBatch(Errors& list) {
 }
 
 void TramoJobBatch::inputsDidChange(std::initializer_list<BatchInput> changed) {
-  validationResults().remove(rules().own.readersOf(changed));
-  revalidate(rules().closing.readersOf(changed));
+  rules().own.forget(changed, validationResults());
+  rules().closing.forget(changed, validationResults());
+  validate();
 }
 
 Errors TramoJobBatch::duplicateOutputURLErrors() const {

@@ -53,11 +53,12 @@ std::span<const std::string_view> KRTargetRelatedKeys() {
 }
 
 void TramoJob::inputsDidChange(std::initializer_list<JobInput> changed) {
-  revalidate(job_rule::table().readersOf(changed));
+  forgetResultsOf(changed);
+  validate();
 }
 
 void TramoJob::forgetResultsOf(std::initializer_list<JobInput> changed) {
-  validationResults().remove(job_rule::table().readersOf(changed));
+  job_rule::table().forget(changed, validationResults());
 }
 
 void TramoJob::describeValidation(ClassBuilder<TramoJob>& table) {

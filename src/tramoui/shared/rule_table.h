@@ -73,13 +73,11 @@ class RuleTable {
   /// The keys of the rules that read `kind`, in rule order.
   const Keys& readersOf(Kind kind) const { return readers_[static_cast<size_t>(kind)]; }
 
-  /// The keys of the rules that read any of `changed`; a key may appear more than once.
-  Keys readersOf(InputSet<Kind> changed) const {
-    Keys keys;
+  /// Removes from `cache` the results of the rules that read any of `changed`.
+  void forget(InputSet<Kind> changed, ValidationResults& cache) const {
     for (size_t kind = 0; kind < InputSet<Kind>::kMaxKinds; ++kind) {
-      if (changed.contains(Kind(kind))) std::ranges::copy(readers_[kind], std::back_inserter(keys));
+      if (changed.contains(Kind(kind))) cache.remove(readers_[kind]);
     }
-    return keys;
   }
 
   /// Runs each rule whose result `cache` lacks, in order, and appends every result to `list`.
