@@ -189,12 +189,23 @@ void RandomEditor::changeRange() {
 
 void RandomEditor::changeMetadata() {
   const auto job = anyJob();
-  switch (variant(6)) {
+  switch (variant(13)) {
     case 0: return job->resetVideo360Metadata();
     case 1: return job->setProjectionType(below(2));
     case 2: return job->setEquirectCroppingLeft(below(2) * 100);
     case 3: return job->resetHDR10Metadata();
     case 4: return job->setDisplayLuminanceMax(below(2) * 1000.0);
+    case 5: return job->setViewOriginYaw(below(2) * 200.0);
+    case 6: return job->setHDRDolbyVisionIsSynthesized(below(2) == 0);
+    case 7:
+      return job->setDolbyVisionMetadataURL(
+          below(2) ? std::optional(URL::fileURL(scratch("clip.mov"))) : std::nullopt);
+    case 8: return job->setLanguageIdentifier(below(2) ? std::optional("en") : std::nullopt);
+    case 9: return job->setTerritoryCountryCodes(below(2) ? Strings{"WW"} : Strings());
+    case 10: return job->setContainsTextInVideo(below(2) == 0);
+    case 11:
+      return job->setBurnedSubtitlesLanguageIdentifier(below(2) ? std::optional("fr")
+                                                                : std::nullopt);
     default:
       if (job->hasVideo()) job->setSourceColorSpace(oneOf(job->supportedColorSpaces()));
   }
@@ -219,7 +230,7 @@ void RandomEditor::changeCaptions() {
     if (!job) return;
   }
   const auto sets = job->captionSets();
-  const size_t chosen = variant(5);
+  const size_t chosen = variant(10);
   if (chosen == 0 || sets.empty()) {
     const auto set =
         below(2)
@@ -232,6 +243,15 @@ void RandomEditor::changeCaptions() {
     case 1: return job->removeCaptionSetsAtIndexes(someOf(sets.size()));
     case 2: return job->setShouldSaveCaptionsAsSeparateFiles(below(2));
     case 3: return set->setLanguageIdentifier(below(2) ? std::optional("de") : std::nullopt);
+    case 4: return set->setLanguageIdentifier("ja");
+    case 5:
+      return set->captions().at(0)->setKRAttributedString(
+          AttributedString(below(2) ? "One\nTwo\nThree" : "€ 5"));
+    case 6:
+      return set->captions().at(0)->setKRITTRegion(below(2) ? ITTRegion::Left : ITTRegion::Top);
+    case 7: return set->captions().at(0)->setKRCellX(below(2) ? 0 : 4);
+    case 8:
+      return set->captions().at(0)->setKRSCCStyle(below(2) ? SCCStyle::PaintOn : SCCStyle::PopOn);
     default: return set->captions().at(0)->setKRTimeRange(seconds(0.1, below(2) ? 0.2 : 5));
   }
 }

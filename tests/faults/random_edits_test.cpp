@@ -138,10 +138,6 @@ bool mayStayCached(const Error& error, const Sources& before) {
       error.code() == underlying(ErrorCode::InvalidVideoCodec)) {
     return true;
   }
-  // Not dropped by an edit of the encoder.
-  if (error.code() == underlying(ErrorCode::Incompatible360Metadata)) {
-    return IsTramoUIMayFailError(error);
-  }
   // Whether the output folder and file are checked depends on the batch's action, but a job that
   // comes into a batch keeps what its targets found before.
   constexpr ErrorCode kOutputRules[] = {ErrorCode::OutputFolderMissing,

@@ -6,8 +6,10 @@
 #include <tramoui/encoder_settings/frame_rate.h>
 #include <tramoui/engine/tramo/encoders/formats/mxf.h>
 #include <tramoui/job_actions/simple_actions.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/marker.h>
 #include <tramoui/jobs/media_track.h>
+#include <tramoui/platform/folders.h>
 
 #include "support/batches.h"
 
@@ -233,6 +235,61 @@ TEST(JobRules, ASourceThatWillNotOpenIsAnErrorAndTheLaterRulesStillRun) {
     EXPECT_THAT(codes(job->validationErrors()), ElementsAre(1025, 1051)) << path;
     EXPECT_THAT(job->validationErrors().at(0).localizedDescription(), HasSubstr("cannot be read"));
   }
+}
+
+std::shared_ptr<Setting> shippedSetting(const std::string& name) {
+  return Setting::initWithContentsOfFile(resourcePath("Settings/" + name + ".korvidsetting"));
+}
+
+// What a damaged file becomes: nothing, its first bytes, or noise of its own length.
+const std::pair<const char*, std::string (*)(const std::string&)> kDamages[] = {
+    {"emptied", [](const std::string&) { return std::string(); }},
+    {"cut", [](const std::string& whole) { return whole.substr(0, 5000); }},
+    {"overwritten",
+     [](const std::string& whole) {
+       std::string noise(whole.size(), 0);
+       std::ranges::generate(
+           noise, [random = std::mt19937(2)]() mutable { return static_cast<char>(random()); });
+       return noise;
+     }},
+};
+
+TEST(JobRules, ASourceDamagedLaterGetsNoClaimAboutItsContent) {
+  const CapturedLog log;
+  const Setting::List settings = {shippedSetting("Audio/AAC"),
+                                  shippedSetting("Broadcast and Disc/MPEG-2 for DVD"),
+                                  movieSetting()};
+  for (const auto& [damage, damaged] : kDamages) {
+    SCOPED_TRACE(damage);
+    const std::string path = makeClip(formatString("%@.mov", damage));
+    const auto job = jobFor(path, settings);
+    const auto batch = batchOf({job});
+    const auto file = scratch(formatString("%@.korvidbatch", damage));
+    ASSERT_TRUE(batch->writeToFile(file));
+    EXPECT_THAT(codes(job->validationErrors()),
+                Not(testing::AnyOf(Contains(1025), Contains(1035))));
+    const std::string whole = readFile(path).value();
+    ASSERT_TRUE(writeFile(path, damaged(whole)));
+
+    job->resetValidationErrors();
+    const auto read = TramoJobBatch::initWithContentsOfFile(file);
+    ASSERT_TRUE(read);
+    for (const auto& errors : {job->validationErrors(), read->validationErrors()}) {
+      EXPECT_THAT(codes(errors), Contains(1025));
+      EXPECT_THAT(codes(errors), Not(testing::AnyOf(Contains(1035), Contains(1036))));
+    }
+  }
+}
+
+TEST(JobRules, TheTableNamesEachRuleOnceAndAgreesWithThePublishedTargetKeys) {
+  std::set<std::string_view> rules;
+  for (const auto& row : job_rule::table().rows()) EXPECT_TRUE(rules.insert(row.key).second);
+  std::set<std::string_view> published;
+  for (const std::string_view key : KRTargetRelatedKeys()) {
+    if (rules.contains(key)) published.insert(key);
+  }
+  const auto& readers = job_rule::table().readersOf(JobInput::Targets);
+  EXPECT_EQ(published, std::set(readers.begin(), readers.end()));
 }
 
 TEST(JobRules, AddingATargetLeavesTheCodecRuleCached) {

@@ -78,10 +78,23 @@ void KRCaptionValidator::captionTimingChanged() {
   validateWithDelay();
 }
 
-void KRCaptionValidator::retest(BZCaption& caption, std::string_view key) {
-  removeValidationResultForKey(kCaptionErrorsKey);
-  caption.removeErrorForKey(key);
+void KRCaptionValidator::inputsDidChange(CaptionInputs changed, BZCaption* caption) {
+  forgetResultsOf(changed, caption);
   validateWithDelay();
+}
+
+void KRCaptionValidator::forgetResultsOf(CaptionInputs changed, BZCaption* caption) {
+  const SetRef set = captionSet();
+  const BZCaption::List all = caption || !set ? BZCaption::List() : set->captions();
+  for (const CaptionRule& rule : captionRules_) {
+    if (!rule.reads.intersects(changed)) continue;
+    removeValidationResultForKey(kCaptionErrorsKey);
+    if (caption) caption->removeErrorForKey(rule.key);
+    for (const BZCaption::Ref& each : all) each->removeErrorForKey(rule.key);
+  }
+  for (const SetRule& rule : setRules_) {
+    if (rule.reads.intersects(changed)) removeValidationResultForKey(rule.key);
+  }
 }
 
 void KRCaptionValidator::removeValidationResultForKey(std::string_view key) {
@@ -172,6 +185,9 @@ void KRCaptionValidator::_validate(Errors& list) {
     list = *merged;
   } else if (!pass_) {
     startPass();
+  }
+  for (const SetRule& rule : setRules_) {
+    addCaptionSetTestResultsForKey(rule.key, list, [&] { return rule.run(*this); });
   }
 }
 

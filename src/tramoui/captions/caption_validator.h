@@ -4,11 +4,25 @@
 #include <tramoui/platform/operation_queue.h>
 #include <tramoui/platform/progress.h>
 #include <tramoui/platform/run_loop.h>
+#include <tramoui/shared/rule_table.h>
 
 namespace tramoui {
 
 class CharacterSet;
 struct CaptionChange;
+
+/// What the rules about captions read. Any change of timing, of which captions lie between the in
+/// and out points, or of the set's membership of a production, drops every result of the set's.
+enum class CaptionInput : uint8_t {
+  Timing,
+  Text,
+  Region,  ///< Of timed text.
+  Cell,    ///< Of closed captions.
+  Style,   ///< Of closed captions.
+  Language,
+  Conversion,  ///< What the check of the closed-caption channel found.
+};
+using CaptionInputs = InputSet<CaptionInput>;
 
 /// In seconds.
 inline constexpr double kDefaultValidationDelay = 0.01;
@@ -90,17 +104,28 @@ class KRCaptionValidator : public Object {
   virtual void captionTimingChanged();
 
  protected:
+  /// A rule about one caption.
   struct CaptionRule {
     std::string_view key;
+    CaptionInputs reads;
     void (*run)(CaptionTest&);
   };
   using CaptionRules = std::span<const CaptionRule>;
 
-  /// The rules are static data, so that a background pass needs nothing of the validator.
-  explicit KRCaptionValidator(CaptionRules rules) : captionRules_(rules) {}
+  /// A rule about the set, whose errors name the captions at fault.
+  struct SetRule {
+    std::string_view key;
+    CaptionInputs reads;
+    Errors (*run)(KRCaptionValidator& validator);
+  };
+  using SetRules = std::span<const SetRule>;
 
-  /// A subclass appends its rules about the set.
-  virtual void _validate(Errors& list);
+  /// The rules are static data, so that a background pass needs nothing of the validator. The
+  /// rules about the set follow the results of the pass, in this order.
+  KRCaptionValidator(CaptionRules captionRules, SetRules setRules)
+      : captionRules_(captionRules), setRules_(setRules) {}
+
+  void _validate(Errors& list);
   /// A rule that runs also leaves each of its errors with the captions that it names.
   void addCaptionSetTestResultsForKey(std::string_view key, Errors& list, const Rule& test);
   Error groupError(const CaptionProblem& problem, const BZCaption::List& captions) const;
@@ -110,8 +135,11 @@ class KRCaptionValidator : public Object {
   /// Adds to `observations_`.
   virtual void startObservingCaptionSet(KRCaptionSet& set);
   virtual void captionDidChange(const CaptionChange& change);
-  /// Has the rule of `key` run again on this caption.
-  void retest(BZCaption& caption, std::string_view key);
+  /// Drops the results of the rules that read any of `changed`: of `caption` alone, or of every
+  /// caption when it is null; and validates after the delay.
+  void inputsDidChange(CaptionInputs changed, BZCaption* caption = nullptr);
+  /// The same without validating.
+  void forgetResultsOf(CaptionInputs changed, BZCaption* caption = nullptr);
 
   // Good until the next edit.
   const BZCaption::List& cachedCaptions();
@@ -145,11 +173,13 @@ class KRCaptionValidator : public Object {
   void merge(uint64_t passNumber, const BZCaption::List& copies);
 
   CaptionRules captionRules_;
+  SetRules setRules_;
   std::weak_ptr<KRCaptionSet> captionSet_;
   std::optional<BZCaption::List> captions_;
   std::optional<Groups> captionGroups_;
 
   std::optional<Errors> errors_;
+  // Not the set's cache: a background pass fills it late, and a change of timing empties it whole.
   ValidationResults results_;
   /// Whether the results were found for a production.
   bool isInProduction_ = false;

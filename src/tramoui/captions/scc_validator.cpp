@@ -8,25 +8,9 @@ namespace tramoui {
 namespace {
 
 using namespace scc_rule;
+using enum CaptionInput;
 
 constexpr std::string_view kCaptionKey = "SCCCaptionErrors";
-constexpr std::string_view kExcessMediaDataKey = "SCCCaptionExcessMediaDataErrorsKey";
-constexpr std::string_view kOverlapOnScreenKey = "SCCCaptionsOverlapOnScreenErrorsKey";
-
-struct GroupRule {
-  std::string_view key;
-  void (*run)(const BZCaption::List&, const Report&);
-  /// Whether what it finds in several groups is reported once.
-  bool collapses = false;
-};
-
-constexpr GroupRule kGroupRules[] = {
-    {"SCCCaptionTooManyLinesErrorsKey", tooManyRows},
-    {"SCCCaptionMismatchedStylesErrorsKey", mismatchedStyles},
-    {"SCCCaptionPopOnCaptionsWithDifferentStartEndTimesErrorsKey", popOnTimes},
-    {"SCCCaptionPaintOnRollUpCaptionsWithMismatchedTimesErrorsKey", paintOnAndRollUpTimes, true},
-    {kOverlapOnScreenKey, overlapOnScreen},
-};
 
 constexpr MediaTime kMargin{2, 1};
 
@@ -39,8 +23,24 @@ const Class& KRSCCCaptionValidator::classInfo() {
 
 std::shared_ptr<KRSCCCaptionValidator> KRSCCCaptionValidator::initWithCaptionSet(
     const SetRef& set) {
-  static constexpr CaptionRule rules[] = {{kCaptionKey, testCaption}};
-  auto validator = construct<Self>(rules);
+  static constexpr CaptionRule captionRules[] = {{kCaptionKey, {Text, Cell}, testCaption}};
+  static constexpr SetRule setRules[] = {
+      {"SCCCaptionExcessMediaDataErrorsKey", {Conversion}, &Self::excessMediaData},
+      {"SCCCaptionTooManyLinesErrorsKey", {Timing, Style}, &Self::groupErrors<tooManyRows>},
+      {"SCCCaptionMismatchedStylesErrorsKey",
+       {Timing, Style},
+       &Self::groupErrors<mismatchedStyles>},
+      {"SCCCaptionPopOnCaptionsWithDifferentStartEndTimesErrorsKey",
+       {Timing, Style},
+       &Self::groupErrors<popOnTimes>},
+      {"SCCCaptionPaintOnRollUpCaptionsWithMismatchedTimesErrorsKey",
+       {Timing, Style},
+       &Self::groupErrors<paintOnAndRollUpTimes, true>},
+      {"SCCCaptionsOverlapOnScreenErrorsKey",
+       {Timing, Style, Cell, Text},
+       &Self::groupErrors<overlapOnScreen>},
+  };
+  auto validator = construct<Self>(captionRules, setRules);
   validator->setCaptionSet(set);
   validator->restartCaptionConversionValidator();
   return validator;
@@ -53,34 +53,31 @@ void KRSCCCaptionValidator::captionTimingChanged() {
 
 void KRSCCCaptionValidator::captionDidChange(const CaptionChange& change) {
   if (change.aspect == CaptionAspect::TimeRange) return captionTimingChanged();
-  if (change.changesCell || change.aspect == CaptionAspect::Text) {
-    removeValidationResultForKey(kOverlapOnScreenKey);
-    retest(change.caption, kCaptionKey);
-  }
-  if (change.changesSCCStyle) {
-    for (const GroupRule& rule : kGroupRules) removeValidationResultForKey(rule.key);
-    validateWithDelay();
-  }
+  CaptionInputs changed;
+  if (change.aspect == CaptionAspect::Text) changed |= {Text};
+  if (change.changesCell) changed |= {Cell};
+  if (change.changesSCCStyle) changed |= {Style};
+  if (!changed.empty()) inputsDidChange(changed, &change.caption);
   restartCaptionConversionValidatorWithDelay();
 }
 
-void KRSCCCaptionValidator::_validate(Errors& list) {
-  KRCaptionValidator::_validate(list);
-  addCaptionSetTestResultsForKey(kExcessMediaDataKey, list, [&] { return validatorErrors_; });
-  for (const GroupRule& rule : kGroupRules) {
-    addCaptionSetTestResultsForKey(rule.key, list, [&] {
-      Errors errors;
-      std::set<std::pair<CaptionErrorCode, BZCaption::List>> reported;
-      const Report report = [&](const CaptionProblem& problem, const BZCaption::List& captions) {
-        if (rule.collapses && !reported.emplace(problem.code, captions).second) return;
-        errors.push_back(groupError(problem, captions));
-      };
-      for (const BZCaption::List& group : cachedGroups()) {
-        if (group.size() > 1) rule.run(group, report);
-      }
-      return errors;
-    });
+Errors KRSCCCaptionValidator::excessMediaData(KRCaptionValidator& validator) {
+  return static_cast<Self&>(validator).validatorErrors_;
+}
+
+template <void (*check)(const BZCaption::List&, const Report&), bool collapses>
+Errors KRSCCCaptionValidator::groupErrors(KRCaptionValidator& validator) {
+  auto& self = static_cast<Self&>(validator);
+  Errors errors;
+  std::set<std::pair<CaptionErrorCode, BZCaption::List>> reported;
+  const Report report = [&](const CaptionProblem& problem, const BZCaption::List& captions) {
+    if (collapses && !reported.emplace(problem.code, captions).second) return;
+    errors.push_back(self.groupError(problem, captions));
+  };
+  for (const BZCaption::List& group : self.cachedGroups()) {
+    if (group.size() > 1) check(group, report);
   }
+  return errors;
 }
 
 bool KRSCCCaptionValidator::isWaiting() const {
@@ -135,7 +132,7 @@ void KRSCCCaptionValidator::conversionCheckDidEnd(uint64_t number, const Warning
     validatorErrors_.push_back(groupError(kExcessMediaData, late));
   }
   checkedCaptions_.reset();
-  removeValidationResultForKey(kExcessMediaDataKey);
+  forgetResultsOf({Conversion});
   validate();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tramoui/captions/caption_validator.h>
+#include <tramoui/captions/scc_rules.h>
 #include <tramoui/engine/brisal/conversion_validator.h>
 
 namespace tramoui {
@@ -21,14 +22,20 @@ class KRSCCCaptionValidator : public KRCaptionValidator {
   void restartCaptionConversionValidatorWithDelay();
 
  protected:
-  void _validate(Errors& list) override;
   void captionDidChange(const CaptionChange& change) override;
   bool isWaiting() const override;
 
  private:
   using Warnings = std::vector<brisal::ConversionValidator::Warning>;
 
-  explicit KRSCCCaptionValidator(CaptionRules rules) : KRCaptionValidator(rules) {}
+  KRSCCCaptionValidator(CaptionRules captionRules, SetRules setRules)
+      : KRCaptionValidator(captionRules, setRules) {}
+
+  static Errors excessMediaData(KRCaptionValidator& validator);
+  /// Runs `check` on each group of captions that share the screen. With `collapses`, what it finds
+  /// in several groups is reported once.
+  template <void (*check)(const BZCaption::List&, const scc_rule::Report&), bool collapses = false>
+  static Errors groupErrors(KRCaptionValidator& validator);
 
   void cancelConversionCheck();
   void conversionCheckDidEnd(uint64_t number, const Warnings& warnings);

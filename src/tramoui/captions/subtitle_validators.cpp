@@ -9,6 +9,7 @@ namespace tramoui {
 namespace {
 
 using Code = CaptionErrorCode;
+using enum CaptionInput;
 
 namespace itt {
 
@@ -94,9 +95,13 @@ const Class& KRITTCaptionValidator::classInfo() {
 
 std::shared_ptr<KRITTCaptionValidator> KRITTCaptionValidator::initWithCaptionSet(
     const SetRef& set) {
-  static constexpr CaptionRule rules[] = {{itt::kPositionKey, itt::testPosition},
-                                          {itt::kTextKey, itt::testText}};
-  auto validator = construct<Self>(rules);
+  // Japanese captions may run vertically, and then other characters are allowed.
+  static constexpr CaptionRule captionRules[] = {
+      {itt::kPositionKey, {Region, Language}, itt::testPosition},
+      {itt::kTextKey, {Text, Region, Language}, itt::testText}};
+  static constexpr SetRule setRules[] = {
+      {itt::kOverlapKey, {Timing, Region, Language}, &Self::overlaps}};
+  auto validator = construct<Self>(captionRules, setRules);
   validator->setCaptionSet(set);
   return validator;
 }
@@ -108,32 +113,19 @@ bool KRITTCaptionValidator::isJapanese() const {
 
 void KRITTCaptionValidator::startObservingCaptionSet(KRCaptionSet& set) {
   KRCaptionValidator::startObservingCaptionSet(set);
-  observations_.push_back(set.observe("languageIdentifier", [this] { languageDidChange(); }));
-}
-
-void KRITTCaptionValidator::languageDidChange() {
-  for (const BZCaption::Ref& caption : captionSet()->captions()) {
-    caption->removeErrorForKey(itt::kPositionKey);
-    caption->removeErrorForKey(itt::kTextKey);
-  }
-  removeValidationResultForKey(itt::kOverlapKey);
-  removeValidationResultForKey(kCaptionErrorsKey);
-  validateWithDelay();
+  observations_.push_back(
+      set.observe("languageIdentifier", [this] { inputsDidChange({Language}); }));
 }
 
 void KRITTCaptionValidator::captionDidChange(const CaptionChange& change) {
   KRCaptionValidator::captionDidChange(change);
-  if (change.aspect == CaptionAspect::Text) retest(change.caption, itt::kTextKey);
-  if (change.aspect != CaptionAspect::Region) return;
-  if (isJapanese()) removeValidationResultForKey(itt::kOverlapKey);
-  retest(change.caption, itt::kPositionKey);
+  if (change.aspect == CaptionAspect::Text) inputsDidChange({Text}, &change.caption);
+  if (change.aspect == CaptionAspect::Region) inputsDidChange({Region}, &change.caption);
 }
 
-void KRITTCaptionValidator::_validate(Errors& list) {
-  KRCaptionValidator::_validate(list);
-  addCaptionSetTestResultsForKey(itt::kOverlapKey, list, [&] {
-    return isJapanese() ? overlapErrorsByRegion() : overlapErrors(itt::kOverlap);
-  });
+Errors KRITTCaptionValidator::overlaps(KRCaptionValidator& validator) {
+  auto& self = static_cast<Self&>(validator);
+  return self.isJapanese() ? self.overlapErrorsByRegion() : self.overlapErrors(itt::kOverlap);
 }
 
 Errors KRITTCaptionValidator::overlapErrorsByRegion() {
@@ -157,21 +149,20 @@ const Class& KRSRTCaptionValidator::classInfo() {
 
 std::shared_ptr<KRSRTCaptionValidator> KRSRTCaptionValidator::initWithCaptionSet(
     const SetRef& set) {
-  static constexpr CaptionRule rules[] = {{srt::kTextKey, srt::testText}};
-  auto validator = construct<Self>(rules);
+  static constexpr CaptionRule captionRules[] = {{srt::kTextKey, {Text}, srt::testText}};
+  static constexpr SetRule setRules[] = {{srt::kOverlapKey, {Timing}, &Self::overlaps}};
+  auto validator = construct<Self>(captionRules, setRules);
   validator->setCaptionSet(set);
   return validator;
 }
 
 void KRSRTCaptionValidator::captionDidChange(const CaptionChange& change) {
   KRCaptionValidator::captionDidChange(change);
-  if (change.aspect == CaptionAspect::Text) retest(change.caption, srt::kTextKey);
+  if (change.aspect == CaptionAspect::Text) inputsDidChange({Text}, &change.caption);
 }
 
-void KRSRTCaptionValidator::_validate(Errors& list) {
-  KRCaptionValidator::_validate(list);
-  addCaptionSetTestResultsForKey(srt::kOverlapKey, list,
-                                 [&] { return overlapErrors(srt::kOverlap); });
+Errors KRSRTCaptionValidator::overlaps(KRCaptionValidator& validator) {
+  return static_cast<Self&>(validator).overlapErrors(srt::kOverlap);
 }
 
 }  // namespace tramoui

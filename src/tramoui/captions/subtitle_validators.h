@@ -13,16 +13,17 @@ class KRITTCaptionValidator : public KRCaptionValidator {
   static std::shared_ptr<Self> initWithCaptionSet(const SetRef& set);
 
  protected:
-  void _validate(Errors& list) override;
   void startObservingCaptionSet(KRCaptionSet& set) override;
   void captionDidChange(const CaptionChange& change) override;
 
  private:
-  explicit KRITTCaptionValidator(CaptionRules rules) : KRCaptionValidator(rules) {}
+  KRITTCaptionValidator(CaptionRules captionRules, SetRules setRules)
+      : KRCaptionValidator(captionRules, setRules) {}
+
+  static Errors overlaps(KRCaptionValidator& validator);
 
   bool isJapanese() const;
   Errors overlapErrorsByRegion();
-  void languageDidChange();
 };
 
 /// The rules of SubRip text.
@@ -33,11 +34,13 @@ class KRSRTCaptionValidator : public KRCaptionValidator {
   static std::shared_ptr<Self> initWithCaptionSet(const SetRef& set);
 
  protected:
-  void _validate(Errors& list) override;
   void captionDidChange(const CaptionChange& change) override;
 
  private:
-  explicit KRSRTCaptionValidator(CaptionRules rules) : KRCaptionValidator(rules) {}
+  KRSRTCaptionValidator(CaptionRules captionRules, SetRules setRules)
+      : KRCaptionValidator(captionRules, setRules) {}
+
+  static Errors overlaps(KRCaptionValidator& validator);
 };
 
 }  // namespace tramoui

@@ -7,7 +7,7 @@
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
 #include <tramoui/engine/tramo/media_extended.h>
-#include <tramoui/jobs/batch_rule_keys.h>
+#include <tramoui/jobs/batch_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/path.h>
@@ -110,7 +110,7 @@ bool TramoJobProduction::initialize(const EngineRef& engine) {
 
 // Some package rules are never cached, and read the targets too.
 void TramoJobProduction::outputsDidChange() {
-  revalidate({batch_rule::kDuplicateOutputs});
+  inputsDidChange({BatchInput::Outputs});
 }
 
 IndexSet TramoJobProduction::indexesOfJobsWithType(JobType type) const {

@@ -198,17 +198,17 @@ TramoJob::CaptionSets Store::captionSets() const {
 
 void Store::insertJob(const JobRef& job, size_t index) {
   TramoJobProduction::insertJob(job, index);
-  revalidate(kAfterJobListChange);
+  inputsDidChange({Input::Jobs});
 }
 
 void Store::removeJobAtIndex(size_t index) {
   TramoJobProduction::removeJobAtIndex(index);
-  revalidate(kAfterJobListChange);
+  inputsDidChange({Input::Jobs});
 }
 
 void Store::replaceJobAtIndex(size_t index, const JobRef& job) {
   TramoJobProduction::replaceJobAtIndex(index, job);
-  revalidate(kAfterJobListChange);
+  inputsDidChange({Input::Jobs});
 }
 
 SettingRef Store::primaryVideoSetting() const {

@@ -2,6 +2,7 @@
 
 #include <tramoui/delivery/job_production.h>
 #include <tramoui/delivery/observed_set.h>
+#include <tramoui/shared/rule_table.h>
 
 namespace tramoui {
 
@@ -98,14 +99,19 @@ class KRSonvexStoreProduction : public TramoJobProduction {
   void targetEncoderSettingsDidChange(TramoJobTarget& target) override;
 
  private:
-  static constexpr std::string_view kNoContentKey = "KRPackageHasNoContentKey";
-  static constexpr std::string_view kMismatchKey = "KRPackageHasMismatchedContentKey";
-  static constexpr std::string_view kAudioLanguagesKey =
-      "KRPackageHasNonUniqueAlternateAudioLocaleKey";
-  static constexpr std::string_view kStereoscopicKey = "KRPackageHasBothSDRAndHDRStereoscopicKey";
-  static constexpr std::string_view kWorldwidePreviewKey = "KRPackageHasMissingWorldwidePreviewKey";
-  static constexpr std::string_view kAfterJobListChange[] = {
-      kNoContentKey, kMismatchKey, kAudioLanguagesKey, kWorldwidePreviewKey};
+  /// What the package's own rules read.
+  enum class Input : uint8_t {
+    Jobs,
+    VideoSources,  ///< Of the primary videos.
+    CaptionSets,   ///< Of the primary video that holds them.
+    AudioLanguages,
+    PreviewTerritories,
+  };
+
+  static const RuleTable<KRSonvexStoreProduction, Input>& packageRules();
+
+  /// Drops the results of the package's rules that read any of `changed`, and validates.
+  void inputsDidChange(std::initializer_list<Input> changed);
 
   static SettingRef settingOfSDRVideo(const JobRef& video);
   /// Null when the batch has an action of another class.

@@ -13,6 +13,8 @@ using Store = KRSonvexStoreProduction;
 using JobRef = Store::JobRef;
 using Code = StorePackageErrorCode;
 
+constexpr std::string_view kStereoscopicKey = "KRPackageHasBothSDRAndHDRStereoscopicKey";
+
 // What the SDR and the HDR video have alike is reported once, of the SDR video.
 constexpr ErrorCode kSharedProblems[] = {ErrorCode::JobHasNoLanguage,
                                          ErrorCode::NoInitialMarker,
@@ -103,19 +105,37 @@ Errors Store::_validateCaptions(const TramoJob::CaptionSets& sets) {
   return errors;
 }
 
-void Store::_validateBatch(Errors& list) {
-  static constexpr std::pair<std::string_view, RuleResult (Store::*)() const> kRules[] = {
-      {kNoContentKey, &Store::missingContent},
-      {kMismatchKey, &Store::mismatchedVideos},
-      {kAudioLanguagesKey, &Store::repeatedAudioLanguage},
-      {kStereoscopicKey, &Store::bothStereoscopicVideos},
-      {kWorldwidePreviewKey, &Store::missingWorldwidePreview},
+const RuleTable<Store, Store::Input>& Store::packageRules() {
+  using enum Input;
+  // The stereoscopic rule reads what no notice tells of, and runs at every validation.
+  static constexpr RuleRow<Store, Input> rows[] = {
+      {"KRPackageHasNoContentKey",
+       {Jobs, VideoSources, CaptionSets},
+       [](Store& store) { return store.missingContent(); }},
+      {"KRPackageHasMismatchedContentKey",
+       {Jobs, VideoSources},
+       [](Store& store) { return store.mismatchedVideos(); }},
+      {"KRPackageHasNonUniqueAlternateAudioLocaleKey",
+       {Jobs, AudioLanguages},
+       [](Store& store) { return store.repeatedAudioLanguage(); }},
+      {kStereoscopicKey, {}, [](Store& store) { return store.bothStereoscopicVideos(); }},
+      {"KRPackageHasMissingWorldwidePreviewKey",
+       {Jobs, PreviewTerritories},
+       [](Store& store) { return store.missingWorldwidePreview(); }},
   };
+  static const RuleTable<Store, Input> table(rows);
+  return table;
+}
+
+void Store::_validateBatch(Errors& list) {
   TramoJobProduction::_validateBatch(list);
   validationResults().remove(kStereoscopicKey);
-  for (const auto& rule : kRules) {
-    AddTestResults(validationResults(), list, rule.first, [&] { return (this->*rule.second)(); });
-  }
+  packageRules().run(*this, validationResults(), list);
+}
+
+void Store::inputsDidChange(std::initializer_list<Input> changed) {
+  packageRules().forget(changed, validationResults());
+  validate();
 }
 
 RuleResult Store::missingContent() const {

@@ -179,7 +179,7 @@ void Store::videoSourceDidChange(const JobRef& video, bool isNewSource) {
     if (model) copyPrimaryVideoPropertiesFrom(model, video);
     _ensurePrimaryAudio();
     _updateCaptionSetTimingInfoForJob(video);
-    revalidate({kNoContentKey, kMismatchKey});
+    inputsDidChange({Input::VideoSources});
   });
 }
 
@@ -209,7 +209,7 @@ Observations Store::observePrimaryVideo(const JobRef& video) {
   observations.push_back(observeSource(video, "dolbyVisionMetadataURL"));
   observations.push_back(video->observe("captionSets", [this] {
     observeCaptionSets();
-    revalidate({kNoContentKey});
+    inputsDidChange({Input::CaptionSets});
   }));
   observations.push_back(video->observe("targets", [this] { observeSettings(); }));
   for (const std::string& key : primaryVideoPropertyKeys()) {
@@ -222,14 +222,14 @@ Observations Store::observePrimaryVideo(const JobRef& video) {
 Observations Store::observeAlternativeAudio(const JobRef& track) {
   Observations observations;
   observations.push_back(
-      track->observe("languageIdentifier", [this] { revalidate({kAudioLanguagesKey}); }));
+      track->observe("languageIdentifier", [this] { inputsDidChange({Input::AudioLanguages}); }));
   for (const char* key : {"downMixSpatialTo2_0", "isDescriptiveAudio"}) {
     observations.push_back(track->observe(key, [this] { _ensurePrimaryAudio(); }));
   }
   // A source brings its own language, which it does not announce.
   observations.push_back(track->observe("sourceURL", [this] {
     retain(this)->_ensurePrimaryAudio();
-    revalidate({kAudioLanguagesKey});
+    inputsDidChange({Input::AudioLanguages});
   }));
   return observations;
 }
@@ -242,8 +242,8 @@ bool Store::observeJobs() {
   });
   observedPreviews_.follow(previewVideos(), [this](const JobRef& preview) {
     Observations observations;
-    observations.push_back(
-        preview->observe("territoryCountryCodes", [this] { revalidate({kWorldwidePreviewKey}); }));
+    observations.push_back(preview->observe(
+        "territoryCountryCodes", [this] { inputsDidChange({Input::PreviewTerritories}); }));
     return observations;
   });
   observeSettings();

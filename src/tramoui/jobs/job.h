@@ -61,6 +61,9 @@ inline constexpr char kAnnotationNumericKey[] = "annotationNumeric";
 /// The keys of the job's rules that depend on its list of targets.
 std::span<const std::string_view> KRTargetRelatedKeys();
 
+/// What a job's rules read: jobs/job_rules.h.
+enum class JobInput : uint8_t;
+
 /// What an `Object` of the host adopts to add errors of its own to a job's.
 class JobValidationDelegate {
  public:
@@ -637,7 +640,7 @@ class TramoJob : public ValidatedObject,
   void _validate(Errors& list) override;
 
  private:
-  using RuleKeys = std::initializer_list<std::string_view>;
+  using Inputs = std::initializer_list<JobInput>;
   using EngineMarkers = std::vector<CSharedObjectRef<tramo::CMarker>>;
   using MovieEdit = std::function<void(const ustrel::CURL& movie)>;
 
@@ -674,6 +677,11 @@ class TramoJob : public ValidatedObject,
 
   bool initialize(const EngineRef& engine);
 
+  /// Drops the results of the rules that read any of `changed`, and validates.
+  void inputsDidChange(Inputs changed);
+  /// Drops them without validating.
+  void forgetResultsOf(Inputs changed);
+
   void requireInsertable(const Targets& targets, bool replacesAll) const;
   bool _insertTarget(const TargetRef& target, size_t index);
   bool _removeTargetAtIndex(size_t index);
@@ -693,11 +701,11 @@ class TramoJob : public ValidatedObject,
 
   // Each is the whole of a setter.
   template <class T>
-  void setInfoValue(std::string_view key, T tramo::CSourceInfo::*field, T value, RuleKeys rules,
+  void setInfoValue(std::string_view key, T tramo::CSourceInfo::*field, T value, JobInput input,
                     const char* operation = __builtin_FUNCTION());
   template <class T>
   void set360Value(std::string_view key, T ustrel::CSphericalMetadata::*field, T value,
-                   RuleKeys rules, const char* operation = __builtin_FUNCTION());
+                   const char* operation = __builtin_FUNCTION());
   template <class T>
   void setHDR10Value(std::string_view key, T ustrel::CHDR10Metadata::*field, T value,
                      const char* operation = __builtin_FUNCTION());

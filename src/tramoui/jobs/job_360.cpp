@@ -1,17 +1,13 @@
 #include <cmath>
 
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/source_access.h>
 
 namespace tramoui {
 namespace {
 
 using namespace source_access;
-using namespace job_rule;
 using Sphere = ustrel::CSphericalMetadata;
-
-constexpr Key kAll360Rules[] = {k360Format, k360Projection, k360Cropping,
-                                k360Yaw,    k360Pitch,      k360Roll};
 
 template <class T>
 T valueOf(const TramoJob& job, T Sphere::*field, const char* operation = __builtin_FUNCTION()) {
@@ -104,7 +100,7 @@ void TramoJob::setVideo360Metadata(const std::optional<Dictionary>& metadata) {
     info.video360Info->setFromDictionary(*metadata);
   });
   if (isStored) sourcePropertyDidChange();
-  revalidate(kAll360Rules);
+  inputsDidChange({JobInput::Video360});
 }
 
 void TramoJob::resetVideo360Metadata() {
@@ -114,15 +110,14 @@ void TramoJob::resetVideo360Metadata() {
     return media.copy360Dictionary().value_or(whole.copyToDictionary());
   });
   if (metadata) return setVideo360Metadata(metadata);
-  revalidate(kAll360Rules);
+  inputsDidChange({JobInput::Video360});
 }
 
 template <class T>
-void TramoJob::set360Value(std::string_view key, T Sphere::*field, T value, RuleKeys rules,
-                           const char* operation) {
+void TramoJob::set360Value(std::string_view key, T Sphere::*field, T value, const char* operation) {
   const auto change = changing(key);
   if (storeInMetadata(*this, field, std::move(value), operation)) sourcePropertyDidChange();
-  if (rules.size() > 0) revalidate(rules);
+  inputsDidChange({JobInput::Video360});
 }
 
 int64_t TramoJob::stereoMode() const {
@@ -130,7 +125,7 @@ int64_t TramoJob::stereoMode() const {
 }
 
 void TramoJob::setStereoMode(int64_t value) {
-  set360Value("stereoMode", &Sphere::stereoMode, saturate<int32_t>(value), {});
+  set360Value("stereoMode", &Sphere::stereoMode, saturate<int32_t>(value));
 }
 
 int64_t TramoJob::projectionType() const {
@@ -138,8 +133,7 @@ int64_t TramoJob::projectionType() const {
 }
 
 void TramoJob::setProjectionType(int64_t value) {
-  set360Value("projectionType", &Sphere::projectionType, saturate<int32_t>(value),
-              {k360Projection, k360Cropping});
+  set360Value("projectionType", &Sphere::projectionType, saturate<int32_t>(value));
 }
 
 std::optional<std::string> TramoJob::sourceTool() const {
@@ -147,7 +141,7 @@ std::optional<std::string> TramoJob::sourceTool() const {
 }
 
 void TramoJob::setSourceTool(const std::optional<std::string>& value) {
-  set360Value("sourceTool", &Sphere::sourceTool, value.value_or(""), {});
+  set360Value("sourceTool", &Sphere::sourceTool, value.value_or(""));
 }
 
 double TramoJob::viewOriginYaw() const {
@@ -155,7 +149,7 @@ double TramoJob::viewOriginYaw() const {
 }
 
 void TramoJob::setViewOriginYaw(double value) {
-  set360Value("viewOriginYaw", &Sphere::yaw, value, {k360Yaw});
+  set360Value("viewOriginYaw", &Sphere::yaw, value);
 }
 
 bool TramoJob::validateViewOriginYaw(Value& value, Error*) const {
@@ -167,7 +161,7 @@ double TramoJob::viewOriginPitch() const {
 }
 
 void TramoJob::setViewOriginPitch(double value) {
-  set360Value("viewOriginPitch", &Sphere::pitch, value, {k360Pitch});
+  set360Value("viewOriginPitch", &Sphere::pitch, value);
 }
 
 bool TramoJob::validateViewOriginPitch(Value& value, Error*) const {
@@ -179,7 +173,7 @@ double TramoJob::viewOriginRoll() const {
 }
 
 void TramoJob::setViewOriginRoll(double value) {
-  set360Value("viewOriginRoll", &Sphere::roll, value, {k360Roll});
+  set360Value("viewOriginRoll", &Sphere::roll, value);
 }
 
 bool TramoJob::validateViewOriginRoll(Value& value, Error*) const {
@@ -191,8 +185,7 @@ int64_t TramoJob::equirectCroppingLeft() const {
 }
 
 void TramoJob::setEquirectCroppingLeft(int64_t value) {
-  set360Value("equirectCroppingLeft", &Sphere::croppingLeft, saturate<int32_t>(value),
-              {k360Cropping});
+  set360Value("equirectCroppingLeft", &Sphere::croppingLeft, saturate<int32_t>(value));
 }
 
 bool TramoJob::validateEquirectCroppingLeft(Value& value, Error*) const {
@@ -204,8 +197,7 @@ int64_t TramoJob::equirectCroppingTop() const {
 }
 
 void TramoJob::setEquirectCroppingTop(int64_t value) {
-  set360Value("equirectCroppingTop", &Sphere::croppingTop, saturate<int32_t>(value),
-              {k360Cropping});
+  set360Value("equirectCroppingTop", &Sphere::croppingTop, saturate<int32_t>(value));
 }
 
 bool TramoJob::validateEquirectCroppingTop(Value& value, Error*) const {
@@ -217,8 +209,7 @@ int64_t TramoJob::equirectCroppingWidth() const {
 }
 
 void TramoJob::setEquirectCroppingWidth(int64_t value) {
-  set360Value("equirectCroppingWidth", &Sphere::croppingWidth, saturate<int32_t>(value),
-              {k360Cropping});
+  set360Value("equirectCroppingWidth", &Sphere::croppingWidth, saturate<int32_t>(value));
 }
 
 bool TramoJob::validateEquirectCroppingWidth(Value& value, Error*) const {
@@ -230,8 +221,7 @@ int64_t TramoJob::equirectCroppingHeight() const {
 }
 
 void TramoJob::setEquirectCroppingHeight(int64_t value) {
-  set360Value("equirectCroppingHeight", &Sphere::croppingHeight, saturate<int32_t>(value),
-              {k360Cropping});
+  set360Value("equirectCroppingHeight", &Sphere::croppingHeight, saturate<int32_t>(value));
 }
 
 bool TramoJob::validateEquirectCroppingHeight(Value& value, Error*) const {

@@ -30,6 +30,9 @@
 
 namespace tramoui {
 
+/// What a batch's rules read: jobs/batch_rules.h.
+enum class BatchInput : uint8_t;
+
 class JobActionBatch;
 class JobRoster;
 class OutputIndex;
@@ -290,6 +293,8 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   bool mayUpdateInPlace() const override;
   /// The batch's own rules, which come before those of its action and its jobs.
   virtual void _validateBatch(Errors& list);
+  /// Drops the results of the rules that read any of `changed`, and validates.
+  void inputsDidChange(std::initializer_list<BatchInput> changed);
   /// A target came or went, or its output URL was written.
   virtual void outputsDidChange();
   virtual void targetEncoderSettingsDidChange(TramoJobTarget& target);
@@ -298,6 +303,9 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   friend class TramoJobTarget;
 
   enum class Validating { Throughout, AtEnd };
+  struct Rules;
+
+  static const Rules& rules();
 
   static void describeJobs(ClassBuilder<TramoJobBatch>& table);
   static void describeSubmission(ClassBuilder<TramoJobBatch>& table);
@@ -318,7 +326,6 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   void actionDidChange();
   void targetFoldersDidChange();
   void validateError(Errors errors);
-  void validateComputerGroup(Errors& list);
   void observeHosts();
 
   std::unique_ptr<JobRoster> roster_;

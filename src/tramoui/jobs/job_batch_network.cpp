@@ -1,7 +1,7 @@
 // The computers that share the work of a batch, and the rules about them.
 
 #include <tramoui/engine/dulvar/job_request_batch.h>
-#include <tramoui/jobs/batch_rule_keys.h>
+#include <tramoui/jobs/batch_rules.h>
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/network_encoding/batch_submitter_validator.h>
 #include <tramoui/platform/notification_center.h>
@@ -14,20 +14,6 @@ using Batch = dulvar::IJobRequestBatch;
 using Group = KRNetworkEncodingHostList;
 using Text = std::optional<std::string>;
 using Validator = KRBatchSubmitterValidator;
-
-struct GroupRule {
-  batch_rule::Key key;
-  Errors (TramoJobBatch::*errors)() const;
-  bool isForKorvidOnly = true;
-};
-
-constexpr GroupRule kGroupRules[] = {
-    {batch_rule::kFirewall, &TramoJobBatch::firewallBlockingExternalServicesErrors, false},
-    {batch_rule::kFileSharing, &TramoJobBatch::smbSharingSetupErrors},
-    {batch_rule::kBaseDirectories, &TramoJobBatch::baseDirectoriesForAutomaticFileSharingErrors},
-    {batch_rule::kServiceAvailability, &TramoJobBatch::serviceAvailabilityErrors},
-    {batch_rule::kServiceUsability, &TramoJobBatch::serviceUsabilityErrors},
-};
 
 Group::Ref selectedGroup() {
   return Validator::sharedInstance()->computerGroupWithID(std::nullopt);
@@ -63,12 +49,8 @@ void TramoJobBatch::setSharingFavoriteID(const Text& identifier) {
   });
 }
 
-void TramoJobBatch::validateComputerGroup(Errors& list) {
-  const bool isKorvid = HostServices::shared().bundleIdentifier() == KRKorvidBundleIdentifier;
-  for (const GroupRule& rule : kGroupRules) {
-    if (rule.isForKorvidOnly && !isKorvid) continue;
-    AddTestResults(validationResults(), list, rule.key, [&] { return (this->*rule.errors)(); });
-  }
+bool batch_rule::runsInKorvid() {
+  return HostServices::shared().bundleIdentifier() == KRKorvidBundleIdentifier;
 }
 
 Errors TramoJobBatch::firewallBlockingExternalServicesErrors() const {
@@ -100,7 +82,7 @@ void TramoJobBatch::observeHosts() {
 
 void TramoJobBatch::sharingFavoritesHostChanged(const Text& hostID) {
   if (hostID && !selectedGroup()->findHostWithID(hostID)) return;
-  revalidate({batch_rule::kServiceAvailability, batch_rule::kServiceUsability});
+  inputsDidChange({BatchInput::Hosts});
 }
 
 }  // namespace tramoui

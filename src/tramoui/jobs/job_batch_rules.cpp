@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <tramoui/job_actions/job_action_batch.h>
-#include <tramoui/jobs/batch_rule_keys.h>
+#include <tramoui/jobs/batch_rules.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_roster.h>
@@ -15,29 +15,67 @@ namespace tramoui {
 
 using Batch = dulvar::IJobRequestBatch;
 
+const TramoJobBatch::Rules& TramoJobBatch::rules() {
+  using namespace batch_rule;
+  using Self = TramoJobBatch;
+  static constexpr Row own[] = {
+      {"KRBatchHasNoJobsErrorKey",
+       {JobCount},
+       [](Self& batch) -> RuleResult {
+         return batch.jobs().empty() ? validationError(ErrorCode::BatchHasNoJobs, &batch,
+                                                       localizedString("BatchHasNoJobsErrorMsg"))
+                                     : Error();
+       }},
+      {kDuplicateOutputsKey,
+       {JobList, Outputs},
+       [](Self& batch) -> RuleResult { return batch.duplicateOutputURLErrors(); }},
+      {"KRBatchFirewallBlockingExternalServicesErrorKey",
+       {JobList},
+       groupRule<&Self::firewallBlockingExternalServicesErrors, false>},
+      {"KRBatchSMBSharingSetupErrorKey", {JobList}, groupRule<&Self::smbSharingSetupErrors>},
+      {"KRBatchBaseDirectoriesForAutomaticFileSharingErrorKey",
+       {JobList},
+       groupRule<&Self::baseDirectoriesForAutomaticFileSharingErrors>},
+      {"KRBatchServiceAvailabilityErrorKey",
+       {JobList, Hosts},
+       groupRule<&Self::serviceAvailabilityErrors>},
+      {"KRBatchServiceUsabilityErrorKey",
+       {JobList, Hosts},
+       groupRule<&Self::serviceUsabilityErrors>},
+  };
+  static constexpr Row closing[] = {
+      {"KRBatchActionErrorsKey",
+       {Action},
+       [](Self& batch) -> RuleResult {
+         const auto action = batch.jobActionBatch();
+         return action ? action->validateForBatch(batch) : Errors();
+       }},
+      // The roster keeps this rule's result, which may be too long to copy, as the list's tail.
+      {"KRJobErrors",
+       {JobList, JobErrors},
+       [](Self& batch) -> RuleResult {
+         batch.roster_->gatherErrors();
+         return {};
+       }},
+  };
+  static const Rules tables{Table(own), Table(closing)};
+  return tables;
+}
+
 void TramoJobBatch::_validate(Errors& list) {
   _validateBatch(list);
-  AddTestResults(validationResults(), list, batch_rule::kAction, [&] {
-    const auto action = jobActionBatch();
-    return action ? action->validateForBatch(*this) : Errors();
-  });
-  // The roster keeps this rule's result, which may be too long to copy, as the list's tail.
-  AddTestResults(validationResults(), list, batch_rule::kJobs, [&] {
-    roster_->gatherErrors();
-    return RuleResult();
-  });
+  rules().closing.run(*this, validationResults(), list);
   if (!errorTail()) list.insert(list.end(), roster_->errors().begin(), roster_->errors().end());
 }
 
 void TramoJobBatch::_validateBatch(Errors& list) {
-  AddTestResults(validationResults(), list, batch_rule::kNoJobs, [&] {
-    return jobs().empty() ? validationError(ErrorCode::BatchHasNoJobs, this,
-                                            localizedString("BatchHasNoJobsErrorMsg"))
-                          : Error();
-  });
-  AddTestResults(validationResults(), list, batch_rule::kDuplicateOutputs,
-                 [&] { return duplicateOutputURLErrors(); });
-  validateComputerGroup(list);
+  rules().own.run(*this, validationResults(), list);
+}
+
+void TramoJobBatch::inputsDidChange(std::initializer_list<BatchInput> changed) {
+  rules().own.forget(changed, validationResults());
+  rules().closing.forget(changed, validationResults());
+  validate();
 }
 
 Errors TramoJobBatch::duplicateOutputURLErrors() const {
@@ -87,8 +125,8 @@ std::shared_ptr<Progress> TramoJobBatch::validationProgress() {
 }
 
 void TramoJobBatch::jobsDidChange(ChangeKind kind) {
-  if (kind != ChangeKind::Replacement) validationResults().remove(batch_rule::kNoJobs);
-  revalidate(batch_rule::kAfterJobListChange);
+  if (kind == ChangeKind::Replacement) return inputsDidChange({BatchInput::JobList});
+  inputsDidChange({BatchInput::JobList, BatchInput::JobCount});
 }
 
 void TramoJobBatch::startObservingJobs(const Jobs& jobs) {
@@ -101,7 +139,7 @@ void TramoJobBatch::startObservingJobs(const Jobs& jobs) {
       });
       entry->validationErrors = job->observe("validationErrors", [this, entry] {
         roster_->errorsDidChange(*entry);
-        revalidate({batch_rule::kJobs});
+        inputsDidChange({BatchInput::JobErrors});
       });
     }
     observeTargetsOf(*job);
@@ -161,9 +199,9 @@ void TramoJobBatch::targetsDidChange(const Change& change) {
 
 // Every edit of a setting comes here, and validating takes as long as the list of errors is.
 void TramoJobBatch::outputsDidChange() {
-  const Errors* known = validationResults().find(batch_rule::kDuplicateOutputs);
+  const Errors* known = validationResults().find(batch_rule::kDuplicateOutputsKey);
   if (known && known->size() == outputs_->duplicateGroupCount()) return;
-  revalidate({batch_rule::kDuplicateOutputs});
+  inputsDidChange({BatchInput::Outputs});
 }
 
 std::shared_ptr<JobActionBatch> TramoJobBatch::jobActionBatch() {
@@ -214,7 +252,7 @@ void TramoJobBatch::actionDidChange() {
   write([&](Batch& batch) {
     batch.jobActionBatch = action_ ? action_->jobActionBatchRef() : nullptr;
   });
-  revalidate({batch_rule::kAction});
+  inputsDidChange({BatchInput::Action});
 }
 
 }  // namespace tramoui

@@ -6,7 +6,7 @@
 #include <tramoui/engine/tramo/caption_set.h>
 #include <tramoui/job_actions/caption_files.h>
 #include <tramoui/job_actions/job_action.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/jobs/source_access.h>
 #include <tramoui/platform/indexed_edits.h>
@@ -205,7 +205,7 @@ void TramoJob::startObservingCaptionSets() {
       }));
     }
     listed.observations.push_back(
-        set->observe("validationErrors", [this] { revalidate({job_rule::kCaptionSets}); }));
+        set->observe("validationErrors", [this] { inputsDidChange({JobInput::CaptionErrors}); }));
   }
   synchronize(*this, nullptr, kFollowed);
 }
@@ -218,17 +218,16 @@ void TramoJob::stopObservingCaptionSets() {
 void TramoJob::setCaptionSetsWithoutSendingNotifications(const Sets& sets) {
   requireDistinct(sets);
   const auto self = retain(this);
-  const RuleKeys rules = {job_rule::kCaptionSets, job_rule::kSubtitlesAndBurned};
   if (!captionSets_ || captionSets() != sets) {
     const bool isStored = writeInfo(*this, [&](CSourceInfo& info) {
       info.captionSets.clear();
       for (const CaptionSetRef& set : sets) info.captionSets.push_back(set->captionSetRef());
     });
     cacheCaptionSets(sets);
-    validationResults().remove(rules);
+    forgetResultsOf({JobInput::Captions});
     if (isStored) sourcePropertyDidChange();
   }
-  revalidate(rules);
+  inputsDidChange({JobInput::Captions});
 }
 
 void TramoJob::setCaptionSets(const Sets& sets) {
@@ -285,7 +284,7 @@ void TramoJob::replaceCaptionSetsAtIndexes(const IndexSet& indexes, const Sets& 
     removeTargetAtIndex(positions[i]);
     insertTarget(replacements[i], positions[i]);
   }
-  revalidate(KRTargetRelatedKeys());
+  inputsDidChange({JobInput::Targets});
   synchronize(*this, nullptr, kFollowed);
 }
 

@@ -1,6 +1,6 @@
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/jobs/job.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/jobs/status_info.h>
 
@@ -88,7 +88,7 @@ JobType TramoJob::type() const {
 void TramoJob::setType(JobType type) {
   const auto change = changing("type");
   write([&](Job& job) { job.type = type; });
-  revalidate(job_rule::kAfterTypeChange);
+  inputsDidChange({JobInput::Type});
 }
 
 bool TramoJob::isPrimaryVideo() const {

@@ -1,13 +1,12 @@
 #include <algorithm>
 
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/source_access.h>
 
 namespace tramoui {
 namespace {
 
 using namespace source_access;
-using namespace job_rule;
 using tramo::CHDR10VideoInfo;
 using tramo::CHDRVideoInfo;
 using ustrel::makeRef;
@@ -120,7 +119,7 @@ void TramoJob::setHDR10Metadata(const std::optional<Dictionary>& metadata) {
     info.hdr10VideoInfo()->setFromDictionary(*metadata);
   });
   if (isStored) sourcePropertyDidChange();
-  revalidate({kHDRColorSpace, kHDRFields});
+  inputsDidChange({JobInput::HDR});
 }
 
 void TramoJob::resetHDR10Metadata() {
@@ -131,7 +130,7 @@ void TramoJob::resetHDR10Metadata() {
     return generic.copyToDictionary();
   });
   if (metadata) return setHDR10Metadata(metadata);
-  revalidate({kHDRColorSpace, kHDRFields});
+  inputsDidChange({JobInput::HDR});
 }
 
 template <class T>
@@ -142,7 +141,7 @@ void TramoJob::setHDR10Value(std::string_view key, T HDR10::*field, T value,
     if (const auto hdr = info.hdr10VideoInfo()) *hdr.*field = value;
   };
   writeInfo(*this, store, operation);
-  revalidate({kHDRFields});
+  inputsDidChange({JobInput::HDR});
 }
 
 double TramoJob::redChromaX() const {
@@ -308,7 +307,7 @@ void TramoJob::setDolbyVisionMetadataURL(const std::optional<URL>& url) {
   const bool hasRun = writeInfo(*this, [&](CSourceInfo& info) {
     if (const auto hdr = info.hdr10VideoInfo()) hdr->sidecarMetafileURL = url.value_or(URL());
   });
-  if (hasRun) revalidate({kHDRFields, kNoDolbyVisionFile});
+  if (hasRun) inputsDidChange({JobInput::HDR});
 }
 
 bool TramoJob::HDRDolbyVisionIsSynthesized() const {
@@ -323,6 +322,7 @@ void TramoJob::setHDRDolbyVisionIsSynthesized(bool isSynthesized) {
   writeInfo(*this, [&](CSourceInfo& info) {
     info.hdrVideoInfo = isSynthesized ? makeRef<CHDRVideoInfo>() : nullptr;
   });
+  inputsDidChange({JobInput::HDR});
 }
 
 }  // namespace tramoui

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include <tramoui/engine/tramo/marker_list_import.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/marker.h>
 #include <tramoui/jobs/source_access.h>
 #include <tramoui/platform/path.h>
@@ -52,7 +52,7 @@ bool TramoJob::replaceMarkers(const std::function<CMarkerList(const CJob&)>& mak
                               const char* operation) {
   const auto change = changing("markers");
   const bool isStored = write([&](CJob& job) { job.setSourceMarkers(makeList(job)); }, operation);
-  if (isStored) revalidate(job_rule::kAfterMarkerChange);
+  if (isStored) inputsDidChange({JobInput::Markers});
   return isStored;
 }
 

@@ -1,7 +1,7 @@
 #include <tramoui/engine/tramo/marker_list_import.h>
 #include <tramoui/engine/ustrel/media/media_factory.h>
 #include <tramoui/jobs/job_batch.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/jobs/source_access.h>
 #include <tramoui/jobs/source_existence.h>
@@ -289,7 +289,7 @@ void TramoJob::analyse(const CMedia& media) {
   const EngineRef job = jobRef();
   job->setSourceInOutPoints(media.duration().atFrame(0), lastFrame(media.duration()));
   takeMarkers(*job, media);
-  revalidate(job_rule::kAfterMarkerChange);
+  inputsDidChange({JobInput::Markers, JobInput::Range});
 
   assign("containsHiddenAnnotations", containsHiddenAnnotations_,
          media.facts().hasHiddenAnnotations);
@@ -320,7 +320,7 @@ void TramoJob::refitTargets(bool updatesDestinations) {
 
 void TramoJob::sourceURLDidChange() {
   refitTargets(true);
-  revalidate(job_rule::kAfterSourceChange);
+  inputsDidChange({JobInput::Source, JobInput::Content});
 }
 
 void TramoJob::sourcePropertyDidChange() {

@@ -1,11 +1,10 @@
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/source_access.h>
 
 namespace tramoui {
 namespace {
 
 using namespace source_access;
-using namespace job_rule;
 
 template <class T>
 T valueOf(const TramoJob& job, T CSourceInfo::*field,
@@ -70,12 +69,12 @@ void TramoJob::describeSourceInfo(ClassBuilder<TramoJob>& table) {
 }
 
 template <class T>
-void TramoJob::setInfoValue(std::string_view key, T CSourceInfo::*field, T value, RuleKeys rules,
+void TramoJob::setInfoValue(std::string_view key, T CSourceInfo::*field, T value, JobInput input,
                             const char* operation) {
   const auto change = changing(key);
   const auto store = [&](CSourceInfo& info) { info.*field = std::move(value); };
   writeInfo(*this, store, operation);
-  revalidate(rules);
+  inputsDidChange({input});
 }
 
 std::optional<std::string> TramoJob::languageIdentifier() const {
@@ -84,7 +83,7 @@ std::optional<std::string> TramoJob::languageIdentifier() const {
 
 void TramoJob::setLanguageIdentifier(const std::optional<std::string>& identifier) {
   setInfoValue("languageIdentifier", &CSourceInfo::localeID, identifier.value_or(""),
-               {kNoLanguage});
+               JobInput::Language);
 }
 
 Strings TramoJob::territoryCountryCodes() const {
@@ -99,7 +98,7 @@ void TramoJob::setTerritoryCountryCodes(const Strings& codes) {
   std::vector<tramo::CTerritoryCountryCode> territories;
   for (const std::string& code : codes) territories.push_back({code});
   setInfoValue("territoryCountryCodes", &CSourceInfo::territoryCountryCodes, std::move(territories),
-               {kNoTerritory});
+               JobInput::Territories);
 }
 
 std::optional<std::string> TramoJob::burnedSubtitlesLanguageIdentifier() const {
@@ -108,7 +107,7 @@ std::optional<std::string> TramoJob::burnedSubtitlesLanguageIdentifier() const {
 
 void TramoJob::setBurnedSubtitlesLanguageIdentifier(const std::optional<std::string>& identifier) {
   setInfoValue("burnedSubtitlesLanguageIdentifier", &CSourceInfo::burnedSubtitlesLocaleID,
-               identifier.value_or(""), {kSubtitlesAndBurned, kNoBurnedLanguage});
+               identifier.value_or(""), JobInput::BurnedText);
 }
 
 std::optional<std::string> TramoJob::burnedForcedSubtitlesLanguageIdentifier() const {
@@ -119,7 +118,7 @@ void TramoJob::setBurnedForcedSubtitlesLanguageIdentifier(
     const std::optional<std::string>& identifier) {
   setInfoValue("burnedForcedSubtitlesLanguageIdentifier",
                &CSourceInfo::burnedForcedSubtitlesLocaleID, identifier.value_or(""),
-               {kNoBurnedLanguage});
+               JobInput::BurnedText);
 }
 
 bool TramoJob::containsTextInVideo() const {
@@ -128,7 +127,7 @@ bool TramoJob::containsTextInVideo() const {
 
 void TramoJob::setContainsTextInVideo(bool contains) {
   setInfoValue("containsTextInVideo", &CSourceInfo::containsTextInVideo, contains,
-               {kNoBurnedLanguage, kSubtitlesAndBurned});
+               JobInput::BurnedText);
 }
 
 bool TramoJob::containsIndiaHealthWarning() const {
@@ -137,7 +136,7 @@ bool TramoJob::containsIndiaHealthWarning() const {
 
 void TramoJob::setContainsIndiaHealthWarning(bool contains) {
   setInfoValue("containsIndiaHealthWarning", &CSourceInfo::containsIndiaHealthWarning, contains,
-               {kNoBurnedLanguage});
+               JobInput::BurnedText);
 }
 
 Array TramoJob::annotations() const {

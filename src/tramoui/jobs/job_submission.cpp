@@ -5,7 +5,7 @@
 #include <tramoui/job_actions/caption_files.h>
 #include <tramoui/job_actions/disc_action.h>
 #include <tramoui/jobs/job.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
@@ -72,7 +72,7 @@ void TramoJob::setJobAction(const std::shared_ptr<JobAction>& action) {
     write([&](Job& job) { job.jobAction = action ? action->jobActionRef() : nullptr; });
   }
   if (dynamic_cast<JACaptionFiles*>(action.get())) setShouldSaveCaptionsAsSeparateFiles(true);
-  revalidate(job_rule::kAfterJobActionChange);
+  inputsDidChange({JobInput::Action});
 }
 
 std::optional<std::string> TramoJob::jobActionAsXMLString() const {
@@ -115,7 +115,7 @@ void TramoJob::didChangeDeviceList() {
 
 Errors TramoJob::jobActionErrors() {
   Errors errors;
-  for (const job_rule::Key key : {job_rule::kJobAction, job_rule::kBackgroundImage}) {
+  for (const std::string_view key : {job_rule::kActionKey, job_rule::kBackgroundImageKey}) {
     if (const Errors* cached = validationResults().find(key)) {
       errors.insert(errors.end(), cached->begin(), cached->end());
     }

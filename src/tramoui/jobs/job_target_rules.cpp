@@ -8,14 +8,16 @@
 #include <tramoui/platform/path.h>
 #include <tramoui/settings/destination_template.h>
 #include <tramoui/settings/setting.h>
+#include <tramoui/shared/rule_table.h>
 
 namespace tramoui {
 namespace {
 
-constexpr std::string_view kSettingKey = "KRSettingErrorsKey";
-constexpr std::string_view kFolderKey = "KROutputDirectoryIsNotWritableErrorKey";
-constexpr std::string_view kFileKey = "KROutputFileAlreadyExistsErrorKey";
-constexpr std::string_view kNameKey = "KROutputFilenameIsTooLongErrorKey";
+/// What a target's rules read.
+enum class Input : uint8_t {
+  SettingErrors,
+  Output,  ///< Its folder and name, and whether the batch's action chooses them.
+};
 
 /// In UTF-16 units.
 constexpr size_t kLongestFileName = 255;
@@ -51,7 +53,7 @@ bool overwritesSource(const TramoJobTarget& target, const std::string& output) {
       [&](const TramoJob::Ref& other) { return isSameFile(other->sourcePath(), output); });
 }
 
-RuleResult settingErrors(const TramoJobTarget& target) {
+RuleResult settingErrors(TramoJobTarget& target) {
   if (!target.hasSetting()) return {};
   Errors errors = target.setting()->validationErrors();
   for (Error& error : errors) {
@@ -60,7 +62,7 @@ RuleResult settingErrors(const TramoJobTarget& target) {
   return errors;
 }
 
-RuleResult folderError(const TramoJobTarget& target) {
+RuleResult folderError(TramoJobTarget& target) {
   if (!writesToOwnDestination(target)) return {};
   const auto destination = target.destinationTemplate();
   if (destination->isAutomaticWatchFolderTemplate()) return {};
@@ -84,7 +86,7 @@ RuleResult folderError(const TramoJobTarget& target) {
   return {};
 }
 
-RuleResult existingFileError(const TramoJobTarget& target) {
+RuleResult existingFileError(TramoJobTarget& target) {
   if (!target.setting() || !writesToOwnDestination(target)) return {};
   const std::string path = target.destinationPath();
   const Strings files = target.setting()->outputFilesFor(path);
@@ -100,28 +102,37 @@ RuleResult existingFileError(const TramoJobTarget& target) {
   return error.with(kFilePathKey, *existing);
 }
 
-RuleResult nameLengthError(const TramoJobTarget& target) {
+RuleResult nameLengthError(TramoJobTarget& target) {
   if (utf16Length(target.lastDestinationComponent()) <= kLongestFileName) return {};
   if (!target.hasDestinationTemplate()) return {};
   return validationError(ErrorCode::OutputNameTooLong, &target,
                          localizedString("OutputFilenameIsTooLongErrorMsg"));
 }
 
+const RuleTable<TramoJobTarget, Input>& rules() {
+  using enum Input;
+  static constexpr RuleRow<TramoJobTarget, Input> rows[] = {
+      {"KRSettingErrorsKey", {SettingErrors}, settingErrors},
+      {"KROutputDirectoryIsNotWritableErrorKey", {Output}, folderError},
+      {"KROutputFileAlreadyExistsErrorKey", {Output}, existingFileError},
+      {"KROutputFilenameIsTooLongErrorKey", {Output}, nameLengthError},
+  };
+  static const RuleTable<TramoJobTarget, Input> table(rows);
+  return table;
+}
+
 }  // namespace
 
 void TramoJobTarget::_validate(Errors& list) {
-  AddTestResults(validationResults(), list, kSettingKey, [&] { return settingErrors(*this); });
-  AddTestResults(validationResults(), list, kFolderKey, [&] { return folderError(*this); });
-  AddTestResults(validationResults(), list, kFileKey, [&] { return existingFileError(*this); });
-  AddTestResults(validationResults(), list, kNameKey, [&] { return nameLengthError(*this); });
+  rules().run(*this, validationResults(), list);
 }
 
 void TramoJobTarget::settingErrorsDidChange() {
-  revalidate({kSettingKey});
+  revalidate(rules().readersOf(Input::SettingErrors));
 }
 
 void TramoJobTarget::outputDidChange() {
-  revalidate({kFolderKey, kFileKey, kNameKey});
+  revalidate(rules().readersOf(Input::Output));
 }
 
 void TramoJobTarget::startObservingSetting() {

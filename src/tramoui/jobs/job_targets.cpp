@@ -5,7 +5,7 @@
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
 #include <tramoui/jobs/job.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/settings/setting.h>
@@ -20,25 +20,6 @@ std::pair<uint32_t, uint32_t> potentialSize(const std::shared_ptr<Setting>& sett
 }
 
 }  // namespace
-
-std::span<const std::string_view> KRTargetRelatedKeys() {
-  using namespace job_rule;
-  // Two of these belong to no rule any more; hosts still find them in the list.
-  static constexpr Key keys[] = {kNoTargets,
-                                 kTargets,
-                                 kJobAction,
-                                 kBackgroundImage,
-                                 kAudioOnlyTargets,
-                                 kVideoOnlyTargets,
-                                 kColorClipping,
-                                 k360Format,
-                                 k360Projection,
-                                 kHDRColorSpace,
-                                 "KRHDRMetadataIncompatibleOutputCodecErrorsKey",
-                                 "KRCinematicVideoBigSurWarningKey",
-                                 kCinematicVideo};
-  return keys;
-}
 
 void TramoJob::describeTargets(ClassBuilder<TramoJob>& table) {
   table.property("targets", &Self::targets, &Self::setTargets)
@@ -100,7 +81,7 @@ void TramoJob::setTargets(const Targets& targets) {
   for (const TargetRef& target : targets) {
     if (!hasTarget(target)) insertTarget(target, countTargets());
   }
-  revalidate(KRTargetRelatedKeys());
+  inputsDidChange({JobInput::Targets});
 }
 
 void TramoJob::addTargets(const Targets& targets) {
@@ -128,14 +109,14 @@ void TramoJob::insertTargets(const Targets& targets, const IndexSet& indexes) {
     // The list is shorter than planned once the engine has refused a target.
     insertTarget(targets[next], std::min(indexes[next], countTargets()));
   }
-  revalidate(KRTargetRelatedKeys());
+  inputsDidChange({JobInput::Targets});
 }
 
 void TramoJob::removeTargetsAtIndexes(const IndexSet& indexes) {
   requireParameter(indexes.fitsList(countTargets()), "index < count");
   const auto change = changing("targets", ChangeKind::Removal, indexes);
   for (const size_t index : indexes.descending()) removeTargetAtIndex(index);
-  revalidate(KRTargetRelatedKeys());
+  inputsDidChange({JobInput::Targets});
 }
 
 TramoJob::TargetRef TramoJob::createTargetForSetting(const std::shared_ptr<Setting>& setting) {
@@ -191,7 +172,7 @@ void TramoJob::startObservingTargets(const Targets& targets) {
       if (!ignoresEncoderSettingChanges_) encoderSettingsDidChange();
     });
     listed.validationErrors =
-        target->observe("validationErrors", [this] { revalidate({job_rule::kTargets}); });
+        target->observe("validationErrors", [this] { inputsDidChange({JobInput::TargetErrors}); });
   }
 }
 
@@ -200,7 +181,7 @@ void TramoJob::stopObservingTargets() {
 }
 
 void TramoJob::encoderSettingsDidChange() {
-  revalidate(job_rule::kAfterEncoderSettingsChange);
+  inputsDidChange({JobInput::EncoderSettings});
 }
 
 Size TramoJob::largestNecessaryUpToDimensionsForSourceFromSettings(Settings settings) {

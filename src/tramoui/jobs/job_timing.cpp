@@ -1,4 +1,4 @@
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/source_access.h>
 
 namespace tramoui {
@@ -89,7 +89,7 @@ void TramoJob::setInFrameOutFrame(uint64_t in, uint64_t out) {
     job.setSourceInOutPoints(job.inPoint().atFrame(saturate<int64_t>(in)),
                              job.outPoint().atFrame(saturate<int64_t>(out)));
   });
-  validationResults().remove(job_rule::kAfterMarkerChange);
+  forgetResultsOf({JobInput::Range});
   for (auto key = keys.rbegin(); key != keys.rend(); ++key) didChangeValueForKey(*key);
   sourcePropertyDidChange();
 }

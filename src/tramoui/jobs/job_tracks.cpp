@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include <tramoui/engine/dulvar/message_digest.h>
-#include <tramoui/jobs/job_rule_keys.h>
+#include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/media_track.h>
 #include <tramoui/jobs/source_access.h>
 #include <tramoui/platform/path.h>
@@ -152,7 +152,7 @@ void TramoJob::videoTrackDidUpdate(const KRVideoTrack& track) {
     if (!isStored) _removeCachedVideoTracks();
   }
   const auto change = changing("hasStereoscopicVideo");
-  validationResults().remove(job_rule::kIncompleteSource);
+  forgetResultsOf({JobInput::Content});
 }
 
 void TramoJob::audioTrackDidUpdate(const KRAudioTrack& track) {

@@ -3,7 +3,6 @@
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
 #include <tramoui/job_actions/simple_actions.h>
-#include <tramoui/jobs/job_rule_keys.h>
 #include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/jobs/validation_progress.h>
@@ -13,47 +12,54 @@
 namespace tramoui {
 namespace {
 
-using namespace job_rule;
 using Job = tramo::CJob;
 
-struct JobRule {
-  Key key;
-  RuleResult (*run)(TramoJob&);
-};
-
-constexpr JobRule kRules[] = {
-    {kSourceNotFound, unusableSource},
-    {kIncompleteSource, incompleteStereoscopicSource},
-    {kNoTargets, missingTargets},
-    {kNoLanguage, missingLanguage},
-    {kNoTerritory, missingTerritory},
-    {kNoInitialMarker, missingInitialMarker},
-    {kChapterImages, chapterImagesOutOfRange},
-    {kNoBurnedLanguage, missingBurnedLanguage},
-    {kNoDolbyVisionFile, missingDolbyVisionFile},
-    {kSubtitlesAndBurned, subtitlesAndBurnedSubtitles},
-    {kVideoCodec, unacceptedVideoCodec},
-    {k360Cropping, invalid360Cropping},
-    {k360Yaw, invalid360Yaw},
-    {k360Pitch, invalid360Pitch},
-    {k360Roll, invalid360Roll},
-    {kCaptionSets, captionSetErrors},
-    {kJobAction, [](TramoJob& job) -> RuleResult { return job.validateJobActionForSubmit(); }},
-    {kJobActionSource,
-     [](TramoJob& job) -> RuleResult { return job._validateJobActionForSource(); }},
-    {kBackgroundImage, scaledBackgroundImage},
-    {kCinematicVideo, cinematicTranscodes},
-    {kTargets, targetErrors},
-    {kAudioOnlyTargets, audioTargetsWithoutAudio},
-    {kVideoOnlyTargets, videoTargetsWithoutVideo},
-    {kColorClipping, clippedColors},
-    {k360Format, dropped360Metadata},
-    {k360Projection, unsupported360Projection},
-    {kHDRColorSpace, droppedHDRMetadata},
-    {kHDRFields, invalidHDRFields},
-};
+/// The name of the delegate's class follows.
+constexpr std::string_view kDelegatePrefix = "KR_delegateErrorKey_";
 
 }  // namespace
+
+const RuleTable<TramoJob, JobInput>& job_rule::table() {
+  static const RuleTable<TramoJob, JobInput> rules(kRows);
+  return rules;
+}
+
+RuleResult job_rule::actionErrors(TramoJob& job) {
+  return job.validateJobActionForSubmit();
+}
+
+RuleResult job_rule::outputInWatchedFolder(TramoJob& job) {
+  return job._validateJobActionForSource();
+}
+
+// The published list, in its order and with two keys that belong to no rule any more; a change of
+// the targets drops what the table derives, the same rules.
+std::span<const std::string_view> KRTargetRelatedKeys() {
+  static constexpr std::string_view keys[] = {
+      "KRJobHasNoTargetsErrorKey",
+      "KRTargetErrorsKey",
+      job_rule::kActionKey,
+      job_rule::kBackgroundImageKey,
+      "KRJobVideoOnlyTargetAudioOnlyErrorsKey",
+      "KRJobAudioOnlyTargetVideoOnlyErrorsKey",
+      "KRSourceColorSpaceClippingErrorsKey",
+      "KR360MetadataIncompatibleWithOutputFormatErrorsKey",
+      "KR360MetadataIncompatibleProjectionForOutputFormatErrorsKey",
+      "KRHDRMetadataIncompatibleOutputColorSpaceErrorsKey",
+      "KRHDRMetadataIncompatibleOutputCodecErrorsKey",
+      "KRCinematicVideoBigSurWarningKey",
+      "KRCinematicVideoInvalidTranscodeWarningKey"};
+  return keys;
+}
+
+void TramoJob::inputsDidChange(std::initializer_list<JobInput> changed) {
+  forgetResultsOf(changed);
+  validate();
+}
+
+void TramoJob::forgetResultsOf(std::initializer_list<JobInput> changed) {
+  job_rule::table().forget(changed, validationResults());
+}
 
 void TramoJob::describeValidation(ClassBuilder<TramoJob>& table) {
   table.property("validationDelegate", &Self::validationDelegate, &Self::setValidationDelegate);
@@ -70,9 +76,7 @@ void TramoJob::_validate(Errors& list) {
                    std::string(kDelegatePrefix).append(delegate->className()),
                    [&] { return asked->additionalValidationErrors(); });
   }
-  for (const JobRule& rule : kRules) {
-    AddTestResults(validationResults(), list, rule.key, [&] { return rule.run(*this); });
-  }
+  job_rule::table().run(*this, validationResults(), list);
 }
 
 void TramoJob::resetValidationErrors() {
