@@ -94,6 +94,8 @@ TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
   audio->setBitstreamMode(7);
   EXPECT_EQ(audio->bitstreamMode(), 7);
   setLayout(ustrel::kLayoutMono);
+  // As a file may hold it: the layout's edit has reset it.
+  engine->stream()->bitstreamMode = 7;
   audio->setStereoDownmixMode(3);
 
   Array oldValues;
@@ -104,6 +106,47 @@ TEST_F(AC3Format, AStaleModeIsResetOnceEvenUnderAnObserverOfOldValues) {
     EXPECT_EQ(audio->valueForKey(key), 0);
   }
   EXPECT_THAT(oldValues, ElementsAre(7, 3));
+}
+
+// The observer asks for the old and the new value, so the correcting getter runs inside the
+// edit's notice. Choosing the file type is two changes: of the type and of the extension.
+TEST(AC3Setting, AnEditThatMakesAValueStaleStaysOneChange) {
+  using Fixture = FormatFixture<tramo::CAC3EncoderSettings, KRAC3EncoderSettings,
+                                KRVideoMediaEncoderSettings, KRAC3AudioMediaEncoderSettings>;
+  struct Case {
+    const char* key;
+    std::function<void(Fixture&)> edit;
+    size_t changes = 1;
+  };
+  const Case cases[] = {
+      {"bitstreamMode", [](Fixture& ac3) { ac3.audio->setCodingMode(AC3::CodingMode::Mono); }},
+      {"bitstreamMode",
+       [](Fixture& ac3) {
+         ac3.audio->setChannelLayout(
+             KRAudioChannelLayout::layoutWithLayoutTag(ustrel::kLayoutMono));
+       }},
+      {"stereoDownmixMode",
+       [](Fixture& ac3) { ac3.container->setDolbyDigitalFileType(AC3::FileType::DolbyDigital); },
+       2},
+  };
+  for (const auto& [key, edit, changes] : cases) {
+    SCOPED_TRACE(key);
+    Fixture ac3;
+    ac3.container->setDolbyDigitalFileType(AC3::FileType::DolbyDigitalPlus);
+    ac3.audio->setCodingMode(AC3::CodingMode::F3S2);
+    ac3.audio->setBitstreamMode(AC3::kKaraokeBitstreamMode);
+    ac3.audio->setStereoDownmixMode(AC3::kProLogicIIDownmix);
+    std::vector<std::pair<Value, Value>> told;
+    const auto observation = ac3.audio->observe(
+        key, ObservingOptions::Old | ObservingOptions::New,
+        [&](const Change& change) { told.emplace_back(change.oldValue, change.newValue); });
+    Notices notices(*ac3.setting, {"encoderSettings"});
+    edit(ac3);
+    EXPECT_EQ(notices.take().size(), changes);
+    EXPECT_THAT(told, ElementsAre(std::pair(Value(7 - 4 * (key[0] == 's')), Value(0))));
+    EXPECT_EQ(ac3.audio->valueForKey(key), 0);
+    EXPECT_THAT(notices.take(), IsEmpty());
+  }
 }
 
 TEST_F(AC3Format, ARateOrALayoutOutsideTheFormatIsFound) {

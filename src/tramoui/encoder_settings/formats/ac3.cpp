@@ -26,7 +26,10 @@ AC3::FileType KRAC3EncoderSettings::dolbyDigitalFileType() const {
 
 void KRAC3EncoderSettings::setDolbyDigitalFileType(FileType type) {
   const auto change = changing("dolbyDigitalFileType");
-  if (!edit([&](Container& ac3) { ac3.stream()->fileType = type; })) return;
+  const auto write = [&] { return edit([&](Container& ac3) { ac3.stream()->fileType = type; }); };
+  const auto stream =
+      std::dynamic_pointer_cast<KRAC3AudioMediaEncoderSettings>(audioMediaEncoderSettings());
+  if (!(stream ? stream->editAlong(write) : write())) return;
   setFilenameExtension(
       read(std::nullopt, [](const Container& ac3) { return ac3.stream()->fileExtension(); }));
 }
@@ -142,6 +145,28 @@ const std::vector<int32_t>& KRAC3AudioMediaEncoderSettings::DDPlusDataRates() co
   return AC3::DataRates(AC3::FileType::DolbyDigitalPlus);
 }
 
+// A value that the stream can no longer have reads as 0, and is reset at the read.
+struct KRAC3AudioMediaEncoderSettings::Correction {
+  int32_t AC3::*field;
+  bool (*isStale)(const AC3& audio);
+  void (Self::*setter)(int32_t);
+};
+
+const KRAC3AudioMediaEncoderSettings::Correction KRAC3AudioMediaEncoderSettings::kCorrections[] = {
+    {&AC3::bitstreamMode,
+     [](const AC3& audio) {
+       return audio.audioCodingMode() == CodingMode::Mono &&
+              audio.bitstreamMode == AC3::kKaraokeBitstreamMode;
+     },
+     &Self::setBitstreamMode},
+    {&AC3::stereoDownmixMode,
+     [](const AC3& audio) {
+       return audio.fileType == AC3::FileType::DolbyDigital &&
+              audio.stereoDownmixMode == AC3::kProLogicIIDownmix;
+     },
+     &Self::setStereoDownmixMode},
+};
+
 // An observer that wants the old value reads the property again, and must get the stored one.
 void KRAC3AudioMediaEncoderSettings::resetOnce(void (Self::*setter)(int32_t)) {
   if (std::exchange(isResetting_, true)) return;
@@ -149,13 +174,49 @@ void KRAC3AudioMediaEncoderSettings::resetOnce(void (Self::*setter)(int32_t)) {
   isResetting_ = false;
 }
 
+bool KRAC3AudioMediaEncoderSettings::isStale(const Correction& correction) const {
+  return read(false, [&](const AC3& audio) { return correction.isStale(audio); });
+}
+
+int32_t KRAC3AudioMediaEncoderSettings::corrected(const Correction& correction) {
+  if (isStale(correction)) resetOnce(correction.setter);
+  return stored(correction.field, 0);
+}
+
+std::vector<KRAC3AudioMediaEncoderSettings::Stored> KRAC3AudioMediaEncoderSettings::snapshot()
+    const {
+  std::vector<Stored> values;
+  for (const Correction& correction : kCorrections) {
+    values.push_back({stored(correction.field, 0), isStale(correction)});
+  }
+  return values;
+}
+
+// An edit of the coding mode or of the file type announces the values that it leaves stale, as
+// their keys depend on what it changes. Their observers would read them in its notice and make each
+// correction a change of its own, so the edit makes those corrections itself, inside its bracket.
+// A value that was set stale, or read so from a file, still waits for its read.
+ObjectRef KRAC3AudioMediaEncoderSettings::willEdit() {
+  ObjectRef container = KRAudioMediaEncoderSettings::willEdit();
+  if (container && openEdits_++ == 0) storedBeforeEdit_ = snapshot();
+  return container;
+}
+
+void KRAC3AudioMediaEncoderSettings::didEdit(Object& container) {
+  if (--openEdits_ == 0) {
+    const std::vector<Stored> before = std::exchange(storedBeforeEdit_, {});
+    const std::vector<Stored> after = snapshot();
+    for (size_t index = 0; index < after.size(); ++index) {
+      const bool isMadeStale = after[index].isStale && !before[index].isStale &&
+                               after[index].value == before[index].value;
+      if (isMadeStale) resetOnce(kCorrections[index].setter);
+    }
+  }
+  KRAudioMediaEncoderSettings::didEdit(container);
+}
+
 int32_t KRAC3AudioMediaEncoderSettings::bitstreamMode() {
-  const bool isStale = read(false, [](const AC3& audio) {
-    return audio.audioCodingMode() == CodingMode::Mono &&
-           audio.bitstreamMode == AC3::kKaraokeBitstreamMode;
-  });
-  if (isStale) resetOnce(&Self::setBitstreamMode);
-  return stored(&AC3::bitstreamMode, 0);
+  return corrected(kCorrections[0]);
 }
 
 void KRAC3AudioMediaEncoderSettings::setBitstreamMode(int32_t mode) {
@@ -163,12 +224,7 @@ void KRAC3AudioMediaEncoderSettings::setBitstreamMode(int32_t mode) {
 }
 
 int32_t KRAC3AudioMediaEncoderSettings::stereoDownmixMode() {
-  const bool isStale = read(false, [](const AC3& audio) {
-    return audio.fileType == AC3::FileType::DolbyDigital &&
-           audio.stereoDownmixMode == AC3::kProLogicIIDownmix;
-  });
-  if (isStale) resetOnce(&Self::setStereoDownmixMode);
-  return stored(&AC3::stereoDownmixMode, 0);
+  return corrected(kCorrections[1]);
 }
 
 void KRAC3AudioMediaEncoderSettings::setStereoDownmixMode(int32_t mode) {

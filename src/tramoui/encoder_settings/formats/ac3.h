@@ -108,14 +108,38 @@ class KRAC3AudioMediaEncoderSettings : public KRAudioMediaEncoderSettings {
   bool isLFELowPassEditable() const;
   bool isKaraokeEnabled() const { return codingMode() != CodingMode::Mono; }
 
+  /// Makes a change of the container an edit of this stream too, so that what it leaves stale here
+  /// is corrected inside it.
+  template <class Change>
+  auto editAlong(const Change& change) {
+    const OpenEdit open(*this);
+    return change();
+  }
+
+ protected:
+  ObjectRef willEdit() override;
+  void didEdit(Object& container) override;
+
  private:
+  struct Correction;
+  static const Correction kCorrections[];
+  struct Stored {
+    int32_t value;
+    bool isStale;
+  };
+
   /// An unknown coding mode may be any.
   bool mayBeIn(std::initializer_list<CodingMode> modes) const;
   bool hasThreeFrontChannels() const;
   bool hasSurroundChannels() const;
   void resetOnce(void (Self::*setter)(int32_t));
+  bool isStale(const Correction& correction) const;
+  int32_t corrected(const Correction& correction);
+  std::vector<Stored> snapshot() const;
 
   bool isResetting_ = false;
+  size_t openEdits_ = 0;
+  std::vector<Stored> storedBeforeEdit_;
 };
 
 }  // namespace tramoui
