@@ -275,6 +275,7 @@ TEST(ChainedJob, ARingIsRefusedBeforeAnythingChanges) {
   first->setSource(second->targetAtIndex(0));
   first->setSourceTarget(second->targetAtIndex(0));
   EXPECT_EQ(first->asXML(), before);
+  EXPECT_THAT(log.lines(), Contains(HasSubstr("The job \"clip.mov\" cannot take an output")));
 
   const auto target = first->targetAtIndex(0);
   first->removeTarget(target);

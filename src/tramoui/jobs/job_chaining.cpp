@@ -36,7 +36,8 @@ bool TramoJob::takesSourceFrom(const TramoJobTarget& target) const {
 bool TramoJob::canChainTo(const TargetRef& target) const {
   for (Ref job = target ? target->container() : nullptr; job; job = upstreamOf(*job)) {
     if (job.get() != this) continue;
-    logFormat("The job \"%@\" cannot take an output that depends on it as its source.", name());
+    logFormat("The job \"%@\" cannot take an output that depends on it as its source.",
+              displayName().value_or(defaultName()));
     return false;
   }
   return true;
