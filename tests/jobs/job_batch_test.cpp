@@ -166,6 +166,41 @@ TEST_F(Batch, ListChangesAnnounceTheCountsAndValidateOnce) {
   EXPECT_THAT(notices.take(), IsEmpty());
 }
 
+TEST_F(Batch, AJobThatAnotherBatchTakesLeavesThisOne) {
+  using Take = std::function<void(TramoJobBatch&, const TramoJob::Ref&)>;
+  const std::pair<const char*, Take> ways[] = {
+      {"add", [](TramoJobBatch& to, const TramoJob::Ref& job) { to.addJob(job); }},
+      {"insert", [](TramoJobBatch& to, const TramoJob::Ref& job) { to.insertJobs({job}, {1}); }},
+      {"replace",
+       [](TramoJobBatch& to, const TramoJob::Ref& job) { to.replaceObjectInJobsAtIndex(0, job); }},
+      {"replace several",
+       [](TramoJobBatch& to, const TramoJob::Ref& job) { to.replaceJobsAtIndexes({0}, {job}); }},
+  };
+  for (const auto& [way, take] : ways) {
+    SCOPED_TRACE(way);
+    batch = TramoJobBatch::init();
+    const auto moved = newJob(), kept = newJob();
+    batch->addJobs({kept, moved});
+    errors();
+    std::vector<std::pair<ChangeKind, IndexSet>> changes;
+    const auto watch = batch->observe("jobs", ObservingOptions::None, [&](const Change& change) {
+      changes.emplace_back(change.kind, change.indexes);
+    });
+    const auto other = TramoJobBatch::init();
+    other->addJob(newJob());
+
+    take(*other, moved);
+    EXPECT_THAT(changes, ElementsAre(std::pair(ChangeKind::Removal, IndexSet{1})));
+    EXPECT_THAT(batch->jobs(), ElementsAre(kept));
+    expectEngineInStep();
+    EXPECT_EQ(moved->container(), other);
+    EXPECT_THAT(other->jobs(), Contains(moved));
+    EXPECT_EQ(other->jobRequestBatchRef()->jobRequests().size(), other->jobCount());
+    moved->setTargets({});
+    EXPECT_THAT(errors(), IsEmpty());
+  }
+}
+
 TEST_F(Batch, AChangeThatTheEngineRefusesLeavesListAndObservationAsTheyWere) {
   const auto kept = newJob(), refused = newJob();
   batch->addJob(kept);

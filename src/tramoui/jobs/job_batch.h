@@ -313,6 +313,7 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   void changeJobs(ChangeKind kind, const IndexSet& indexes, Validating validating,
                   const std::function<void()>& change);
   bool adoptJob(const JobRef& job, size_t index);
+  void takeFrom(const Ref& previous, const JobRef& job);
   void releaseJob(TramoJob& job, const Jobs& dependents);
   void adaptToAction(const TramoJobTarget& target);
 

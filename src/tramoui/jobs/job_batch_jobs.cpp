@@ -186,14 +186,17 @@ void TramoJobBatch::removeJobAtIndex(size_t index) {
 void TramoJobBatch::replaceJobAtIndex(size_t index, const JobRef& job) {
   requireParameter(job != nullptr, "job != nil");
   const Jobs dependents = jobAtIndex(index)->dependentJobs();
+  const auto previous = job->containingBatch();
   if (!write([&](Batch& batch) { batch.replaceJobRequest(index, job->jobRef()); })) return;
   releaseJob(*roster_->replace(index, job), dependents);
   job->setContainer(retain(this));
+  takeFrom(previous, job);
   setUniquePathsForTargets(job->targets());
   startObservingJobs({job});
 }
 
 bool TramoJobBatch::adoptJob(const JobRef& job, size_t index) {
+  const auto previous = job->containingBatch();
   const bool isInserted = write([&](Batch& batch) {
     for (const TargetRef& target : job->targets()) adaptToAction(*target);
     batch.insertJobRequest(job->jobRef(), index);
@@ -201,7 +204,14 @@ bool TramoJobBatch::adoptJob(const JobRef& job, size_t index) {
   if (!isInserted) return false;
   roster_->insert(job, index);
   job->setContainer(retain(this));
+  takeFrom(previous, job);
   return true;
+}
+
+// A job lives in one batch, and one request in one engine batch: the batch that held it lets it go
+// as it would remove it. Within one batch, a job moves by standing in two places for a moment.
+void TramoJobBatch::takeFrom(const Ref& previous, const JobRef& job) {
+  if (previous && previous.get() != this) previous->removeJob(job);
 }
 
 void TramoJobBatch::releaseJob(TramoJob& job, const Jobs& dependents) {
