@@ -201,6 +201,37 @@ TEST_F(Batch, AJobThatAnotherBatchTakesLeavesThisOne) {
   }
 }
 
+// Every getter that reaches the source meets the failure, yet the log has it once.
+TEST_F(Batch, ADamagedSourceIsLoggedOnce) {
+  const std::string source = makeClip("damaged.mov");
+  batch->addJobs({jobFor(source, {setting, soundSetting()}), newJob()});
+  const std::string path = scratch("damaged.korvidJobBatch");
+  ASSERT_TRUE(batch->writeToFile(path));
+  ASSERT_TRUE(writeFile(source, std::string(4096, '\x5A')));
+
+  const CapturedLog log;
+  const auto read = TramoJobBatch::batchWithContentsOfFile(path);
+  ASSERT_TRUE(read);
+  read->validationErrors();
+  std::vector<ObjectRef> objects;
+  for (const TramoJob::Ref& job : read->jobs()) {
+    objects.push_back(job);
+    for (const auto& target : job->targets()) {
+      objects.insert(objects.end(),
+                     {target, target->setting(), target->setting()->encoderSettings()});
+    }
+  }
+  for (const ObjectRef& object : objects) {
+    for (const Property* property : object->objectClass().properties()) {
+      object->valueForKey(property->name);
+    }
+  }
+  Strings lines = log.lines();
+  std::erase_if(lines,
+                [](const std::string& line) { return line.find("damaged.mov") == line.npos; });
+  EXPECT_EQ(lines.size(), 1u) << join(lines, "\n");
+}
+
 TEST_F(Batch, AChangeThatTheEngineRefusesLeavesListAndObservationAsTheyWere) {
   const auto kept = newJob(), refused = newJob();
   batch->addJob(kept);

@@ -102,6 +102,23 @@ TEST(JobSource, CheckRefusesWhatWillNotEncode) {
   EXPECT_FALSE(job->sourceOpens());
 }
 
+TEST(JobSource, AFileThatIsNoMediaIsRefusedWithTheReason) {
+  const std::pair<const char*, std::string_view> files[] = {
+      {"empty.mov", ""}, {"text.mov", "no movie here\n"}, {"noise.mp4", {"\x1F\x8B\x08\0\xFF", 5}}};
+  for (const auto& [name, content] : files) {
+    SCOPED_TRACE(name);
+    Error error;
+    EXPECT_FALSE(TramoJob::initWithFileName(scratchFile(name, content), &error));
+    EXPECT_EQ(error.domain(), kStatusErrorDomain);
+    EXPECT_EQ(error.code(), -2126);
+    const std::string reason = error[kFailureReasonKey].as<std::string>();
+    const std::string ffmpegReason = reason.substr(reason.rfind(": ") + 2);
+    EXPECT_THAT(error.localizedDescription(),
+                AllOf(HasSubstr(formatString("\"%@\" cannot be opened", name)),
+                      HasSubstr("(" + ffmpegReason + ")")));
+  }
+}
+
 TEST(JobSource, FoldersAndPromises) {
   const auto watcher = TramoJob::initWithFileName(scratchFolder("inbox"));
   EXPECT_TRUE(watcher->isWatchFolder() && watcher->sourceExists());

@@ -16,7 +16,7 @@ using ustrel::AVFoundationMediaFactory;
 using ustrel::CException;
 using ustrel::makeRef;
 
-constexpr int32_t kNotAllowedToSave = -2126;
+constexpr int32_t kNotAllowedToSave = CVideoUtilities::kMediaUnusableError;
 
 struct Requirement {
   uint32_t number;
@@ -31,13 +31,14 @@ constexpr Requirement kRequirements[] = {
     {3, "TramoJobRequiresCanonPlugin", kCameraPluginsArticle},
 };
 
-Error mediaError(int32_t code, std::string_view key, const CURL& url) {
-  return {kStatusErrorDomain, code, localizedFormat(key, url.lastPathComponent())};
+Error mediaError(int32_t code, std::string_view key, const CURL& url, auto... more) {
+  return {kStatusErrorDomain, code, localizedFormat(key, url.lastPathComponent(), more...)};
 }
 
 Error mediaError(const CException& failure, const CURL& url) {
-  Error error = mediaError(failure.getError(), "TramoJobStatusMediaErrorText", url)
-                    .with(kFailureReasonKey, failure.getMessage());
+  Error error =
+      mediaError(failure.getError(), "TramoJobStatusMediaErrorText", url, failure.getReason())
+          .with(kFailureReasonKey, failure.getMessage());
   if (failure.getType() != CException::Type::Requirement) return error;
   for (const auto& [number, suggestionKey, article] : kRequirements) {
     if (number != (failure.getKind() >> 16 & 0xFF)) continue;

@@ -33,11 +33,27 @@ class CException : public std::exception {
   /// For `Type::Requirement`, bits 16 to 23 name what is missing.
   uint32_t getKind() const { return kind_; }
 
+  /// What failed, as a URL or a path; empty when the message is all there is.
+  const std::string& getSubject() const { return subject_; }
+  /// The message without its subject, for a person to read.
+  const std::string& getReason() const { return reason_.empty() ? message_ : reason_; }
+  CException& concerning(std::string subject, std::string reason = {}) {
+    subject_ = std::move(subject);
+    if (!reason.empty()) reason_ = std::move(reason);
+    return *this;
+  }
+  CException& withError(int32_t error) {
+    error_ = error;
+    return *this;
+  }
+
  private:
   std::string message_;
   Type type_;
   int32_t error_;
   uint32_t kind_;
+  std::string subject_;
+  std::string reason_;
 };
 
 }  // namespace ustrel

@@ -67,7 +67,14 @@ CSharedObjectRef<Track> trackAt(const std::vector<Facts>& tracks, size_t index) 
 }  // namespace
 
 CMediaRef CMedia::open(const CURL& url) {
-  return makeRef<CMedia>(url, factsOf(url));
+  try {
+    return makeRef<CMedia>(url, factsOf(url));
+  } catch (CException& failure) {
+    if (failure.getSubject().empty()) failure.concerning(url.description());
+    // What is missing for the media of another application is that application's to say.
+    if (failure.getType() != CException::Type::Requirement) failure.withError(kMediaUnusableError);
+    throw;
+  }
 }
 
 void CMedia::forget(const CURL& url) {

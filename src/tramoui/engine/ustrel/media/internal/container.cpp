@@ -311,7 +311,8 @@ void Container::refuse(std::string_view reason, int32_t error) const {
   const bool isPassing = error == AVERROR(EIO) || error == AVERROR(EACCES) ||
                          error == AVERROR(EMFILE) || error == AVERROR(ENOMEM);
   throw CException("cannot open " + path_ + ": " + std::string(reason),
-                   isPassing ? CException::Type::File : CException::Type::BadInput, error);
+                   isPassing ? CException::Type::File : CException::Type::BadInput, error)
+      .concerning(path_, std::string(reason));
 }
 
 std::string_view tag(const AVDictionary* tags, const char* key) {
