@@ -178,7 +178,7 @@ Strings trackMovies() {
 }
 
 Strings markerFiles() {
-  return {"# Reel 1\n01:00:00:00 Opening\n01:00:00;12,The chase\n", "0:00.4\tOne\n0:00:00.80 Two",
+  return {"# Reel 1\n01:00:00:00 Opening\n01:00:00:12,The chase\n", "0:00.4\tOne\n0:00:00.80 Two",
           "<chapters><chapter><start_time>00:00:00:05</start_time><title>A</title></chapter>"
           "</chapters>",
           R"(<markers><marker time="0:00.2" name="B" kind="CutMarker"/></markers>)"};

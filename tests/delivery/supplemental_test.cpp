@@ -124,8 +124,14 @@ TEST(Playlists, ARefusalSaysWhy) {
   const auto withResource = [](const std::string& elements) {
     return playlist({sequence("MainImageSequence", "t", resource("v", elements))});
   };
+  const auto startingAt = [](const std::string& address) {
+    return replaceAll(playlist({}, "25 1"), "<p:SegmentList>",
+                      "<p:CompositionTimecode><p:TimecodeStartAddress>" + address +
+                          "</p:TimecodeStartAddress></p:CompositionTimecode><p:SegmentList>");
+  };
   const std::pair<std::string, const char*> cases[] = {
       {"<CompositionPlaylist>", "CPL.xml"},
+      {startingAt("01:00:00;00"), "TimecodeStartAddress"},
       {"<AssetMap/>", "another kind"},
       {playlist({}, "24 0"), "EditRate"},
       {playlist({}), "TrackFileId"},

@@ -91,6 +91,12 @@ TEST(TimeCode, ReadsLabelsStrictly) {
     EXPECT_EQ(frame(bad), std::nullopt) << bad;
   }
   EXPECT_FALSE(CTimeCode::fromArchiveString("00:00:00:00@1/0"));
+
+  std::string problem;
+  EXPECT_FALSE(CTimeCode::fromString("01:00:00;00", CTimeCode::k_rate_PAL, &problem));
+  EXPECT_EQ(problem, "25 frames per second have no drop frames");
+  EXPECT_FALSE(CTimeCode::fromArchiveString("01:00:00;00@25"));
+  EXPECT_TRUE(CTimeCode::fromString("01:00:00;00", CTimeCode::k_rate_60p)->isDropFrame());
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(JobMarkers, ImportsFiles) {
       {"a.CHP", "00:00:00:00 Ignored", Names{}},
       {"b.txt", "00:00:00:00 Good\n00:00:00:25 Bad", std::nullopt},
       {"c.txt", "", std::nullopt},
+      {"d.txt", "00:00:01;10 Dropped at 25 fps", std::nullopt},
       {"c.xml", "<chapters><chapter><title>No time</title></chapter></chapters>", std::nullopt},
       {"d.xml", "<chapters>", std::nullopt},
   };
@@ -60,6 +61,7 @@ TEST(JobMarkers, ImportsFiles) {
     EXPECT_THAT(notices.take(), ElementsAre("markers"));
   }
   EXPECT_THAT(log.text(), HasSubstr("line 2"));
+  EXPECT_THAT(log.text(), HasSubstr("25 frames per second have no drop frames"));
 }
 
 TEST(JobMarkers, ReadsGiveCopiesAndWritesShare) {

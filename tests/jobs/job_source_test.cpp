@@ -119,6 +119,32 @@ TEST(JobSource, AFileThatIsNoMediaIsRefusedWithTheReason) {
   }
 }
 
+// The source's own start would be taken without a word.
+TEST(JobSource, AStartThatIsNoTimeCodeIsRefusedSayingWhy) {
+  const std::string clip = makeClip("a.mov");
+  const std::pair<const char*, const char*> starts[] = {
+      {"garbage", "it gives no rate"},
+      {"01:00:00;00@25", "25 frames per second have no drop frames"},
+      {"01:00:61:00@25", "\"61\" is no number below 60"},
+  };
+  for (const auto& [start, why] : starts) {
+    SCOPED_TRACE(start);
+    URL url = URL::fileURL(clip);
+    url.setQueryValue(kStartTCTag, start);
+    Error error;
+    EXPECT_FALSE(TramoJob::initWithURL(url.string(), &error));
+    EXPECT_EQ(error.code(), -2126);
+    EXPECT_THAT(error.localizedDescription(), AllOf(HasSubstr(start), HasSubstr(why)));
+
+    const auto job = TramoJob::initWithFileName(clip);
+    job->setSourceURL(url.string());
+    ASSERT_THAT(codes(job->validationErrors()), ElementsAre(1025, 1026));
+    EXPECT_THAT(job->validationErrors().front().localizedDescription(),
+                AllOf(HasSubstr(start), HasSubstr(why)));
+    EXPECT_FALSE(job->hasVideo());
+  }
+}
+
 TEST(JobSource, FoldersAndPromises) {
   const auto watcher = TramoJob::initWithFileName(scratchFolder("inbox"));
   EXPECT_TRUE(watcher->isWatchFolder() && watcher->sourceExists());

@@ -178,6 +178,9 @@ bool TramoJob::validateSourceURL(const std::optional<std::string>& text, Error* 
   if (!TramoJobSourceExists(url)) return true;
   checkedURL_ = url;
   checkedMedia_ = nullptr;
+  if (const auto message = chosenStartMessage(url)) {
+    return fail(error, {kStatusErrorDomain, kNotAllowedToSave, *message});
+  }
   try {
     if (mayBeProtected(getFileMediaType(url)) &&
         AVFoundationMediaFactory::assetWithURL(url).hasProtectedContent) {

@@ -11,6 +11,7 @@
 #include <tramoui/job_actions/job_action_batch.h>
 #include <tramoui/jobs/job_rules.h>
 #include <tramoui/jobs/marker.h>
+#include <tramoui/jobs/source_access.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/shared/locale_utilities.h>
@@ -65,6 +66,9 @@ RuleResult unusableSource(TramoJob& job) {
   if (const auto missing = job.missingFileURL()) {
     return error(isFolder ? "WatchFolderSourceNotFoundErrorMsg" : "JobSourceNotFoundErrorMsg",
                  missing->path());
+  }
+  if (const auto message = source_access::chosenStartMessage(job.jobRef()->sourceURL)) {
+    return validationError(ErrorCode::SourceNotUsable, &job, *message);
   }
   if ((isReadable(path) || !fileExists(path)) && job.sourceOpens()) return {};
   return error(isFolder ? "WatchFolderSourceNotReadableErrorMsg" : "JobSourceNotReadableErrorMsg",

@@ -55,6 +55,15 @@ T readField(const TramoJob& job, CSharedObjectRef<Part> CSourceInfo::*part, T Ow
   return readInfo(job, T(), read, operation);
 }
 
+/// Says why the start that the URL chooses is no time code; nothing when it chooses a good one.
+inline std::optional<std::string> chosenStartMessage(const CURL& url) {
+  const auto problem = CVideoUtilities::chosenStartProblem(url);
+  if (!problem) return std::nullopt;
+  return localizedFormat("JobSourceStartTimeCodeErrorMsg", url.lastPathComponent(),
+                         url.getQueryParameterValue(CVideoUtilities::kStartTCTag).value_or(""),
+                         *problem);
+}
+
 /// For the engine's texts and URLs that are empty where the job's are absent.
 inline std::optional<std::string> unlessEmpty(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional(text);

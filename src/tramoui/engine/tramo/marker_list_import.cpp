@@ -55,12 +55,13 @@ std::optional<double> parseClockTime(std::string_view text) {
   return seconds;
 }
 
-std::optional<Position> parsePosition(std::string_view text, CTimeCode like) {
+std::optional<Position> parsePosition(std::string_view text, CTimeCode like, std::string& problem) {
   if (const auto seconds = parseClockTime(text)) {
     like.setFromTime(*seconds, true);
     return Position{like.frameNumber(), false};
   }
-  const auto label = CTimeCode::fromString(text, like.rate());
+  const auto label = CTimeCode::fromString(text, like.rate(), &problem);
+  if (label && label->isNegative()) problem = "it is negative";
   if (!label || label->isNegative()) return std::nullopt;
   // People write colons for a source that drops frames, too.
   like.setFromHMSF(label->hmsf());
@@ -76,8 +77,9 @@ void append(const CURL& file, const std::vector<Entry>& entries, const Offset& o
   bool isInSourceTimeCode = start > 0;
   std::vector<Position> positions;
   for (const Entry& entry : entries) {
-    const auto position = parsePosition(entry.time, offset.origin);
-    if (!position) refuse(file, entry.place + ": \"" + entry.time + "\" is no time");
+    std::string problem;
+    const auto position = parsePosition(entry.time, offset.origin, problem);
+    if (!position) refuse(file, entry.place + ": \"" + entry.time + "\" is no time: " + problem);
     if (std::ranges::count(kKinds, entry.kind) == 0) {
       refuse(file, entry.place + ": \"" + entry.kind + "\" is no kind of marker");
     }

@@ -14,34 +14,54 @@ CTimeCode::CTimeCode(CRate rate, bool dropFrame, int64_t frameNumber)
   setFrameNumber(frameNumber);
 }
 
-std::optional<CTimeCode> CTimeCode::fromString(std::string_view text, CRate rate) {
+namespace {
+
+std::nullopt_t refuse(std::string* problem, std::string reason) {
+  if (problem) *problem = std::move(reason);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CTimeCode> CTimeCode::fromString(std::string_view text, CRate rate,
+                                               std::string* problem) {
   text = platform::trimmed(text);
   const bool isNegative = text.starts_with('-');
   const std::string label = platform::replaceAll(text.substr(isNegative), ";", ":");
   const auto pieces = platform::split(label, ':');
-  if (!rate.isValid() || pieces.size() != 4) return std::nullopt;
+  if (!rate.isValid()) return refuse(problem, "it has no valid rate");
+  if (pieces.size() != 4) return refuse(problem, "it is not hours, minutes, seconds and frames");
 
   const int64_t limits[] = {INT64_MAX, 60, 60, rate.nominal()};
   int64_t fields[4];
   for (size_t i = 0; i < 4; ++i) {
     fields[i] = platform::parseInteger(pieces[i]).value_or(-1);
-    if (fields[i] < 0 || fields[i] >= limits[i]) return std::nullopt;
+    if (fields[i] < 0 || fields[i] >= limits[i]) {
+      return refuse(problem,
+                    platform::formatString("\"%@\" is no number below %d", pieces[i], limits[i]));
+    }
   }
-  CTimeCode timeCode(rate, text.find(';') != text.npos);
+  const bool isDropFrame = text.find(';') != text.npos;
+  if (isDropFrame && !rate.allowsDropFrame()) {
+    return refuse(problem, platform::formatString("%@ frames per second have no drop frames",
+                                                  rate.toArchiveString()));
+  }
+  CTimeCode timeCode(rate, isDropFrame);
   timeCode.setFromHMSF({fields[0], fields[1], fields[2], fields[3]});
   timeCode.setNegative(isNegative);
   return timeCode;
 }
 
-std::optional<CTimeCode> CTimeCode::fromArchiveString(std::string_view text) {
+std::optional<CTimeCode> CTimeCode::fromArchiveString(std::string_view text, std::string* problem) {
   if (text.empty()) return CTimeCode();
   const size_t at = text.find('@');
-  if (at == text.npos) return std::nullopt;
+  if (at == text.npos) return refuse(problem, "it gives no rate after an \"@\"");
   const auto rate = CRate::fromArchiveString(text.substr(at + 1));
-  if (!rate) return std::nullopt;
-  if (CRate(*rate).isValid()) return fromString(text.substr(0, at), *rate);
+  if (!rate) return refuse(problem, "its rate is no number");
+  if (CRate(*rate).isValid()) return fromString(text.substr(0, at), *rate, problem);
   const auto frameNumber = platform::parseInteger(text.substr(0, at));
-  return frameNumber ? std::optional(CTimeCode(*rate, false, *frameNumber)) : std::nullopt;
+  if (!frameNumber) return refuse(problem, "its frame number is no number");
+  return CTimeCode(*rate, false, *frameNumber);
 }
 
 void CTimeCode::setFrameNumber(int64_t frameNumber) {

@@ -37,11 +37,14 @@ class CTimeCode {
   /// Drop-frame numbering is taken only where the rate allows it.
   explicit CTimeCode(CRate rate, bool dropFrame = false, int64_t frameNumber = 0);
 
-  /// Reads "01:00:00:00" at `rate`; a ";" asks for drop-frame numbering. Nothing for other text or
-  /// a field out of range.
-  static std::optional<CTimeCode> fromString(std::string_view text, CRate rate);
+  /// Reads "01:00:00:00" at `rate`; a ";" asks for drop-frame numbering, which only some rates
+  /// have. Nothing for other text, a field out of range or a drop frame that the rate lacks; then
+  /// `problem` says which.
+  static std::optional<CTimeCode> fromString(std::string_view text, CRate rate,
+                                             std::string* problem = nullptr);
   /// Reads what `toArchiveString` wrote; nothing for other text.
-  static std::optional<CTimeCode> fromArchiveString(std::string_view text);
+  static std::optional<CTimeCode> fromArchiveString(std::string_view text,
+                                                    std::string* problem = nullptr);
 
   bool isValid() const { return rate_.isValid(); }
   CRate rate() const { return rate_; }

@@ -43,9 +43,11 @@ CTimeCode startTime(const XMLElement& playlist, CFrameRate rate) {
   if (!timeCode) return CTimeCode(rate);
   const std::string drops = text(*timeCode, "TimecodeDropFrame");
   CTimeCode start(rate, drops == "true" || drops == "1");
-  if (const auto label = CTimeCode::fromString(text(*timeCode, "TimecodeStartAddress"), rate)) {
-    start.setFromHMSF(label->hmsf());
-  }
+  const std::string address = text(*timeCode, "TimecodeStartAddress");
+  if (address.empty()) return start;
+  const auto label = CTimeCode::fromString(address, rate);
+  if (!label) refuse("IMFPlaylistLacksElementMsg", "TimecodeStartAddress");
+  start.setFromHMSF(label->hmsf());
   return start;
 }
 

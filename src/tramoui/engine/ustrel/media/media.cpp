@@ -64,10 +64,28 @@ CSharedObjectRef<Track> trackAt(const std::vector<Facts>& tracks, size_t index) 
   return makeRef<Track>(tracks[index]);
 }
 
+// A start that the URL chooses and that is none would let the media begin somewhere unannounced.
+void checkChosenStart(const CURL& url) {
+  const auto problem = chosenStartProblem(url);
+  if (!problem) return;
+  const std::string reason = "the start \"" + url.getQueryParameterValue(kStartTCTag).value_or("") +
+                             "\" is no time code: " + *problem;
+  throw CException(url.description() + ": " + reason, CException::Type::BadInput)
+      .concerning(url.description(), reason);
+}
+
 }  // namespace
+
+std::optional<std::string> chosenStartProblem(const CURL& url) {
+  const auto chosen = url.getQueryParameterValue(kStartTCTag);
+  std::string problem;
+  if (!chosen || CTimeCode::fromArchiveString(*chosen, &problem)) return std::nullopt;
+  return problem;
+}
 
 CMediaRef CMedia::open(const CURL& url) {
   try {
+    checkChosenStart(url);
     return makeRef<CMedia>(url, factsOf(url));
   } catch (CException& failure) {
     if (failure.getSubject().empty()) failure.concerning(url.description());

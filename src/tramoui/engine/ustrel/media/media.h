@@ -20,13 +20,16 @@ class MediaOpener : public platform::HostService {
 /// The code of every failure to open a media: it cannot be used as a source.
 inline constexpr int32_t kMediaUnusableError = -2126;
 
+/// Why the start that the URL's query chooses is no time code; nothing when it chooses none.
+std::optional<std::string> chosenStartProblem(const CURL& url);
+
 /// An opened source: the facts of its files as the query of its URL modifies them.
 class CMedia : public CSharedObject {
  public:
   /// Cheap for a file that has been opened before and has not changed. Throws when the media is
-  /// missing or damaged; the failure concerns the URL, or a file of it, and has
-  /// `kMediaUnusableError` as its code. An empty media, a watch folder and a promise open without
-  /// tracks.
+  /// missing or damaged, or when its URL chooses a start that is no time code; the failure
+  /// concerns the URL, or a file of it, and has `kMediaUnusableError` as its code. An empty media,
+  /// a watch folder and a promise open without tracks.
   static CMediaRef open(const CURL& url);
   /// The next opening reads the file again, even if it seems unchanged.
   static void forget(const CURL& url);
