@@ -1,8 +1,8 @@
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/media_track.h>
 
-#include "support/media.h"
-#include "support/support.h"
+#include "support/batches.h"
+#include "support/movie_boxes.h"
 
 namespace tramoui::test {
 namespace {
@@ -37,6 +37,36 @@ TEST(JobTracks, EditConvertsTheSourceAndLeavesTheFileAlone) {
 
   EXPECT_EQ(fileStatus(path), before);
   EXPECT_TRUE(neighbour->audioTracks().front()->isEnabled());
+}
+
+// Tracks of two languages, or that the file makes alternatives, are two versions of the sound and
+// not two channels of one.
+TEST(JobTracks, TheAutomaticLayoutFollowsTheFirstTrackAndThoseThatPlayWithIt) {
+  const auto twoMono = [](const std::string& name, const std::string& languages) {
+    return makeMedia(name,
+                     "-f lavfi -i sine=d=1 -f lavfi -i sine=f=880:d=1 -map 0 -map 1 "
+                     "-c:a pcm_s16le -disposition:a default " +
+                         languages);
+  };
+  const std::string english = "-metadata:s:a language=eng";
+  const std::string alternatives = twoMono("alternatives.mov", english);
+  makeTracksAlternatives(alternatives);
+  const std::pair<std::string, ustrel::LayoutTag> sources[] = {
+      {twoMono("languages.mkv", english + " -metadata:s:a:1 language=fra"), ustrel::kLayoutMono},
+      {twoMono("languages.mov", english + " -metadata:s:a:1 language=fra"), ustrel::kLayoutMono},
+      {alternatives, ustrel::kLayoutMono},
+      {twoMono("pair.mov", english), ustrel::kLayoutStereo},
+      {twoMono("pair.mkv", ""), ustrel::kLayoutStereo},
+  };
+  for (const auto& [path, layout] : sources) {
+    SCOPED_TRACE(path);
+    const auto job = jobFor(path, {soundSetting(), movieSetting()});
+    for (const auto& target : job->targets()) {
+      const auto audio = target->encoderSettings()->audioMediaEncoderSettings();
+      audio->setAutomaticChannelLayout(true);
+      EXPECT_EQ(audio->channelLayout()->layoutTag(), layout);
+    }
+  }
 }
 
 TEST(JobTracks, CopiesOfAJobDoNotShareEdits) {

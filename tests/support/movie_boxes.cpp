@@ -32,4 +32,14 @@ void extendSampleEntry(const std::string& path, const std::string& boxes) {
   ASSERT_TRUE(writeFile(path, file));
 }
 
+void makeTracksAlternatives(const std::string& path) {
+  std::string file = readFile(path).value();
+  for (size_t at = file.find("tkhd"); at != file.npos; at = file.find("tkhd", at + 4)) {
+    // After the version and flags, the times, identifier and duration, and the layer.
+    const size_t group = at + 4 + (file[at + 4] == 1 ? 46 : 34);
+    file.replace(group, 2, std::string("\0\1", 2));
+  }
+  ASSERT_TRUE(writeFile(path, file));
+}
+
 }  // namespace tramoui::test

@@ -12,4 +12,7 @@ std::string bigEndian32(uint32_t number);
 /// last.
 void extendSampleEntry(const std::string& path, const std::string& boxes);
 
+/// Puts every track of a movie into one group of alternatives, of which a player plays one.
+void makeTracksAlternatives(const std::string& path);
+
 }  // namespace tramoui::test

@@ -28,7 +28,7 @@ void imitate(const CMedia& media, CQTAudioMediaEncoderSettings& audio) {
   audio.automaticChannelLayout = audio.automaticSampleRate = audio.automaticSampleSize = false;
   uint32_t codec = kCodecLinearPCM;
   for (const auto& [name, code] : audio.supportedCodecs()) {
-    if (code == media.facts().audio.front().codec) codec = code;
+    if (code == media.audio()->codec) codec = code;
   }
   audio.setCodec(codec);
 }

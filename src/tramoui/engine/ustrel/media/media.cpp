@@ -116,7 +116,7 @@ CTimeCode CMedia::startTimeCode() const {
 }
 
 bool CMedia::hasAudio() const {
-  return std::ranges::any_of(facts_->audio, &CAudioFacts::isEnabled);
+  return audio() != nullptr;
 }
 
 const CVideoFacts* CMedia::video() const {
@@ -124,14 +124,17 @@ const CVideoFacts* CMedia::video() const {
   return track == facts_->video.end() ? nullptr : &*track;
 }
 
+const CAudioFacts* CMedia::audio() const {
+  const auto track = std::ranges::find_if(facts_->audio, &CAudioFacts::isEnabled);
+  return track == facts_->audio.end() ? nullptr : &*track;
+}
+
 std::optional<CAudioSampleInfo> CMedia::mixedAudio() const {
-  std::optional<CAudioSampleInfo> mix;
+  const CAudioFacts* first = audio();
+  if (!first) return std::nullopt;
+  std::optional<CAudioSampleInfo> mix = first->sampleInfo;
   for (const CAudioFacts& track : facts_->audio) {
-    if (!track.isEnabled) continue;
-    if (!mix) {
-      mix = track.sampleInfo;
-      continue;
-    }
+    if (&track == first || !track.isEnabled || !first->playsWith(track)) continue;
     const auto channels =
         saturate<uint16_t>(channelCount(mix->layout) + channelCount(track.sampleInfo.layout));
     mix->layout = channels == 2 ? kLayoutStereo : kLayoutDiscreteInOrder | channels;

@@ -51,7 +51,9 @@ class CMedia : public CSharedObject {
   bool hasAudio() const;
   /// The first enabled video track; null when there is none.
   const CVideoFacts* video() const;
-  /// The enabled audio tracks together.
+  /// The first enabled audio track; null when there is none.
+  const CAudioFacts* audio() const;
+  /// The first enabled audio track together with the enabled tracks that play with it.
   std::optional<CAudioSampleInfo> mixedAudio() const;
   /// Whether a track is meant for one eye, or holds both as layers.
   bool hasStereoscopicVideo() const;

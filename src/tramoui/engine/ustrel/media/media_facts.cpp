@@ -28,6 +28,16 @@ const CFieldTable& CAudioFacts::fields() {
   return table;
 }
 
+bool CAudioFacts::playsWith(const CAudioFacts& other) const {
+  const auto language = [](const std::string& locale) {
+    return std::string_view(locale).substr(0, locale.find_first_of("-_"));
+  };
+  const bool areAlternatives = alternateGroup != 0 && alternateGroup == other.alternateGroup;
+  const bool areOtherLanguages = !localeID.empty() && !other.localeID.empty() &&
+                                 language(localeID) != language(other.localeID);
+  return !areAlternatives && !areOtherLanguages && purpose == other.purpose;
+}
+
 const CFieldTable& CMediaFacts::fields() {
   using Self = CMediaFacts;
   static const CFieldTable table = fieldsOf<Self>("media")

@@ -61,9 +61,15 @@ struct CVideoFacts : CTrackFacts {
 struct CAudioFacts : CTrackFacts {
   static const CFieldTable& fields();
 
+  /// Whether the two are heard together, as channels of one sound: neither is an alternative to
+  /// the other, a version in another language or one with another purpose.
+  bool playsWith(const CAudioFacts& other) const;
+
   CAudioSampleInfo sampleInfo;
   /// The language, as "en"; empty for none.
   std::string localeID;
+  /// The tracks of a group other than 0 are alternatives, of which a player plays one.
+  uint16_t alternateGroup = 0;
 };
 
 /// A named time, counted from the media's first frame.

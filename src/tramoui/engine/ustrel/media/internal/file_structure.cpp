@@ -11,6 +11,9 @@ constexpr size_t kMaxBoxesPerLevel = 4096;
 constexpr size_t kMaxSampleEntrySize = 1 << 16;
 constexpr size_t kSampleTableFieldsSize = 8;
 constexpr size_t kVideoEntryFieldsSize = 78;
+// Of a track header of version 1, up to its alternate group, which follows the times, the
+// identifier, the duration and the layer (and is 12 bytes earlier in version 0).
+constexpr size_t kTrackHeaderFieldsSize = 48;
 
 // Bytes that are not there count as none.
 uint64_t bigEndian(std::string_view bytes, size_t offset, size_t count) {
@@ -170,10 +173,15 @@ std::vector<SampleEntry> SampleEntry::of(const Container& container) {
   for (const AVStream* stream : container.streams()) {
     const bool isCoverArt = stream->disposition == AV_DISPOSITION_ATTACHED_PIC;
     if (isCoverArt || track == tracks.end()) continue;
+    SampleEntry& entry = entries[stream->index];
+    if (const auto header = descendant(read, *track, {"tkhd"})) {
+      const std::string fields = read(header->begin, kTrackHeaderFieldsSize);
+      entry.alternateGroup_ = static_cast<uint16_t>(
+          bigEndian(fields, fields.starts_with('\1') ? 46 : 34, sizeof(uint16_t)));
+    }
     const auto table = descendant(read, *track++, {"mdia", "minf", "stbl", "stsd"});
     const auto first = table ? boxAt(read, *table, table->begin + kSampleTableFieldsSize) : table;
     if (!first) continue;
-    SampleEntry& entry = entries[stream->index];
     entry.type_ = first->type;
     entry.content_ = read(first->begin, std::min(first->end - first->begin, kMaxSampleEntrySize));
   }

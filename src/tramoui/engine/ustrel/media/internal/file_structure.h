@@ -14,10 +14,13 @@ class SampleEntry {
   bool isEncrypted() const;
   /// The content of a video entry's extension box, reached through the boxes named before it.
   std::optional<std::string_view> extension(std::initializer_list<std::string_view> path) const;
+  /// That of the track's header; 0 for none.
+  uint16_t alternateGroup() const { return alternateGroup_; }
 
  private:
   std::string type_;
   std::string content_;
+  uint16_t alternateGroup_ = 0;
 };
 
 /// Whether the file ends before the place where it says that it does.

@@ -233,7 +233,7 @@ CMediaFacts probeFile(const std::string& path) {
     if (isVideo(track)) {
       facts.video.push_back(probeVideo(container, *track, entry));
     } else {
-      facts.audio.push_back(probeAudio(container, *track));
+      facts.audio.push_back(probeAudio(container, *track, entry));
     }
   }
 

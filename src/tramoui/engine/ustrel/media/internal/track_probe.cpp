@@ -304,11 +304,13 @@ CVideoFacts probeVideo(Container& container, AVStream& stream, const SampleEntry
   return video;
 }
 
-CAudioFacts probeAudio(const Container& container, const AVStream& stream) {
+CAudioFacts probeAudio(const Container& container, const AVStream& stream,
+                       const SampleEntry& entry) {
   const std::string_view codecName = avcodec_get_name(stream.codecpar->codec_id);
   CAudioFacts audio;
   audio.codec = codecCode(container, stream);
   audio.isEnabled = isEnabled(container, stream);
+  audio.alternateGroup = entry.alternateGroup();
   if (stream.disposition & AV_DISPOSITION_VISUAL_IMPAIRED) {
     audio.purpose = trackPurpose::DescriptiveAudio;
   }

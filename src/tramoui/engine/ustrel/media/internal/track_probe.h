@@ -11,6 +11,7 @@ using namespace CVideoUtilities;
 bool isDescribedByHeader(const Container& container, const AVStream& stream);
 
 CVideoFacts probeVideo(Container& container, AVStream& stream, const SampleEntry& entry);
-CAudioFacts probeAudio(const Container& container, const AVStream& stream);
+CAudioFacts probeAudio(const Container& container, const AVStream& stream,
+                       const SampleEntry& entry);
 
 }  // namespace ustrel::probing
