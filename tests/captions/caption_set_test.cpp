@@ -129,6 +129,19 @@ TEST(Caption, FollowsTheSourceOfItsJob) {
   EXPECT_FALSE(caption->KRIsActive());
 }
 
+// Both sources start at zero, but the second counts in frames of its own.
+TEST(Caption, TakesTheFrameGridOfANewSourceThatStartsAtTheSameTime) {
+  const auto caption = subtitle("a", seconds(0.51, 1.53));
+  const auto set = setOf(kITT, {caption});
+  const auto job = jobFor(makeSound("sound.wav", 2));
+  job->setCaptionSets({set});
+  EXPECT_EQ(caption->timeRange(), seconds(0.51, 1.53));
+
+  job->setSourceFileName(makeClip("clip.mov", {.seconds = 2}));
+  EXPECT_EQ(caption->timeRange(), seconds(0.48, 1.48));
+  EXPECT_EQ(job->copy()->captionSets().at(0)->captions().at(0)->timeRange(), caption->timeRange());
+}
+
 TEST(Caption, SummarizesAndEditsItsStyles) {
   const auto caption = subtitle("", seconds(0, 1));
   caption->setKRAttributedString(

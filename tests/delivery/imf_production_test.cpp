@@ -130,6 +130,33 @@ TEST_F(IMFProduction, AudioAndActionFollowTheMainVideo) {
   EXPECT_EQ(track->outFrame(), 24U * 3840);
 }
 
+// A main video made from a track's output takes its timing from that track, so the track is not
+// cut to the main video in turn: each cut would shorten the output that the video follows.
+TEST_F(IMFProduction, ATrackThatTheMainVideoIsMadeFromKeepsItsRange) {
+  const JobRef track = addTrack(makeSamples("Sound.wav", 48000));
+  const JobRef other = addTrack(makeSamples("Other.wav", 48000));
+  const JobRef between = TramoJob::initWithTarget(track->targetAtIndex(0));
+  between->createTargetForSetting(KRIMFProduction::iMFAudioSetting());
+  production->addJob(between);
+  video->setSource(between->targetAtIndex(0));
+  ASSERT_EQ(video->sourceTarget(), between->targetAtIndex(0));
+  video->setInFrame(20);
+  track->setInFrameOutFrame(100, 47899);
+
+  EXPECT_EQ(track->inFrame(), 100U);
+  EXPECT_EQ(track->outFrame(), 47899U);
+  EXPECT_EQ(video->durationFrames(), 47800U);
+  EXPECT_EQ(other->inFrame(), video->inFrame());
+  EXPECT_EQ(other->outFrame(), video->outFrame());
+
+  const auto again = std::dynamic_pointer_cast<KRIMFProduction>(reopened(*production));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->asXML(), production->asXML());
+  again->removeObjectFromJobsAtIndex(again->indexOfJob(*again->jobWithID(*other->uniqueID())));
+  EXPECT_EQ(again->primaryVideo()->durationFrames(), 47800U);
+  EXPECT_EQ(again->jobWithID(*track->uniqueID())->inFrame(), 100U);
+}
+
 TEST_F(IMFProduction, TheStartTimeCodeIsTheMainVideos) {
   production->setIsDropFrame(true);
   production->setStartTimeCodeStr("01:00:00:00");

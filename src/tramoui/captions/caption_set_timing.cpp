@@ -32,6 +32,12 @@ CTimeCode zeroOfTimedTextFile(const std::optional<URL>& url) {
   return zero ? tramo::ProTimeCodeToCTimeCode(*zero) : CTimeCode();
 }
 
+// Two sources that start at the same time may still count in frames of different lengths, and the
+// captions keep to the frames of their source.
+bool isSameFrame(const Value& before, const Value& after) {
+  return before == after && before.as<MediaTime>().timescale() == after.as<MediaTime>().timescale();
+}
+
 }  // namespace
 
 std::shared_ptr<TramoJob> KRCaptionSet::jobForTiming() const {
@@ -45,7 +51,7 @@ void KRCaptionSet::startObservingJob() {
   if (!owner) return;
   using enum ObservingOptions;
   jobObservation_ = owner->observe("start", New | Old | Initial, [this](const Change& change) {
-    if (change.oldValue == change.newValue) return;
+    if (isSameFrame(change.oldValue, change.newValue)) return;
     const auto self = retain(this);
     convertCaptionTimeRangesToSourceFrameRate(captions(), true);
     convertOffsetTimecodeToSourceFrameRate();

@@ -40,6 +40,17 @@ double settingRate(const TramoJob::Ref& job) {
   return setting ? setting->frameRate() : 0;
 }
 
+// A main video chained to a track's output, directly or through other jobs, takes its range from
+// that track.
+bool isMadeFrom(const TramoJob::Ref& video, const TramoJob& track) {
+  for (auto job = video; job;) {
+    const auto target = job->sourceTarget();
+    job = target ? target->container() : nullptr;
+    if (job.get() == &track) return true;
+  }
+  return false;
+}
+
 template <class Stream>
 double estimatedBytes(const TramoJob& job, const std::shared_ptr<Stream>& stream) {
   const CTimeCode::CRate rate = job.sourceFrameRate();
@@ -119,6 +130,8 @@ void KRIMFProduction::fixDuration() {
       action->setMainJobTranscodeFrameRate(settingRate(main));
     }
     for (const JobRef& track : alternativeAudioTracks()) {
+      // Cutting it to the video would shorten the output that the video follows, without end.
+      if (main && isMadeFrom(main, *track)) continue;
       setInOutPointsFromMainJobTo(track, duration, in, out);
     }
   });
