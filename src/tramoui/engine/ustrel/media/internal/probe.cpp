@@ -267,15 +267,27 @@ class ProbeWorker {
     const std::lock_guard turn(turn_);
     if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
     std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return request_ == nullptr; });
     request_ = &path;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return request_ == nullptr; });
-    // A copy on the caller's thread, so that nothing that lasts stays in the worker's heap.
+    changed_.wait(lock, [&] { return isDone_; });
+    // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
     std::optional<CMediaFacts> result = result_;
-    result_.reset();
-    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    std::optional<CException> refusal;
+    std::exception_ptr failure;
+    if (failure_) {
+      try {
+        std::rethrow_exception(failure_);
+      } catch (const CException& exception) {
+        refusal = exception;
+      } catch (...) {
+        failure = failure_;
+      }
+    }
+    isTaken_ = true;
     changed_.notify_all();
     lock.unlock();
+    if (refusal) throw *refusal;
     if (failure) std::rethrow_exception(failure);
     return std::move(*result);
   }
@@ -320,7 +332,7 @@ class ProbeWorker {
     isWorker = true;
     std::unique_lock lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return request_ != nullptr; });
+      changed_.wait(lock, [&] { return request_ != nullptr && !isDone_; });
       lock.unlock();
       std::optional<CMediaFacts> result;
       std::exception_ptr failure;
@@ -332,9 +344,16 @@ class ProbeWorker {
       lock.lock();
       result_ = std::move(result);
       failure_ = std::move(failure);
-      request_ = nullptr;
+      isDone_ = true;
       changed_.notify_all();
-      changed_.wait(lock, [&] { return !result_ && !failure_; });
+      // Freed here, not by the caller: a thread keeps what it frees for its own next allocations,
+      // and the caller's lasting objects would then pin this heap's pages, a few for every probe.
+      changed_.wait(lock, [&] { return isTaken_; });
+      result_.reset();
+      failure_ = nullptr;
+      request_ = nullptr;
+      isDone_ = isTaken_ = false;
+      changed_.notify_all();
       lock.unlock();
       malloc_trim(0);
       lock.lock();
@@ -348,7 +367,9 @@ class ProbeWorker {
   bool isForked_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
-  const std::string* request_ = nullptr;
+  const std::string* request_ = nullptr;  // Until the worker has let go of its answer.
+  bool isDone_ = false;
+  bool isTaken_ = false;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
 };
