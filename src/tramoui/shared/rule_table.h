@@ -82,6 +82,7 @@ class RuleTable {
 
   /// Runs each rule whose result `cache` lacks, in order, and appends every result to `list`.
   void run(Object& object, ValidationResults& cache, Errors& list) const {
+    if (cache.empty()) cache.reserve(rows_.size());
     InputSet<Kind> unreadable;
     for (const Row& row : rows_) {
       if (row.reads.intersects(unreadable)) {

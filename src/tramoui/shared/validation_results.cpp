@@ -2,30 +2,33 @@
 
 namespace tramoui {
 
+namespace {
+
+const Errors kNothingWrong;
+
+}  // namespace
+
 const Errors* ValidationResults::find(std::string_view key) const {
-  for (const auto& [known, errors] : results_) {
-    if (known == key) return &errors;
+  for (const Result& result : results_) {
+    if (result.key == key) return result.errors ? result.errors.get() : &kNothingWrong;
   }
   return nullptr;
 }
 
 const Errors& ValidationResults::store(std::string_view key, Errors errors) {
   remove(key);
-  return results_.emplace_back(intern(key), std::move(errors)).second;
+  Result& result = results_.emplace_back(intern(key));
+  if (errors.empty()) return kNothingWrong;
+  result.errors = std::make_unique<const Errors>(std::move(errors));
+  return *result.errors;
 }
 
 void ValidationResults::remove(std::string_view key) {
-  std::erase_if(results_, [&](const auto& result) { return result.first == key; });
+  std::erase_if(results_, [&](const Result& result) { return result.key == key; });
 }
 
 void ValidationResults::remove(std::span<const std::string_view> keys) {
   for (const std::string_view key : keys) remove(key);
-}
-
-Errors ValidationResults::allErrors() const {
-  Errors all;
-  for (const auto& [key, errors] : results_) all.insert(all.end(), errors.begin(), errors.end());
-  return all;
 }
 
 void AddTestResults(ValidationResults& cache, Errors& list, std::string_view key,

@@ -30,11 +30,18 @@ class ValidationResults {
   void remove(std::initializer_list<std::string_view> keys) { remove(std::span(keys)); }
   void clear() { results_.clear(); }
 
-  /// Every cached error, in the order in which the results were stored.
-  Errors allErrors() const;
+  bool empty() const { return results_.empty(); }
+  /// Room for `count` results, where a caller knows how many rules it has.
+  void reserve(size_t count) { results_.reserve(count); }
 
  private:
-  std::vector<std::pair<std::string_view, Errors>> results_;
+  // A batch holds tens of results for each of its objects, nearly all of them empty.
+  struct Result {
+    std::string_view key;
+    std::unique_ptr<const Errors> errors;  // Null when nothing is wrong.
+  };
+
+  std::vector<Result> results_;
 };
 
 /// Appends a rule's result to `list`, running the rule only when `cache` has none under `key`. The
