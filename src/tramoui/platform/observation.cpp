@@ -5,8 +5,10 @@
 // across several, and links may move while a change is open.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <forward_list>
+#include <span>
 #include <utility>
 #include <variant>
 
@@ -22,9 +24,12 @@ struct Observer;
 struct Link {
   Link() = default;
   Link(const Link&) = delete;
-  ~Link() {
+  ~Link() { leave(); }
+
+  void leave() {
     previous->next = next;
     next->previous = previous;
+    previous = next = this;
   }
 
   void insertBefore(Link& other) {
@@ -52,7 +57,7 @@ struct Slot {
 };
 
 struct Concerned {
-  std::shared_ptr<Observer> observer;
+  Retained<Observer> observer;
   int distance;
   bool isTarget;
 };
@@ -108,7 +113,7 @@ struct detail::Audience {
 
 namespace {
 
-struct Observer final : Observation::Subscription, std::enable_shared_from_this<Observer> {
+struct Observer final : Observation::Subscription {
   using Callback = std::variant<ChangeCallback, std::function<void()>>;
 
   // What few changes have.
@@ -130,7 +135,17 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
 
   void cancel() override {
     root.reset();
-    entries.reset();
+    leaveAll();
+  }
+
+  std::span<Entry> entries() {
+    return {extraEntries ? extraEntries.get() : inlineEntries.data(), entryCount};
+  }
+
+  void leaveAll() {
+    for (Entry& entry : entries()) entry.leave();
+    extraEntries.reset();
+    entryCount = 0;
   }
 
   // Runs the getters of the links, which may do anything; so it only looks.
@@ -165,11 +180,15 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
     const std::vector<Stretch> stretches = trace(object);
     if (root.expired()) return;
     followsLinks = stretches.size() > 1 || keyPath.find('.') != std::string_view::npos;
-    entries = std::make_unique<Entry[]>(stretches.size());
+    leaveAll();
+    if (stretches.size() > inlineEntries.size()) {
+      extraEntries = std::make_unique<Entry[]>(stretches.size());
+    }
+    entryCount = stretches.size();
     for (size_t index = 0; index < stretches.size(); ++index) {
       const Stretch& stretch = stretches[index];
       auto& audience = detail::Audience::of(*stretch.object);
-      Entry& entry = entries[index];
+      Entry& entry = entries()[index];
       entry.observer = this;
       entry.distance = stretch.distance;
       entry.isTarget = stretch.endsAtTarget && stretch.path.find('.') == std::string_view::npos;
@@ -251,7 +270,11 @@ struct Observer final : Observation::Subscription, std::enable_shared_from_this<
   std::weak_ptr<Object> root;  // Empty once cancelled.
   std::string_view keyPath;
   Callback callback;
-  std::unique_ptr<Entry[]> entries;
+  // Most paths run through one or two places, which then cost no allocation of their own. Declared
+  // after the callback, so that they are left before what it holds goes.
+  std::array<Entry, 2> inlineEntries;
+  std::unique_ptr<Entry[]> extraEntries;
+  uint32_t entryCount = 0;
   uint64_t serial = 0;
   ObservingOptions options = ObservingOptions::None;
   bool followsLinks = false;
@@ -302,14 +325,14 @@ void close(const std::vector<Concerned>& concerned) {
 Observation startObserving(Object& root, std::string_view keyPath, ObservingOptions options,
                            Observer::Callback callback) {
   static std::atomic<uint64_t> serials;
-  const auto observer = std::make_shared<Observer>();
+  const Retained observer(new Observer);
   observer->root = root.weak_from_this();
   observer->keyPath = intern(detail::withoutSelf(keyPath));
   observer->callback = std::move(callback);
   observer->serial = ++serials;
   observer->options = options;
 
-  Observation observation(observer);
+  Observation observation{Retained<Observation::Subscription>(observer.get())};
   observer->attach();
   const ObjectRef object = retain(&root);
   if (object && observer->wants(ObservingOptions::Initial)) {
@@ -337,8 +360,8 @@ std::vector<Concerned> detail::Audience::concernedBy(std::string_view name,
     if (!distance) continue;
     for (const Link* link = slot.entries.next; link != &slot.entries; link = link->next) {
       const auto& entry = static_cast<const Entry&>(*link);
-      concerned.push_back({entry.observer->shared_from_this(), entry.distance + *distance,
-                           entry.isTarget && *distance == 0});
+      concerned.push_back(
+          {Retained(entry.observer), entry.distance + *distance, entry.isTarget && *distance == 0});
     }
   }
   if (concerned.size() < 2) return concerned;
@@ -376,7 +399,7 @@ void Object::willChange(ChangeKind kind, const IndexSet& indexes, std::string_vi
   std::vector<Concerned> concerned = audience_->concernedBy(known ? known->name : key, known);
   if (concerned.empty()) return;
 
-  std::vector<std::shared_ptr<Observer>> outermost;
+  std::vector<Retained<Observer>> outermost;
   for (const Concerned& each : concerned) {
     if (each.observer->open(each.isTarget ? kind : ChangeKind::Setting, indexes)) {
       outermost.push_back(each.observer);

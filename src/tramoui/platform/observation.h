@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <concepts>
 #include <functional>
+#include <utility>
 
 #include <tramoui/platform/index_set.h>
 #include <tramoui/platform/value.h>
@@ -37,27 +40,74 @@ struct Change {
 
 using ChangeCallback = std::function<void(const Change&)>;
 
+/// A pointer that counts its holders in the object it points to, which goes with the last of them.
+/// An observer costs a few words with it instead of those of a shared pointer's count and back
+/// pointer, and a batch holds hundreds of thousands of observers.
+template <class T>
+class Retained {
+ public:
+  Retained() = default;
+  explicit Retained(T* object) : object_(object) {
+    if (object_) object_->retain();
+  }
+  Retained(const Retained& other) : Retained(other.object_) {}
+  Retained(Retained&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  template <std::derived_from<T> Other>
+  Retained(Retained<Other>&& other) noexcept : object_(other.leak()) {}
+  Retained& operator=(Retained other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~Retained() {
+    if (object_) object_->release();
+  }
+
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+  T& operator*() const { return *object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  bool operator==(const Retained& other) const { return object_ == other.object_; }
+
+  /// Gives up the hold without releasing it.
+  T* leak() { return std::exchange(object_, nullptr); }
+
+ private:
+  T* object_ = nullptr;
+};
+
 /// Ends an observation when it goes. It may outlive what it observes, and may go at any time, also
 /// inside its own callback.
 class [[nodiscard]] Observation {
  public:
-  struct Subscription {
+  /// What an observation ends. A notice on its way holds it too, so it lives until that is done.
+  class Subscription {
+   public:
+    Subscription() = default;
+    Subscription(const Subscription&) = delete;
     virtual ~Subscription() = default;
     virtual void cancel() = 0;
+
+    void retain() { references_.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+      if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+   private:
+    std::atomic<uint32_t> references_ = 0;
   };
 
   Observation() = default;
-  explicit Observation(std::shared_ptr<Subscription> subscription)
+  explicit Observation(Retained<Subscription> subscription)
       : subscription_(std::move(subscription)) {}
   Observation(Observation&&) noexcept = default;
   Observation& operator=(Observation&& other) noexcept;
   ~Observation() { reset(); }
 
-  explicit operator bool() const { return subscription_ != nullptr; }
+  explicit operator bool() const { return static_cast<bool>(subscription_); }
   void reset();
 
  private:
-  std::shared_ptr<Subscription> subscription_;
+  Retained<Subscription> subscription_;
 };
 
 using Observations = std::vector<Observation>;
