@@ -3,11 +3,11 @@
 // alternate.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,25 +127,44 @@ void measure(const Row& row, const Options& options) {
 }
 
 // A peak stays for the life of a process, and each process has its own luck with the heap: the row
-// takes the largest peak of a few processes.
+// takes the largest peak of a few processes. Each tells its own, which leaves out the ffmpeg that
+// makes its media.
 double largestPeakMegabytes(int64_t jobs) {
   const std::string program = std::filesystem::read_symlink("/proc/self/exe");
   const std::string count = std::to_string(jobs);
   double largest = 0;
   for (int round = 0; round < kMemoryRuns; ++round) {
     std::fflush(nullptr);
+    int answer[2];
+    check(pipe(answer) == 0, "cannot start a run of the memory row");
     const pid_t child = fork();
     check(child >= 0, "cannot start a run of the memory row");
     if (child == 0) {
+      close(answer[0]);
+      if (dup2(answer[1], STDOUT_FILENO) < 0) _exit(127);
       execl(program.c_str(), program.c_str(), kMemoryRunOption, count.c_str(), nullptr);
       _exit(127);
     }
+    close(answer[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t got; (got = read(answer[0], buffer, sizeof buffer)) != 0;) {
+      if (got > 0)
+        said.append(buffer, static_cast<size_t>(got));
+      else if (errno != EINTR)
+        break;
+    }
+    close(answer[0]);
     int status = 0;
-    rusage usage{};
-    check(
-        wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
-        "a run of the memory row failed");
-    largest = std::max(largest, static_cast<double>(usage.ru_maxrss) * 1024 / 1e6);
+    check(waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+          "a run of the memory row failed");
+    // The last line, whatever else the run wrote.
+    const size_t line = said.find_last_of('\n', said.size() < 2 ? 0 : said.size() - 2);
+    const char* figure = said.c_str() + (line == std::string::npos ? 0 : line + 1);
+    char* end = nullptr;
+    const double peak = std::strtod(figure, &end);
+    check(end != figure, "a run of the memory row told no peak");
+    largest = std::max(largest, peak);
   }
   return largest;
 }
@@ -170,7 +189,7 @@ int main(int argc, char** argv) {
   try {
     if (argc == 3 && std::string_view(argv[1]) == kMemoryRunOption) {
       const TemporaryHome home;
-      peakMegabytesWithJobs(std::atoll(argv[2]));
+      std::printf("%.1f\n", peakMegabytesWithJobs(std::atoll(argv[2])));
       return 0;
     }
     run(parseOptions({argv + 1, argv + argc}));
