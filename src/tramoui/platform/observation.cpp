@@ -133,6 +133,8 @@ struct Observer final : Observation::Subscription {
 
   bool wants(ObservingOptions option) const { return underlying(options) & underlying(option); }
 
+  ~Observer() override { leaveAll(); }
+
   void cancel() override {
     root.reset();
     leaveAll();
@@ -267,22 +269,21 @@ struct Observer final : Observation::Subscription {
     });
   }
 
+  uint32_t entryCount = 0;     // First, where it fills out the count of holders.
   std::weak_ptr<Object> root;  // Empty once cancelled.
   std::string_view keyPath;
   Callback callback;
-  // Most paths run through one or two places, which then cost no allocation of their own. Declared
-  // after the callback, so that they are left before what it holds goes.
+  // Most paths run through one or two places, which then cost no allocation of their own.
   std::array<Entry, 2> inlineEntries;
   std::unique_ptr<Entry[]> extraEntries;
-  uint32_t entryCount = 0;
   uint64_t serial = 0;
+  std::unique_ptr<Details> details;  // Of the change that is open.
   ObservingOptions options = ObservingOptions::None;
   bool followsLinks = false;
 
   // The change that is open.
   ChangeKind kind = ChangeKind::Setting;
   int depth = 0;
-  std::unique_ptr<Details> details;
 };
 
 std::optional<int> distanceTo(std::string_view dependent, std::string_view name,
