@@ -53,6 +53,39 @@ TEST(CaptionSet, AnEditDetachesItFromItsFileButANewFrameRateDoesNot) {
   EXPECT_THAT(texts(job->copy()->captionSets().at(0)->captions()), ElementsAre("edited", "two"));
 }
 
+TEST(CaptionSet, ItsErrorsFollowEachEditOfWhatTheyRead) {
+  const auto job = jobFor(makeClip("clip.mov"));
+  const auto other = jobFor(makeClip("clip.mov"));
+  const auto set = setOf(kSRT, {subtitle("one", seconds(0, 1), CaptionFormat::SubRip)});
+  set->setLanguageIdentifier(std::nullopt);
+  job->setCaptionSets({set});
+  EXPECT_THAT(codes(settledErrors(*set)), ElementsAre(1020));
+
+  struct Edit {
+    const char* name;
+    std::function<void()> make;
+    std::vector<int64_t> codes;
+  };
+  const Edit edits[] = {
+      {"rename", [&] { set->setName("Named"); }, {1020}},
+      {"a missing file", [&] { set->setURL(URL::fileURL(scratch("absent.srt"))); }, {1020, 1021}},
+      {"no file", [&] { set->setURL(std::nullopt); }, {1020}},
+      {"a language", [&] { set->setLanguageIdentifier("en"); }, {}},
+      {"no language", [&] { set->setLanguageIdentifier(std::nullopt); }, {1020}},
+      {"out of its job", [&] { job->setCaptionSets({}); }, {}},
+      {"into another", [&] { other->setCaptionSets({set}); }, {1020}},
+  };
+  for (const auto& [name, make, expected] : edits) {
+    SCOPED_TRACE(name);
+    make();
+    const Errors cached = settledErrors(*set);
+    EXPECT_EQ(codes(cached), expected);
+    set->resetValidationErrors();
+    EXPECT_EQ(cached, settledErrors(*set));
+  }
+  EXPECT_THAT(set->validationErrors().at(0).localizedDescription(), HasSubstr("Named"));
+}
+
 TEST(CaptionSet, AnEditBeforeTheFirstReadKeepsTheOtherCaptions) {
   const auto set = imported("a.srt", kTwoCues)->copy();
   set->insertCaptions({subtitle("zero", seconds(0, 1), CaptionFormat::SubRip)}, {0});

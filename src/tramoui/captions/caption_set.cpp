@@ -16,8 +16,7 @@ namespace {
 using Set = tramo::CCaptionSet;
 using Text = std::optional<std::string>;
 
-constexpr std::string_view kNoLanguageKey = "KRCaptionSetDoesNotHaveLanguageIdentifierErrorKey";
-constexpr std::string_view kFileNotFoundKey = "KRCaptionSetFileNotFoundErrorKey";
+/// Also read by `captionValidationErrors`.
 constexpr std::string_view kCaptionErrorsKey = "KRCaptionSetCaptionErrorsKey";
 
 // By purpose.
@@ -39,7 +38,7 @@ Strings descriptionParts(const KRCaptionSet& set) {
   return parts;
 }
 
-Error missingLanguage(const KRCaptionSet& set) {
+RuleResult missingLanguage(KRCaptionSet& set) {
   if (!set.job() || set.languageIdentifier()) return {};
   const char* key = set.isClosedCaption() ? "ClosedCaptionsDoesNotHaveLanguageIdentifierErrorMsg"
                                           : "SubtitleDoesNotHaveLanguageIdentifierErrorMsg";
@@ -47,13 +46,18 @@ Error missingLanguage(const KRCaptionSet& set) {
                          localizedFormat(key, set.name().value_or("")));
 }
 
-Error missingFile(const KRCaptionSet& set) {
+RuleResult missingFile(KRCaptionSet& set) {
   const auto url = set.URL();
   if (!url || fileExists(url->path())) return {};
   const char* key =
       set.isClosedCaption() ? "ClosedCaptionsFileNotFoundErrorMsg" : "SubtitleFileNotFoundErrorMsg";
   return validationError(ErrorCode::CaptionFileNotFound, &set,
                          localizedFormat(key, url->lastPathComponent()));
+}
+
+RuleResult captionErrors(KRCaptionSet& set) {
+  const auto validator = set.captionValidator();
+  return validator ? validator->errors() : Errors();
 }
 
 }  // namespace
@@ -147,6 +151,7 @@ Text KRCaptionSet::name() const {
 
 void KRCaptionSet::setName(const Text& name) {
   store("name", &Set::name, name);
+  inputsDidChange({Input::Name});
 }
 
 Text KRCaptionSet::displayName() const {
@@ -166,7 +171,7 @@ void KRCaptionSet::setURL(const std::optional<platform::URL>& url) {
   if (url == URL()) return;
   const auto self = retain(this);
   store("URL", &Set::file, url.value_or(platform::URL()));
-  revalidate({kFileNotFoundKey});
+  inputsDidChange({Input::File});
 }
 
 Text KRCaptionSet::languageIdentifier() const {
@@ -176,7 +181,7 @@ Text KRCaptionSet::languageIdentifier() const {
 void KRCaptionSet::setLanguageIdentifier(const Text& identifier) {
   const auto change = changing("languageIdentifier");
   write([&](Set& set) { set.localeIdentifier = identifier; });
-  revalidate({kNoLanguageKey});
+  inputsDidChange({Input::Language});
 }
 
 KRCaptionSetPurpose KRCaptionSet::purpose() const {
@@ -202,7 +207,7 @@ void KRCaptionSet::setJob(const std::shared_ptr<TramoJob>& job) {
   const auto change = changing("job");
   jobObservation_.reset();
   job_ = job;
-  validationResults().remove(kNoLanguageKey);
+  rules().forget({Input::Job}, validationResults());
   startObservingJob();
   validate();
 }
@@ -227,7 +232,7 @@ std::shared_ptr<KRCaptionValidator> KRCaptionSet::captionValidator() {
   captionValidator_ = KRCaptionValidator::captionValidatorWithCaptionSet(retain(this));
   if (captionValidator_) {
     validatorObservation_ =
-        captionValidator_->observe("errors", [this] { revalidate({kCaptionErrorsKey}); });
+        captionValidator_->observe("errors", [this] { inputsDidChange({Input::CaptionErrors}); });
   }
   return captionValidator_;
 }
@@ -254,13 +259,25 @@ std::shared_ptr<Progress> KRCaptionSet::validationProgress() {
   return validator ? progressOver({validator->validationProgress()}) : progressOver({});
 }
 
+const RuleTable<KRCaptionSet, KRCaptionSet::Input>& KRCaptionSet::rules() {
+  using enum Input;
+  // Whether its file is there is asked anew when the URL changes, and at a reset.
+  static constexpr RuleRow<KRCaptionSet, Input> rows[] = {
+      {"KRCaptionSetDoesNotHaveLanguageIdentifierErrorKey", {Job, Language, Name}, missingLanguage},
+      {"KRCaptionSetFileNotFoundErrorKey", {File}, missingFile},
+      {kCaptionErrorsKey, {CaptionErrors}, captionErrors},
+  };
+  static const RuleTable<KRCaptionSet, Input> table(rows);
+  return table;
+}
+
 void KRCaptionSet::_validate(Errors& list) {
-  AddTestResults(validationResults(), list, kNoLanguageKey, [&] { return missingLanguage(*this); });
-  AddTestResults(validationResults(), list, kFileNotFoundKey, [&] { return missingFile(*this); });
-  AddTestResults(validationResults(), list, kCaptionErrorsKey, [&] {
-    const auto validator = captionValidator();
-    return validator ? validator->errors() : Errors();
-  });
+  rules().run(*this, validationResults(), list);
+}
+
+void KRCaptionSet::inputsDidChange(std::initializer_list<Input> changed) {
+  rules().forget(changed, validationResults());
+  validate();
 }
 
 }  // namespace tramoui

@@ -4,6 +4,7 @@
 #include <tramoui/engine/tramo/caption_format.h>
 #include <tramoui/platform/image.h>
 #include <tramoui/platform/url.h>
+#include <tramoui/shared/rule_table.h>
 #include <tramoui/shared/validation.h>
 
 namespace tramo {
@@ -150,6 +151,20 @@ class KRCaptionSet : public ValidatedObject {
   friend class KRCaptionValidator;
 
   KRCaptionSet() = default;
+
+  /// What the set's rules read.
+  enum class Input : uint8_t {
+    Job,  ///< Whether it belongs to one.
+    Language,
+    Name,
+    File,  ///< Its URL.
+    CaptionErrors,
+  };
+
+  static const RuleTable<KRCaptionSet, Input>& rules();
+
+  /// Drops the results of the rules that read any of `changed`, and validates.
+  void inputsDidChange(std::initializer_list<Input> changed);
 
   void adoptClosedCaptionFile(const platform::URL& url);
   void adoptTimedTextFile(const platform::URL& url);
