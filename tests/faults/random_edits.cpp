@@ -50,6 +50,12 @@ RandomEditor::RandomEditor(uint32_t seed)
   // which pair with them in order. A host leaves them to it, and so does this.
   std::erase_if(settings_, [](const auto& setting) { return setting->isCaptionSetting(); });
   settings_.push_back(Setting::placeholderSetting());
+  // A setting of a format that this version does not know, which says so in an error.
+  const auto unknown = Setting::init();
+  const auto& known = *settings_.front();
+  unknown->setXMLData(
+      replaceAll(*known.xmlData(), *known.encoderSettings()->formatName(), "Hologram"));
+  settings_.push_back(unknown);
 }
 
 std::string RandomEditor::edit() {
@@ -230,7 +236,7 @@ void RandomEditor::changeCaptions() {
     if (!job) return;
   }
   const auto sets = job->captionSets();
-  const size_t chosen = variant(10);
+  const size_t chosen = variant(13);
   if (chosen == 0 || sets.empty()) {
     const auto set =
         below(2)
@@ -238,7 +244,8 @@ void RandomEditor::changeCaptions() {
             : setOf(kITT, {subtitle("Two", seconds(0, 0.5)), subtitle("Three", seconds(0.3, 2))});
     return job->insertCaptionSets({set}, {below(sets.size() + 1)});
   }
-  const auto& set = sets[below(sets.size())];
+  const size_t index = below(sets.size());
+  const auto& set = sets[index];
   switch (chosen) {
     case 1: return job->removeCaptionSetsAtIndexes(someOf(sets.size()));
     case 2: return job->setShouldSaveCaptionsAsSeparateFiles(below(2));
@@ -252,7 +259,17 @@ void RandomEditor::changeCaptions() {
     case 7: return set->captions().at(0)->setKRCellX(below(2) ? 0 : 4);
     case 8:
       return set->captions().at(0)->setKRSCCStyle(below(2) ? SCCStyle::PaintOn : SCCStyle::PopOn);
-    default: return set->captions().at(0)->setKRTimeRange(seconds(0.1, below(2) ? 0.2 : 5));
+    case 9: return set->captions().at(0)->setKRTimeRange(seconds(0.1, below(2) ? 0.2 : 5));
+    case 10: return set->setName(below(2) ? std::optional("Named") : std::nullopt);
+    case 11:
+      return set->setURL(below(2) ? std::optional(URL::fileURL(scratch("absent.srt")))
+                                  : std::nullopt);
+    default: {
+      const auto other = anyJob();
+      if (other == job || std::dynamic_pointer_cast<KRSonvexStoreProduction>(batch_)) return;
+      job->removeCaptionSetsAtIndexes({index});
+      other->insertCaptionSets({set}, {below(other->captionSets().size() + 1)});
+    }
   }
 }
 

@@ -121,6 +121,13 @@ TEST(Setting, PassesOnAFormatThatItDoesNotKnow) {
   EXPECT_THAT(*setting->xmlData(), Not(HasSubstr("Hologram")));
 }
 
+TEST(Setting, ItsErrorsCallItByItsNewName) {
+  const auto setting = preset<RetiredEncoder>();
+  ASSERT_THAT(codes(setting->validationErrors()), ElementsAre(1049));
+  setting->setName("Renamed");
+  EXPECT_THAT(setting->validationErrors().at(0).localizedDescription(), HasSubstr("“Renamed”"));
+}
+
 TEST(Setting, TooNewIsNeitherAvailableNorInspectable) {
   const auto setting = Setting::initWithXML(tooNewXML(*preset()));
   EXPECT_TRUE(setting->encoderTypeAvailable());
@@ -323,6 +330,8 @@ TEST(SettingInJob, TheWarningAboutMultiviewVideoFollowsTheSource) {
   EXPECT_THAT(codes(setting->validationErrors()), Not(Contains(1050)));
   context.job->setSourceFileName(multiview);
   EXPECT_THAT(codes(setting->validationErrors()), ElementsAre(1050));
+  context.job->setSourceFileName(makeClip("clip.mov"));
+  EXPECT_THAT(codes(setting->validationErrors()), Not(Contains(1050)));
 }
 
 TEST(SettingInJob, PercentageAndDurationComputeFromEachOther) {

@@ -166,7 +166,11 @@ Text Setting::name() const {
 
 void Setting::setName(const Text& name) {
   const auto change = changing("name");
-  if ((name || this->name()) && write([&](Core& core) { core.name = name; })) setModified(true);
+  const Text old = this->name();
+  if (!(name || old) || !write([&](Core& core) { core.name = name; })) return;
+  setModified(true);
+  // Each validation is announced, so the same name validates nothing.
+  if (name != old) inputsDidChange({Input::Name});
 }
 
 bool Setting::validateName(Text& name, Error* error) const {

@@ -9,6 +9,7 @@
 #include <tramoui/platform/url.h>
 #include <tramoui/platform/xml.h>
 #include <tramoui/settings/library_item.h>
+#include <tramoui/shared/rule_table.h>
 #include <tramoui/shared/undo_registration.h>
 #include <tramoui/shared/validation.h>
 
@@ -327,6 +328,20 @@ class Setting : public ValidatedObject,
   bool _updateForJob(const std::shared_ptr<TramoJob>& job);
   ObjectRef willEdit() override;
   void didEdit(Object& setting) override;
+
+  /// What the setting's rules read.
+  enum class Input : uint8_t {
+    Encoder,  ///< Which one, and whether it is available.
+    Name,
+    Source,      ///< Of its job.
+    Parameters,  ///< Of the encoder settings.
+    EncoderErrors,
+  };
+
+  static const RuleTable<Setting, Input>& rules();
+
+  /// Drops the results of the rules that read any of `changed`, and validates.
+  void inputsDidChange(std::initializer_list<Input> changed);
 
   void _validate(Errors& list) override;
   RuleResult errorForUnavailableEncoder() const;

@@ -11,8 +11,6 @@ namespace tramoui {
 
 using namespace setting_engine;
 
-constexpr char kStereoDecodeKey[] = "KRStereoscopicMVHEVCDeocdeNotSupportedKey";
-
 void Setting::setEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSettings) {
   requireParameter(encoderSettings != nullptr, "encoderSettings != nil");
   const auto change = changing("encoderSettings");
@@ -22,8 +20,7 @@ void Setting::setEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSetti
   adoptEncoderSettings(std::move(encoderSettings));
   readableString_.reset();
   _updateForJob(job());
-  validationResults().clear();
-  validate();
+  inputsDidChange({Input::Encoder});
   startObservingEncoderSettings();
 }
 
@@ -39,7 +36,7 @@ void Setting::adoptEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSet
 
 void Setting::startObservingEncoderSettings() {
   encoderErrorsObservation_ = encoderSettings_->observe(
-      "validationErrors", [this] { revalidate({kEncoderSettingsErrorsKey}); });
+      "validationErrors", [this] { inputsDidChange({Input::EncoderErrors}); });
 }
 
 void Setting::willChangeEncoderSettings() {
@@ -55,7 +52,7 @@ void Setting::didChangeEncoderSettings() {
   if (willChangeEncoderSettingsCount_ == 1) {
     readableString_.reset();  // Observers of the change read the summary.
     _updateForJob(job());
-    revalidate({kEncoderSettingsErrorsKey});
+    inputsDidChange({Input::Parameters});
     didChangeValueForKey("encoderSettings");
     setModified(true);
     resetValidationErrors();
@@ -77,10 +74,11 @@ bool Setting::updateForJob(const std::shared_ptr<TramoJob>& job) {
   const auto change = changing("encoderSettings");
   if (!_updateForJob(job)) {
     // Nothing is checked while a job has no source, and the one that it had may have come back.
+    rules().forget({Input::Source}, validationResults());
     encoderSettings_->validate();
     return false;
   }
-  revalidate({kStereoDecodeKey, kEncoderSettingsErrorsKey});
+  inputsDidChange({Input::Source, Input::Parameters});
   return true;
 }
 
@@ -110,16 +108,32 @@ std::shared_ptr<Progress> Setting::validationProgress() {
   return progress;
 }
 
+const RuleTable<Setting, Setting::Input>& Setting::rules() {
+  using enum Input;
+  static constexpr RuleRow<Setting, Input> rows[] = {
+      {"KREncoderTypeNoLongerSupportedErrorKey",
+       {Encoder, Name},
+       [](Setting& setting) { return setting.errorForUnavailableEncoder(); }},
+      // No encoder needs a 32-bit process any longer.
+      {"KREncoderTypeRequires32BitWarningKey", {}, [](Setting&) { return RuleResult(); }},
+      {"KRStereoscopicMVHEVCDeocdeNotSupportedKey",
+       {Encoder, Name, Source, Parameters},
+       [](Setting& setting) { return setting._cqErrorForMVHEVCCannotBeDecodedAsStereo(); }},
+      {"KREncoderSettingsErrorsKey",
+       {Encoder, Parameters, EncoderErrors},
+       [](Setting& setting) { return RuleResult(setting.encoderSettings_->validationErrors()); }},
+  };
+  static const RuleTable<Setting, Input> table(rows);
+  return table;
+}
+
 void Setting::_validate(Errors& list) {
-  ValidationResults& cache = validationResults();
-  AddTestResults(cache, list, "KREncoderTypeNoLongerSupportedErrorKey",
-                 [this] { return errorForUnavailableEncoder(); });
-  // No encoder needs a 32-bit process any longer.
-  AddTestResults(cache, list, "KREncoderTypeRequires32BitWarningKey", [] { return RuleResult(); });
-  AddTestResults(cache, list, kStereoDecodeKey,
-                 [this] { return _cqErrorForMVHEVCCannotBeDecodedAsStereo(); });
-  AddTestResults(cache, list, kEncoderSettingsErrorsKey,
-                 [this] { return encoderSettings_->validationErrors(); });
+  rules().run(*this, validationResults(), list);
+}
+
+void Setting::inputsDidChange(std::initializer_list<Input> changed) {
+  rules().forget(changed, validationResults());
+  validate();
 }
 
 RuleResult Setting::errorForUnavailableEncoder() const {

@@ -11,8 +11,6 @@ using Core = tramo::CCoreSettings;
 using Encoder = tramo::CEncoderSettings;
 using Video = tramo::CVideoMediaEncoderSettings;
 
-inline constexpr char kEncoderSettingsErrorsKey[] = "KREncoderSettingsErrorsKey";
-
 // Empty when the setting has no such part. A failure of the engine throws.
 
 inline CSharedObjectRef<Encoder> encoderOf(const Setting& setting) {

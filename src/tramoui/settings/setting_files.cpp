@@ -123,8 +123,7 @@ void Setting::setXMLData(const std::string& xml) {
   initialize(coreSettingsRef());
   _updateForJob(job());
   setModified(true);
-  validationResults().clear();
-  validate();
+  inputsDidChange({Input::Encoder, Input::Name, Input::Parameters});
 }
 
 std::string Setting::xmlDataForEntity(const std::string& entity) const {
