@@ -14,6 +14,8 @@ using tramo::MediaMask;
 using ustrel::CTimeCode;
 using Engine = tramo::CEncoderSettings;
 
+// The engine's findings are the one result, which every edit drops whole and which is kept only
+// once there was a source to check; there is no table of rules to derive what a change drops from.
 constexpr char kValidationErrorsKey[] = "KREncoderSettingsValidationErrorsKey";
 
 struct MediaType {
