@@ -126,6 +126,8 @@ TEST(CaptionValidation, ErrorsNameTheLiveCaptionWhereItIsNow) {
   caption->setKRTimeRange(seconds(3, 4));
   EXPECT_THAT(description(), ::testing::StartsWith("English — 01:00:03:00 | The"));
   EXPECT_EQ(objectAtFault(job->validationErrors().at(0)), caption);
+  set->setName("French");
+  EXPECT_THAT(description(), ::testing::StartsWith("French — 01:00:03:00 | The"));
 
   job->setOutFrame(80);
   EXPECT_THAT(settledErrors(*job), IsEmpty());
