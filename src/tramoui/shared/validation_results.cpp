@@ -17,7 +17,7 @@ const Errors* ValidationResults::find(std::string_view key) const {
 
 const Errors& ValidationResults::store(std::string_view key, Errors errors) {
   remove(key);
-  Result& result = results_.emplace_back(intern(key));
+  Result& result = results_.emplace_back(Result{intern(key), nullptr});
   if (errors.empty()) return kNothingWrong;
   result.errors = std::make_unique<const Errors>(std::move(errors));
   return *result.errors;
