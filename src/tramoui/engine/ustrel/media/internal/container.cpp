@@ -25,10 +25,12 @@ constexpr char kFormats[] =
 
 // Formats whose every frame or packet starts with a start code or a sync word, so that no stretch
 // of a megabyte or more holds only zeros: where such a stretch begins, the content has ended. The
-// elementary streams are among them, whose parsers would otherwise buffer zeros without end.
-constexpr std::string_view kSyncedFormats[] = {"mpegvideo", "m4v",    "h264", "hevc", "mp3",
-                                               "aac",       "ac3",    "eac3", "dts",  "flac",
-                                               "mpeg",      "mpegts", "dv"};
+// elementary streams are among them, whose parsers would otherwise buffer zeros without end. Ogg
+// pages, the blocks of a GIF and the chunks of a PNG, whose stored data has a header every 64 KB,
+// are short and marked alike.
+constexpr std::string_view kSyncedFormats[] = {
+    "mpegvideo", "m4v",  "h264",   "hevc", "mp3", "aac", "ac3",      "eac3",     "dts",
+    "flac",      "mpeg", "mpegts", "dv",   "ogg", "gif", "gif_pipe", "png_pipe", "apng"};
 
 constexpr int kMaxPacketsBeforeFirstFrame = 500;
 constexpr int64_t kRunUpSeconds = 2;
@@ -75,7 +77,7 @@ class BoundedInput {
     overrun_ = Overrun::None;
   }
   Overrun overrun() const { return overrun_; }
-  void endContentAtZeros() { endsAtZeros_ = true; }
+  void endContentAtZeros(bool ends) { endsAtZeros_ = ends; }
 
  private:
   static int isInterrupted(void* opaque) {
@@ -102,13 +104,20 @@ class BoundedInput {
     if (count == 0) return AVERROR_EOF;
     input.position_ += count;
     input.bytesLeft_ -= count;
-    const auto* last =
-        std::find_if(std::make_reverse_iterator(buffer + count), std::make_reverse_iterator(buffer),
-                     [](unsigned char byte) { return byte != 0; })
-            .base();
-    const int64_t trailingZeros = buffer + count - last;
-    input.zeroRun_ = last == buffer ? input.zeroRun_ + count : trailingZeros;
+    const int64_t zeros = trailingZeros({buffer, static_cast<size_t>(count)});
+    input.zeroRun_ = zeros == count ? input.zeroRun_ + count : zeros;
     return static_cast<int>(count);
+  }
+
+  // Content seldom ends in a zero, and a buffer of zeros is told at the speed of memcmp().
+  static int64_t trailingZeros(std::span<const unsigned char> bytes) {
+    if (bytes.empty() || bytes.back() != 0) return 0;
+    if (bytes.front() == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0) {
+      return std::ssize(bytes);
+    }
+    const auto last = std::ranges::find_if(bytes.rbegin(), bytes.rend(),
+                                           [](unsigned char byte) { return byte != 0; });
+    return last - bytes.rbegin();
   }
 
   static int64_t seek(void* opaque, int64_t offset, int whence) {
@@ -170,6 +179,9 @@ Container::Container(std::string path) : path_(std::move(path)) {
   av_dict_set(&options, "pattern_type", "none", 0);  // "%d" in a still's name means itself.
   av_dict_set(&options, "probesize", kProbeSize, 0);
   av_dict_set(&options, "analyzeduration", kAnalysisMicroseconds, 0);
+  // No header holds a megabyte of zeros that its format reads rather than skips, so where a walk
+  // through chunks or a search for the next one meets such a run, the content has ended.
+  input_->endContentAtZeros(true);
   input_->beginStep(kHeaderBytes);
   // The name only tells the extension: the content comes through the input.
   const int status = avformat_open_input(&context, ("file:" + path_).c_str(), nullptr, &options);
@@ -182,7 +194,7 @@ Container::Container(std::string path) : path_(std::move(path)) {
   size_ = avio_size(context->pb);
   // A score of 1 means that the name's extension alone has chosen the format.
   if (context->probe_score <= 1) refuse("its content is of no known format");
-  if (std::ranges::count(kSyncedFormats, formatName()) > 0) input_->endContentAtZeros();
+  input_->endContentAtZeros(std::ranges::count(kSyncedFormats, formatName()) > 0);
 }
 
 Container::~Container() = default;
@@ -272,6 +284,7 @@ Frame Container::decodeUpTo(const AVStream& stream, int64_t time) {
 }
 
 Container::Extent Container::measure(const AVStream& stream) const {
+  if (const auto blocks = countBlocks(stream)) return *blocks;
   Container fromStart(path_);
   fromStart.examineStreams();
   const Packet packet(av_packet_alloc());
@@ -285,6 +298,25 @@ Container::Extent Container::measure(const AVStream& stream) const {
   }
   fromStart.checkBounds();
   return extent;
+}
+
+// Samples of one size need not be read: where nothing says how many there are, a sole stream of
+// them runs from its first packet to the end of the file.
+std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) const {
+  const AVCodecParameters& codec = *stream.codecpar;
+  if (context_->nb_streams != 1 || av_get_exact_bits_per_sample(codec.codec_id) <= 0 ||
+      codec.block_align <= 0 || codec.sample_rate <= 0) {
+    return std::nullopt;
+  }
+  const int samples = av_get_audio_frame_duration2(stream.codecpar, codec.block_align);
+  const Container fromStart(path_);
+  const Packet packet(av_packet_alloc());
+  if (samples <= 0 || !packet || !fromStart.readPacket(*packet) || packet->pos < 0) {
+    return std::nullopt;
+  }
+  const int64_t blocks = (size_ - packet->pos) / codec.block_align;
+  return Extent{.packets = blocks,
+                .duration = av_rescale_q(blocks, {samples, codec.sample_rate}, stream.time_base)};
 }
 
 int64_t Container::decodingSpan(const AVStream& stream) const {
