@@ -296,6 +296,7 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       {"a.avi", "-c:v mjpeg"},
       {"a.mxf", "-c:v mpeg2video"},
       {"a.flv", "-c:v flv"},
+      {"a.y4m", "-c:v wrapped_avframe -pix_fmt yuv420p"},
       {"a.gif", "-c:v gif"},
       {"a.png", "-c:v png -frames 1"},
       {"a.apng", "-c:v apng -f apng"},
@@ -354,6 +355,31 @@ TEST(Media, EndsTheContentAtTheFirstChunkThatCannotBe) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2);
     EXPECT_LT(peak.megabytes(), kMaxProbeMegabytes);
     EXPECT_EQ(counted, frames);
+  }
+}
+
+// The line before each picture may carry parameters, so that the file's size tells nothing.
+TEST(Media, CountsThePicturesOfARawStreamFromTheLinesBeforeThem) {
+  const std::string stream =
+      readFile(makeMedia("a.y4m", "-f lavfi -i testsrc2=s=16x16:r=25:d=0.4 -pix_fmt yuv420p"))
+          .value();
+  constexpr size_t kPictureSize = 16 * 16 * 3 / 2;
+  const std::string marker = "FRAME\n";
+  std::string marked = stream.substr(0, stream.find(marker));
+  for (size_t at = marked.size(); at < stream.size(); at += marker.size() + kPictureSize) {
+    marked += "FRAME Ib XCOMMENT=" + std::string(50, 'x') + "\n" +
+              stream.substr(at + marker.size(), kPictureSize);
+  }
+  const std::pair<std::string, int64_t> streams[] = {
+      {marked, 10},
+      {marked.substr(0, marked.size() - 100), 9},
+      {marked + std::string(kPictureSize, 'x'), 10},
+      {marked + "FRAMES\n" + std::string(kPictureSize, 'x'), 10},
+  };
+  for (const auto& [bytes, pictures] : streams) {
+    const std::string path = scratchFile("marked.y4m", bytes);
+    CMedia::forget(URL::fileURL(path));
+    EXPECT_EQ(openFile(path)->duration().frameNumber(), pictures) << bytes.size();
   }
 }
 

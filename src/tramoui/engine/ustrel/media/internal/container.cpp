@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 #include <tramoui/engine/ustrel/media/internal/container.h>
 #include <tramoui/platform/descriptor.h>
 
@@ -45,6 +49,8 @@ constexpr char kProbeSize[] = "5000000";
 constexpr char kAnalysisMicroseconds[] = "5000000";
 constexpr auto kStepTime = std::chrono::seconds(2);
 constexpr int64_t kMaxZeroRun = 1 << 20;
+// As long a line before each picture of a raw stream as libavformat reads.
+constexpr size_t kMaxPictureLine = 80;
 
 }  // namespace
 
@@ -284,6 +290,7 @@ Frame Container::decodeUpTo(const AVStream& stream, int64_t time) {
 }
 
 Container::Extent Container::measure(const AVStream& stream) const {
+  if (formatName() == "yuv4mpegpipe") return countPictures(stream);
   if (const auto blocks = countBlocks(stream)) return *blocks;
   Container fromStart(path_);
   fromStart.examineStreams();
@@ -317,6 +324,38 @@ std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) 
   const int64_t blocks = (size_ - packet->pos) / codec.block_align;
   return Extent{.packets = blocks,
                 .duration = av_rescale_q(blocks, {samples, codec.sample_rate}, stream.time_base)};
+}
+
+// Each picture follows a line of its own, "FRAME" and its parameters, and has the size that the
+// stream's header gives. Only those lines are read; the count ends where one is missing, which it
+// is in a run of zeros, or where the file cuts a picture short.
+Container::Extent Container::countPictures(const AVStream& stream) const {
+  const AVCodecParameters& codec = *stream.codecpar;
+  const int pictureSize = av_image_get_buffer_size(static_cast<AVPixelFormat>(codec.format),
+                                                   codec.width, codec.height, 1);
+  if (pictureSize <= 0) refuse("its pictures have no size");
+  const Container fromStart(path_);
+  AVIOContext* input = fromStart.context_->pb;
+  Extent extent;
+  int64_t position = avio_tell(input);
+  while (true) {
+    fromStart.input_->beginStep(kPacketBytes);
+    if (avio_seek(input, position, SEEK_SET) < 0) break;
+    std::string line;
+    for (int byte = 0; line.size() < kMaxPictureLine && byte != '\n' && !avio_feof(input);) {
+      line.push_back(static_cast<char>(byte = avio_r8(input)));
+    }
+    if (!line.ends_with('\n') || !(line.starts_with("FRAME\n") || line.starts_with("FRAME "))) {
+      break;
+    }
+    position = av_sat_add64(avio_tell(input), pictureSize);
+    if (position > size_) break;
+    ++extent.packets;
+  }
+  fromStart.checkBounds();
+  const AVRational frame = av_inv_q(stream.r_frame_rate);
+  extent.duration = frame.num > 0 ? av_rescale_q(extent.packets, frame, stream.time_base) : 0;
+  return extent;
 }
 
 int64_t Container::decodingSpan(const AVStream& stream) const {

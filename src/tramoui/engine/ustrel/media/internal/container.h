@@ -99,6 +99,8 @@ class Container {
   /// Those of a stream of sound samples of one size, from the size of the file; none where they
   /// are of many sizes.
   std::optional<Extent> countBlocks(const AVStream& stream) const;
+  /// Those of a stream of raw pictures, from the line before each.
+  Extent countPictures(const AVStream& stream) const;
   /// The next packet, within the bound of one packet; false at the end.
   bool readPacket(AVPacket& packet) const;
   /// Throws where the last step ended at its bound rather than at the end of the file.
