@@ -291,6 +291,8 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       {"a.wav", sound + "pcm_s24le"},
       {"a.aiff", sound + "pcm_s16be"},
       {"a.ogg", sound + "libvorbis"},
+      {"a.ts", "-c:v libx264"},
+      {"a.mpg", "-c:v mpeg2video"},
       {"a.mov", "-c:v libx264"},
       {"a.mkv", "-c:v libx264"},
       {"a.avi", "-c:v mjpeg"},

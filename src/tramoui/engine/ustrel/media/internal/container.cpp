@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +50,9 @@ constexpr char kProbeSize[] = "5000000";
 constexpr char kAnalysisMicroseconds[] = "5000000";
 constexpr auto kStepTime = std::chrono::seconds(2);
 constexpr int64_t kMaxZeroRun = 1 << 20;
+// Zeros may complete the last frame, so that the content ends a little into such a run; but never
+// so far that they could make a frame of their own.
+constexpr int64_t kZeroPadding = 1 << 16;
 // As long a line before each picture of a raw stream as libavformat reads.
 constexpr size_t kMaxPictureLine = 80;
 
@@ -96,23 +100,64 @@ class BoundedInput {
   static int read(void* opaque, unsigned char* buffer, int size) {
     auto& input = *static_cast<BoundedInput*>(opaque);
     if (isInterrupted(opaque)) return AVERROR_EXIT;
-    if (input.endsAtZeros_ && input.zeroRun_ >= kMaxZeroRun) return AVERROR_EOF;
+    const int64_t end = input.endsAtZeros_ ? input.contentEnd_ : INT64_MAX;
+    if (input.position_ >= end) return AVERROR_EOF;
     if (input.bytesLeft_ <= 0) {
       input.overrun_ = Overrun::Bytes;
       return AVERROR_EOF;
     }
-    const auto wanted = static_cast<size_t>(std::min<int64_t>(size, input.bytesLeft_));
+    const int64_t start = input.position_;
+    int64_t count = input.readAt(
+        start,
+        {buffer, static_cast<size_t>(std::min<int64_t>({size, input.bytesLeft_, end - start}))});
+    if (count < 0) return static_cast<int>(count);
+    if (count == 0) return AVERROR_EOF;
+    const int64_t zeros = trailingZeros({buffer, static_cast<size_t>(count)});
+    if (zeros < count || start != input.runEnd_) input.runStart_ = start + count - zeros;
+    input.runEnd_ = start + count;
+    if (input.endsAtZeros_ && zeros > 0 &&
+        input.zerosFollow(input.runEnd_, kMaxZeroRun - (input.runEnd_ - input.runStart_))) {
+      input.contentEnd_ = input.runStart_ + kZeroPadding;
+      count = std::clamp<int64_t>(input.contentEnd_ - start, 0, count);
+      input.runEnd_ = start + count;
+      if (count == 0) return AVERROR_EOF;
+    }
+    input.position_ = start + count;
+    input.bytesLeft_ -= count;
+    return static_cast<int>(count);
+  }
+
+  // The count of bytes read, or an error.
+  int64_t readAt(int64_t offset, std::span<unsigned char> bytes) const {
     ssize_t count = 0;
     do {
-      count = pread(input.file_.get(), buffer, wanted, input.position_);
+      count = pread(file_.get(), bytes.data(), bytes.size(), offset);
     } while (count < 0 && errno == EINTR);
-    if (count < 0) return AVERROR(errno);
-    if (count == 0) return AVERROR_EOF;
-    input.position_ += count;
-    input.bytesLeft_ -= count;
-    const int64_t zeros = trailingZeros({buffer, static_cast<size_t>(count)});
-    input.zeroRun_ = zeros == count ? input.zeroRun_ + count : zeros;
-    return static_cast<int>(count);
+    return count < 0 ? AVERROR(errno) : count;
+  }
+
+  // Whether the file holds `length` bytes from `offset` on, and all of them zeros. What is found
+  // is kept, as the next read looks at much of the same.
+  bool zerosFollow(int64_t offset, int64_t length) {
+    if (knownData_ >= offset && knownData_ < offset + length) return false;
+    peek_.resize(1 << 14);
+    for (int64_t at = offset; at < offset + length;) {
+      const std::span chunk(peek_.data(), static_cast<size_t>(std::min<int64_t>(
+                                              std::ssize(peek_), offset + length - at)));
+      const int64_t count = readAt(at, chunk);
+      if (count <= 0) {
+        knownData_ = at;  // The end of the file, where zeros may pad the last frame.
+        return false;
+      }
+      if (trailingZeros(chunk.first(count)) < count) {
+        knownData_ =
+            at + (std::ranges::find_if(chunk, [](unsigned char byte) { return byte != 0; }) -
+                  chunk.begin());
+        return false;
+      }
+      at += count;
+    }
+    return true;
   }
 
   // Content seldom ends in a zero, and a buffer of zeros is told at the speed of memcmp().
@@ -136,8 +181,9 @@ class BoundedInput {
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
     const int64_t position = av_sat_add64(base, offset);
     if (position < 0) return AVERROR(EINVAL);
+    // Zeros from here on are a run of their own.
     input.position_ = position;
-    input.zeroRun_ = 0;
+    input.contentEnd_ = INT64_MAX;
     return position;
   }
 
@@ -149,7 +195,12 @@ class BoundedInput {
   std::chrono::steady_clock::time_point deadline_;
   Overrun overrun_ = Overrun::None;
   bool endsAtZeros_ = false;
-  int64_t zeroRun_ = 0;
+  // The run of zeros that ends where the last read ended, and where such a run ends the content.
+  int64_t runStart_ = 0;
+  int64_t runEnd_ = 0;
+  int64_t contentEnd_ = INT64_MAX;
+  int64_t knownData_ = -1;
+  std::vector<unsigned char> peek_;
 };
 
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
