@@ -302,6 +302,7 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       {"a.gif", "-c:v gif"},
       {"a.png", "-c:v png -frames 1"},
       {"a.apng", "-c:v apng -f apng"},
+      {"a.tif", "-c:v tiff -frames 1"},
   };
   for (const auto& [name, codec] : streams) {
     SCOPED_TRACE(name);

@@ -160,15 +160,18 @@ class BoundedInput {
     return true;
   }
 
-  // Content seldom ends in a zero, and a buffer of zeros is told at the speed of memcmp().
+  // Content seldom ends in a zero, and zeros are told a block at a time by memcmp(), which is fast
+  // however the library is built.
   static int64_t trailingZeros(std::span<const unsigned char> bytes) {
     if (bytes.empty() || bytes.back() != 0) return 0;
-    if (bytes.front() == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0) {
-      return std::ssize(bytes);
+    static constexpr unsigned char kZeros[4096] = {};
+    size_t end = bytes.size();
+    while (end >= sizeof kZeros &&
+           std::memcmp(bytes.data() + end - sizeof kZeros, kZeros, sizeof kZeros) == 0) {
+      end -= sizeof kZeros;
     }
-    const auto last = std::ranges::find_if(bytes.rbegin(), bytes.rend(),
-                                           [](unsigned char byte) { return byte != 0; });
-    return last - bytes.rbegin();
+    while (end > 0 && bytes.data()[end - 1] == 0) --end;
+    return std::ssize(bytes) - static_cast<int64_t>(end);
   }
 
   static int64_t seek(void* opaque, int64_t offset, int whence) {
