@@ -37,6 +37,9 @@ constexpr std::string_view kSyncedFormats[] = {
     "mpegvideo", "m4v",  "h264",   "hevc", "mp3", "aac", "ac3",      "eac3",     "dts",
     "flac",      "mpeg", "mpegts", "dv",   "ogg", "gif", "gif_pipe", "png_pipe", "apng"};
 
+// Formats that hold one stream of samples, one after the other and nothing in between.
+constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
+
 constexpr int kMaxPacketsBeforeFirstFrame = 500;
 constexpr int64_t kRunUpSeconds = 2;
 constexpr int64_t kTailSize = 4 << 20;
@@ -361,12 +364,13 @@ Container::Extent Container::measure(const AVStream& stream) const {
   return extent;
 }
 
-// Samples of one size need not be read: where nothing says how many there are, a sole stream of
-// them runs from its first packet to the end of the file.
+// Samples of one size need not be read: where nothing says how many there are, those of a sound
+// file run from its first packet to the end of the file.
 std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) const {
   const AVCodecParameters& codec = *stream.codecpar;
-  if (context_->nb_streams != 1 || av_get_exact_bits_per_sample(codec.codec_id) <= 0 ||
-      codec.block_align <= 0 || codec.sample_rate <= 0) {
+  if (std::ranges::count(kSoundFileFormats, formatName()) == 0 || context_->nb_streams != 1 ||
+      av_get_exact_bits_per_sample(codec.codec_id) <= 0 || codec.block_align <= 0 ||
+      codec.sample_rate <= 0) {
     return std::nullopt;
   }
   const int samples = av_get_audio_frame_duration2(stream.codecpar, codec.block_align);
