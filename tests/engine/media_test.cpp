@@ -303,6 +303,8 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       {"a.png", "-c:v png -frames 1"},
       {"a.apng", "-c:v apng -f apng"},
       {"a.tif", "-c:v tiff -frames 1"},
+      {"a.bmp", "-c:v bmp -frames 1"},
+      {"a.dpx", "-c:v dpx -frames 1"},
   };
   for (const auto& [name, codec] : streams) {
     SCOPED_TRACE(name);

@@ -258,6 +258,9 @@ Container::Container(std::string path) : path_(std::move(path)) {
   // A score of 1 means that the name's extension alone has chosen the format.
   if (context->probe_score <= 1) refuse("its content is of no known format");
   input_->endContentAtZeros(std::ranges::count(kSyncedFormats, formatName()) > 0);
+  // A still is the whole file, read as one packet, where a parser would buffer all that follows
+  // the picture while it looks for the next.
+  if (isStillImage()) context->flags |= AVFMT_FLAG_NOPARSE;
 }
 
 Container::~Container() = default;
