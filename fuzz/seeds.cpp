@@ -159,6 +159,7 @@ Strings media() {
       {"jpg", picture + "-frames:v 1"},
       {"tif", picture + "-frames:v 1"},
       {"dpx", picture + "-frames:v 1"},
+      {"y4m", picture + "-pix_fmt yuv420p"},
   };
   Strings files;
   for (size_t kind = 0; kind < std::size(kMediaExtensions); ++kind) {

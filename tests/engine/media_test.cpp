@@ -273,14 +273,38 @@ Bounded probeBounded(const std::string& path) {
 }
 
 // A sparse file takes no disk, and its zeros come at the speed of memory.
-TEST(Media, ProbesRawStreamsThatNeverEndWithinItsBounds) {
+TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
   const std::string sound = "-f lavfi -i sine=r=48000:d=0.2 -c:a ";
   const std::pair<const char*, std::string> streams[] = {
-      {"a.h264", "-c:v libx264"},          {"a.hevc", "-c:v libx265 -x265-params log-level=none"},
-      {"a.m2v", "-c:v mpeg2video"},        {"a.m4v", "-c:v mpeg4"},
-      {"a.mp3", sound + "libmp3lame"},     {"a.ac3", sound + "ac3"},
-      {"a.eac3", sound + "eac3"},          {"a.aac", sound + "aac"},
-      {"a.dts", sound + "dca -strict -2"}, {"a.flac", sound + "flac"},
+      {"a.h264", "-c:v libx264"},
+      {"a.hevc", "-c:v libx265 -x265-params log-level=none"},
+      {"a.m2v", "-c:v mpeg2video"},
+      {"a.m4v", "-c:v mpeg4"},
+      {"a.mp3", sound + "libmp3lame -id3v2_version 3 -metadata title=a"},
+      {"a.ac3", sound + "ac3"},
+      {"a.eac3", sound + "eac3"},
+      {"a.aac", sound + "aac"},
+      {"a.dts", sound + "dca -strict -2"},
+      {"a.flac", sound + "flac"},
+      {"a.caf", sound + "pcm_s16le"},
+      {"b.caf", sound + "alac"},
+      {"a.wav", sound + "pcm_s24le"},
+      {"a.aiff", sound + "pcm_s16be"},
+      {"a.ogg", sound + "libvorbis"},
+      {"a.ts", "-c:v libx264"},
+      {"a.mpg", "-c:v mpeg2video"},
+      {"a.mov", "-c:v libx264"},
+      {"a.mkv", "-c:v libx264"},
+      {"a.avi", "-c:v mjpeg"},
+      {"a.mxf", "-c:v mpeg2video"},
+      {"a.flv", "-c:v flv"},
+      {"a.y4m", "-c:v wrapped_avframe -pix_fmt yuv420p"},
+      {"a.gif", "-c:v gif"},
+      {"a.png", "-c:v png -frames 1"},
+      {"a.apng", "-c:v apng -f apng"},
+      {"a.tif", "-c:v tiff -frames 1"},
+      {"a.bmp", "-c:v bmp -frames 1"},
+      {"a.dpx", "-c:v dpx -frames 1"},
   };
   for (const auto& [name, codec] : streams) {
     SCOPED_TRACE(name);
@@ -299,6 +323,68 @@ TEST(Media, ProbesRawStreamsThatNeverEndWithinItsBounds) {
     EXPECT_EQ(probe.duration, openFile(padded)->duration());
     EXPECT_LT(probe.seconds, 2);
     EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+  }
+}
+
+// A header followed by zeros: they hold no chunk, but they are the silence of data that has no
+// size.
+TEST(Media, EndsTheContentAtTheFirstChunkThatCannotBe) {
+  const std::string sound =
+      readFile(makeMedia("a.caf", "-f lavfi -i sine=r=48000:d=0.2 -c:a pcm_s16le")).value();
+  const std::string described = sound.substr(0, sound.find("desc") + 12 + 32);
+  const std::string withoutSize = described + "data" + std::string(8, '\xFF') + bigEndian32(1);
+  const auto headOf = [](const std::string& path) { return readFile(path).value().substr(0, 64); };
+  const std::string wave = headOf(makeMedia("a.wav", "-f lavfi -i sine=r=48000:d=0.2"));
+  const std::string movie = headOf(makeClip("a.avi", {.video = "-c:v mjpeg", .audio = ""}));
+  const std::string matroska = headOf(makeClip("a.mkv", {.video = "-c:v libx264", .audio = ""}));
+  // Frames of 16-bit mono sound where the data runs to the end.
+  const std::tuple<const char*, std::string, std::optional<int64_t>> files[] = {
+      {"described.caf", described, std::nullopt},
+      {"without-size.caf", withoutSize, int64_t{1} << 29},
+      {"zero-chunks.caf", described + "free" + std::string(8, '\0'), std::nullopt},
+      {"a.wav", wave, std::nullopt},
+      {"a.avi", movie, std::nullopt},
+      {"a.mkv", matroska, std::nullopt},
+  };
+  for (const auto& [name, head, frames] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = scratchFile(name, head);
+    std::filesystem::resize_file(path, std::ssize(head) + (int64_t{1} << 30));
+    const MemoryPeak peak;
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<int64_t> counted;
+    try {
+      counted = openFile(path)->duration().frameNumber();
+    } catch (const CException&) {
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2);
+    EXPECT_LT(peak.megabytes(), kMaxProbeMegabytes);
+    EXPECT_EQ(counted, frames);
+  }
+}
+
+// The line before each picture may carry parameters, so that the file's size tells nothing.
+TEST(Media, CountsThePicturesOfARawStreamFromTheLinesBeforeThem) {
+  const std::string stream =
+      readFile(makeMedia("a.y4m", "-f lavfi -i testsrc2=s=16x16:r=25:d=0.4 -pix_fmt yuv420p"))
+          .value();
+  constexpr size_t kPictureSize = 16 * 16 * 3 / 2;
+  const std::string marker = "FRAME\n";
+  std::string marked = stream.substr(0, stream.find(marker));
+  for (size_t at = marked.size(); at < stream.size(); at += marker.size() + kPictureSize) {
+    marked += "FRAME Ib XCOMMENT=" + std::string(50, 'x') + "\n" +
+              stream.substr(at + marker.size(), kPictureSize);
+  }
+  const std::pair<std::string, int64_t> streams[] = {
+      {marked, 10},
+      {marked.substr(0, marked.size() - 100), 9},
+      {marked + std::string(kPictureSize, 'x'), 10},
+      {marked + "FRAMES\n" + std::string(kPictureSize, 'x'), 10},
+  };
+  for (const auto& [bytes, pictures] : streams) {
+    const std::string path = scratchFile("marked.y4m", bytes);
+    CMedia::forget(URL::fileURL(path));
+    EXPECT_EQ(openFile(path)->duration().frameNumber(), pictures) << bytes.size();
   }
 }
 

@@ -3,10 +3,15 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 #include <tramoui/engine/ustrel/media/internal/container.h>
 #include <tramoui/platform/descriptor.h>
@@ -25,10 +30,15 @@ constexpr char kFormats[] =
 
 // Formats whose every frame or packet starts with a start code or a sync word, so that no stretch
 // of a megabyte or more holds only zeros: where such a stretch begins, the content has ended. The
-// elementary streams are among them, whose parsers would otherwise buffer zeros without end.
-constexpr std::string_view kSyncedFormats[] = {"mpegvideo", "m4v",    "h264", "hevc", "mp3",
-                                               "aac",       "ac3",    "eac3", "dts",  "flac",
-                                               "mpeg",      "mpegts", "dv"};
+// elementary streams are among them, whose parsers would otherwise buffer zeros without end. Ogg
+// pages, the blocks of a GIF and the chunks of a PNG, whose stored data has a header every 64 KB,
+// are short and marked alike.
+constexpr std::string_view kSyncedFormats[] = {
+    "mpegvideo", "m4v",  "h264",   "hevc", "mp3", "aac", "ac3",      "eac3",     "dts",
+    "flac",      "mpeg", "mpegts", "dv",   "ogg", "gif", "gif_pipe", "png_pipe", "apng"};
+
+// Formats that hold one stream of samples, one after the other and nothing in between.
+constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
 
 constexpr int kMaxPacketsBeforeFirstFrame = 500;
 constexpr int64_t kRunUpSeconds = 2;
@@ -43,6 +53,11 @@ constexpr char kProbeSize[] = "5000000";
 constexpr char kAnalysisMicroseconds[] = "5000000";
 constexpr auto kStepTime = std::chrono::seconds(2);
 constexpr int64_t kMaxZeroRun = 1 << 20;
+// Zeros may complete the last frame, so that the content ends a little into such a run; but never
+// so far that they could make a frame of their own.
+constexpr int64_t kZeroPadding = 1 << 16;
+// As long a line before each picture of a raw stream as libavformat reads.
+constexpr size_t kMaxPictureLine = 80;
 
 }  // namespace
 
@@ -75,7 +90,7 @@ class BoundedInput {
     overrun_ = Overrun::None;
   }
   Overrun overrun() const { return overrun_; }
-  void endContentAtZeros() { endsAtZeros_ = true; }
+  void endContentAtZeros(bool ends) { endsAtZeros_ = ends; }
 
  private:
   static int isInterrupted(void* opaque) {
@@ -88,27 +103,78 @@ class BoundedInput {
   static int read(void* opaque, unsigned char* buffer, int size) {
     auto& input = *static_cast<BoundedInput*>(opaque);
     if (isInterrupted(opaque)) return AVERROR_EXIT;
-    if (input.endsAtZeros_ && input.zeroRun_ >= kMaxZeroRun) return AVERROR_EOF;
+    const int64_t end = input.endsAtZeros_ ? input.contentEnd_ : INT64_MAX;
+    if (input.position_ >= end) return AVERROR_EOF;
     if (input.bytesLeft_ <= 0) {
       input.overrun_ = Overrun::Bytes;
       return AVERROR_EOF;
     }
-    const auto wanted = static_cast<size_t>(std::min<int64_t>(size, input.bytesLeft_));
+    const int64_t start = input.position_;
+    int64_t count = input.readAt(
+        start,
+        {buffer, static_cast<size_t>(std::min<int64_t>({size, input.bytesLeft_, end - start}))});
+    if (count < 0) return static_cast<int>(count);
+    if (count == 0) return AVERROR_EOF;
+    const int64_t zeros = trailingZeros({buffer, static_cast<size_t>(count)});
+    if (zeros < count || start != input.runEnd_) input.runStart_ = start + count - zeros;
+    input.runEnd_ = start + count;
+    if (input.endsAtZeros_ && zeros > 0 &&
+        input.zerosFollow(input.runEnd_, kMaxZeroRun - (input.runEnd_ - input.runStart_))) {
+      input.contentEnd_ = input.runStart_ + kZeroPadding;
+      count = std::clamp<int64_t>(input.contentEnd_ - start, 0, count);
+      input.runEnd_ = start + count;
+      if (count == 0) return AVERROR_EOF;
+    }
+    input.position_ = start + count;
+    input.bytesLeft_ -= count;
+    return static_cast<int>(count);
+  }
+
+  // The count of bytes read, or an error.
+  int64_t readAt(int64_t offset, std::span<unsigned char> bytes) const {
     ssize_t count = 0;
     do {
-      count = pread(input.file_.get(), buffer, wanted, input.position_);
+      count = pread(file_.get(), bytes.data(), bytes.size(), offset);
     } while (count < 0 && errno == EINTR);
-    if (count < 0) return AVERROR(errno);
-    if (count == 0) return AVERROR_EOF;
-    input.position_ += count;
-    input.bytesLeft_ -= count;
-    const auto* last =
-        std::find_if(std::make_reverse_iterator(buffer + count), std::make_reverse_iterator(buffer),
-                     [](unsigned char byte) { return byte != 0; })
-            .base();
-    const int64_t trailingZeros = buffer + count - last;
-    input.zeroRun_ = last == buffer ? input.zeroRun_ + count : trailingZeros;
-    return static_cast<int>(count);
+    return count < 0 ? AVERROR(errno) : count;
+  }
+
+  // Whether the file holds `length` bytes from `offset` on, and all of them zeros. What is found
+  // is kept, as the next read looks at much of the same.
+  bool zerosFollow(int64_t offset, int64_t length) {
+    if (knownData_ >= offset && knownData_ < offset + length) return false;
+    peek_.resize(1 << 14);
+    for (int64_t at = offset; at < offset + length;) {
+      const std::span chunk(peek_.data(), static_cast<size_t>(std::min<int64_t>(
+                                              std::ssize(peek_), offset + length - at)));
+      const int64_t count = readAt(at, chunk);
+      if (count <= 0) {
+        knownData_ = at;  // The end of the file, where zeros may pad the last frame.
+        return false;
+      }
+      if (trailingZeros(chunk.first(count)) < count) {
+        knownData_ =
+            at + (std::ranges::find_if(chunk, [](unsigned char byte) { return byte != 0; }) -
+                  chunk.begin());
+        return false;
+      }
+      at += count;
+    }
+    return true;
+  }
+
+  // Content seldom ends in a zero, and zeros are told a block at a time by memcmp(), which is fast
+  // however the library is built.
+  static int64_t trailingZeros(std::span<const unsigned char> bytes) {
+    if (bytes.empty() || bytes.back() != 0) return 0;
+    static constexpr unsigned char kZeros[4096] = {};
+    size_t end = bytes.size();
+    while (end >= sizeof kZeros &&
+           std::memcmp(bytes.data() + end - sizeof kZeros, kZeros, sizeof kZeros) == 0) {
+      end -= sizeof kZeros;
+    }
+    while (end > 0 && bytes.data()[end - 1] == 0) --end;
+    return std::ssize(bytes) - static_cast<int64_t>(end);
   }
 
   static int64_t seek(void* opaque, int64_t offset, int whence) {
@@ -121,8 +187,9 @@ class BoundedInput {
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
     const int64_t position = av_sat_add64(base, offset);
     if (position < 0) return AVERROR(EINVAL);
+    // Zeros from here on are a run of their own.
     input.position_ = position;
-    input.zeroRun_ = 0;
+    input.contentEnd_ = INT64_MAX;
     return position;
   }
 
@@ -134,7 +201,12 @@ class BoundedInput {
   std::chrono::steady_clock::time_point deadline_;
   Overrun overrun_ = Overrun::None;
   bool endsAtZeros_ = false;
-  int64_t zeroRun_ = 0;
+  // The run of zeros that ends where the last read ended, and where such a run ends the content.
+  int64_t runStart_ = 0;
+  int64_t runEnd_ = 0;
+  int64_t contentEnd_ = INT64_MAX;
+  int64_t knownData_ = -1;
+  std::vector<unsigned char> peek_;
 };
 
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
@@ -170,6 +242,9 @@ Container::Container(std::string path) : path_(std::move(path)) {
   av_dict_set(&options, "pattern_type", "none", 0);  // "%d" in a still's name means itself.
   av_dict_set(&options, "probesize", kProbeSize, 0);
   av_dict_set(&options, "analyzeduration", kAnalysisMicroseconds, 0);
+  // No header holds a megabyte of zeros that its format reads rather than skips, so where a walk
+  // through chunks or a search for the next one meets such a run, the content has ended.
+  input_->endContentAtZeros(true);
   input_->beginStep(kHeaderBytes);
   // The name only tells the extension: the content comes through the input.
   const int status = avformat_open_input(&context, ("file:" + path_).c_str(), nullptr, &options);
@@ -182,7 +257,10 @@ Container::Container(std::string path) : path_(std::move(path)) {
   size_ = avio_size(context->pb);
   // A score of 1 means that the name's extension alone has chosen the format.
   if (context->probe_score <= 1) refuse("its content is of no known format");
-  if (std::ranges::count(kSyncedFormats, formatName()) > 0) input_->endContentAtZeros();
+  input_->endContentAtZeros(std::ranges::count(kSyncedFormats, formatName()) > 0);
+  // A still is the whole file, read as one packet, where a parser would buffer all that follows
+  // the picture while it looks for the next.
+  if (isStillImage()) context->flags |= AVFMT_FLAG_NOPARSE;
 }
 
 Container::~Container() = default;
@@ -272,6 +350,8 @@ Frame Container::decodeUpTo(const AVStream& stream, int64_t time) {
 }
 
 Container::Extent Container::measure(const AVStream& stream) const {
+  if (formatName() == "yuv4mpegpipe") return countPictures(stream);
+  if (const auto blocks = countBlocks(stream)) return *blocks;
   Container fromStart(path_);
   fromStart.examineStreams();
   const Packet packet(av_packet_alloc());
@@ -284,6 +364,58 @@ Container::Extent Container::measure(const AVStream& stream) const {
     av_packet_unref(packet.get());
   }
   fromStart.checkBounds();
+  return extent;
+}
+
+// Samples of one size need not be read: where nothing says how many there are, those of a sound
+// file run from its first packet to the end of the file.
+std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) const {
+  const AVCodecParameters& codec = *stream.codecpar;
+  if (std::ranges::count(kSoundFileFormats, formatName()) == 0 || context_->nb_streams != 1 ||
+      av_get_exact_bits_per_sample(codec.codec_id) <= 0 || codec.block_align <= 0 ||
+      codec.sample_rate <= 0) {
+    return std::nullopt;
+  }
+  const int samples = av_get_audio_frame_duration2(stream.codecpar, codec.block_align);
+  const Container fromStart(path_);
+  const Packet packet(av_packet_alloc());
+  if (samples <= 0 || !packet || !fromStart.readPacket(*packet) || packet->pos < 0) {
+    return std::nullopt;
+  }
+  const int64_t blocks = (size_ - packet->pos) / codec.block_align;
+  return Extent{.packets = blocks,
+                .duration = av_rescale_q(blocks, {samples, codec.sample_rate}, stream.time_base)};
+}
+
+// Each picture follows a line of its own, "FRAME" and its parameters, and has the size that the
+// stream's header gives. Only those lines are read; the count ends where one is missing, which it
+// is in a run of zeros, or where the file cuts a picture short.
+Container::Extent Container::countPictures(const AVStream& stream) const {
+  const AVCodecParameters& codec = *stream.codecpar;
+  const int pictureSize = av_image_get_buffer_size(static_cast<AVPixelFormat>(codec.format),
+                                                   codec.width, codec.height, 1);
+  if (pictureSize <= 0) refuse("its pictures have no size");
+  const Container fromStart(path_);
+  AVIOContext* input = fromStart.context_->pb;
+  Extent extent;
+  int64_t position = avio_tell(input);
+  while (true) {
+    fromStart.input_->beginStep(kPacketBytes);
+    if (avio_seek(input, position, SEEK_SET) < 0) break;
+    std::string line;
+    for (int byte = 0; line.size() < kMaxPictureLine && byte != '\n' && !avio_feof(input);) {
+      line.push_back(static_cast<char>(byte = avio_r8(input)));
+    }
+    if (!line.ends_with('\n') || !(line.starts_with("FRAME\n") || line.starts_with("FRAME "))) {
+      break;
+    }
+    position = av_sat_add64(avio_tell(input), pictureSize);
+    if (position > size_) break;
+    ++extent.packets;
+  }
+  fromStart.checkBounds();
+  const AVRational frame = av_inv_q(stream.r_frame_rate);
+  extent.duration = frame.num > 0 ? av_rescale_q(extent.packets, frame, stream.time_base) : 0;
   return extent;
 }
 

@@ -82,8 +82,9 @@ class Container {
     /// In the stream's time base.
     int64_t duration = 0;
   };
-  /// Reads the whole file, for a stream whose length is written nowhere. In the formats that mark
-  /// each frame, the content ends where a run of zeros begins that no frame can hold.
+  /// Reads the whole file, for a stream whose length is written nowhere, or only as much as it must
+  /// to count the frames exactly. In the formats that mark each frame, the content ends where a run
+  /// of zeros begins that no frame can hold.
   Extent measure(const AVStream& stream) const;
   /// From the first packet's decoding time to the end of the last, in the stream's time base. Only
   /// the two ends of the file are read; 0 when they do not tell.
@@ -95,6 +96,11 @@ class Container {
  private:
   /// The last frame from here on that starts no later than `time`, else the first.
   Frame decodeUpTo(const AVStream& stream, int64_t time);
+  /// Those of a stream of sound samples of one size, from the size of the file; none where they
+  /// are of many sizes.
+  std::optional<Extent> countBlocks(const AVStream& stream) const;
+  /// Those of a stream of raw pictures, from the line before each.
+  Extent countPictures(const AVStream& stream) const;
   /// The next packet, within the bound of one packet; false at the end.
   bool readPacket(AVPacket& packet) const;
   /// Throws where the last step ended at its bound rather than at the end of the file.

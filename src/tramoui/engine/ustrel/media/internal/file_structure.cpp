@@ -24,6 +24,12 @@ uint64_t bigEndian(std::string_view bytes, size_t offset, size_t count) {
   return number;
 }
 
+// Boxes and chunks are named by four printable characters. Where a walk through them meets other
+// bytes, zeros above all, their list has ended.
+bool isChunkType(std::string_view type) {
+  return type.size() == 4 && std::ranges::all_of(type, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 // Where a box's content lies.
 struct Box {
   std::string type;
@@ -73,9 +79,7 @@ uint64_t lastBoxEnd(const Container& container) {
   for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
     const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 16);
     // Bytes after the last box that are no box header are not looked into.
-    const bool isBox = header.size() >= 8 && std::ranges::all_of(header.substr(4, 4), [](char c) {
-                         return c >= ' ' && c <= '~';
-                       });
+    const bool isBox = header.size() >= 8 && isChunkType(header.substr(4, 4));
     const uint64_t size = isBox ? bigEndian(header, 0, 4) : 0;
     const uint64_t length = size == 1 ? bigEndian(header, 8, 8) : size;
     if (length < (size == 1 ? 16 : 8) || length > UINT64_MAX - end) break;
@@ -127,7 +131,8 @@ uint64_t coreAudioEnd(const Container& container) {
   uint64_t end = 8;
   for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
     const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 12);
-    const uint64_t size = header.size() < 12 ? UINT64_MAX : bigEndian(header, 4, 8);
+    if (header.size() < 12 || !isChunkType(header.substr(0, 4))) break;
+    const uint64_t size = bigEndian(header, 4, 8);
     if (size > UINT64_MAX / 2 - end) break;
     end += 12 + size;
   }

@@ -109,7 +109,13 @@ CFrameRate frameRate(const AVStream& stream) {
 
 // Invalid where it could only be guessed from the bit rate.
 MediaTime declaredDuration(const Container& container, const AVStream& stream) {
+  // A Core Audio file counts its sample frames, where libavformat would guess from the bit rate.
+  if (container.formatName() == "caf" && stream.nb_frames > 0 && stream.codecpar->sample_rate > 0) {
+    return mediaTime(stream.nb_frames, {1, stream.codecpar->sample_rate});
+  }
   if (plain(container->duration_estimation_method) == AVFMT_DURATION_FROM_BITRATE) return {};
+  // A stream of raw pictures is given the length that it would have if no picture had parameters.
+  if (container.formatName() == "yuv4mpegpipe") return {};
   // A program stream gives times to some frames only, and libavformat stops at the last of those.
   if (container.formatName() == "mpeg") {
     const int64_t span = container.decodingSpan(stream);
