@@ -126,7 +126,7 @@ void KRCaptionSet::convertCaptionTimeRangesToSourceFrameRate(const BZCaption::Li
 
 void KRCaptionSet::convertOffsetTimecodeToSourceFrameRate() {
   const CTimeCode start = sourceStart(*this);
-  const CTimeCode offset = read({}, [](const Set& set) { return set.offset; });
+  const CTimeCode offset = stored(&Set::offset);
   if (!start.isValid() || !offset.isValid()) return;
   setOffsetTimecode(tramo::ProTimeCode_FromCTimeCode(atRateOf(start, offset)));
 }

@@ -61,7 +61,7 @@ std::string KRAudioMediaEncoderSettings::streamTag() const {
 }
 
 bool KRAudioMediaEncoderSettings::isPCMAudio() const {
-  return read(false, [](const Audio& audio) { return audio.isPCM(); });
+  return stored(&Audio::isPCM, false);
 }
 
 std::shared_ptr<KRAudioChannelLayout> KRAudioMediaEncoderSettings::channelLayout() const {
@@ -115,7 +115,7 @@ void KRAudioMediaEncoderSettings::setAutomaticSampleRate(bool automatic) {
 }
 
 bool KRAudioMediaEncoderSettings::sampleSizeSupported() const {
-  return read(false, [](const Audio& audio) { return audio.hasSampleSize(); });
+  return stored(&Audio::hasSampleSize, false);
 }
 
 int32_t KRAudioMediaEncoderSettings::sampleSize() const {

@@ -48,8 +48,7 @@ void Stream::setDataRateLimitsPossible(bool) {
 }
 
 bool Stream::supportsDataRateLimit() const {
-  return dataRateLimitsPossible() &&
-         read(false, [](const Movie& movie) { return movie.supportsDataRateLimit(); });
+  return dataRateLimitsPossible() && stored(&Movie::supportsDataRateLimit, false);
 }
 
 bool Stream::dataRateLimitEnabled() const {
@@ -89,14 +88,14 @@ bool Stream::validateDataRateLimitDuration(Value& seconds, Error*) const {
 }
 
 std::optional<std::string> Stream::peakDataRateString() const {
-  const auto peak = read(std::nullopt, [](const Movie& movie) { return movie.peakDataRate(); });
+  const auto peak = stored(&Movie::peakDataRate, std::nullopt);
   if (!peak) return std::nullopt;
   return *peak != 0 && videoBitRateKbps() != 0 ? localizedFormat("rateLimitLabelFmt", *peak / 1000)
                                                : localizedString("rateLimitLabel");
 }
 
 bool Stream::supportsKeyFrameInterval() const {
-  return read(false, [](const Movie& movie) { return movie.supportsKeyFrameInterval(); });
+  return stored(&Movie::supportsKeyFrameInterval, false);
 }
 
 int32_t Stream::keyFrameInterval() const {

@@ -38,7 +38,7 @@ std::vector<int32_t> Stream::supportedSampleRates() const {
 }
 
 std::vector<int32_t> Stream::supportedSampleSizes() const {
-  return read({}, [](const Audio& audio) { return audio.supportedSampleSizes(); });
+  return stored(&Audio::supportedSampleSizes);
 }
 
 int32_t Stream::encodingQuality() const {
@@ -50,7 +50,7 @@ void Stream::setEncodingQuality(int32_t quality) {
 }
 
 std::vector<int32_t> Stream::supportedQualityLevels() const {
-  return read({}, [](const Audio& audio) { return audio.supportedQualityLevels(); });
+  return stored(&Audio::supportedQualityLevels);
 }
 
 int32_t Stream::encodingBitRate() const {
@@ -62,7 +62,7 @@ void Stream::setEncodingBitRate(int32_t bitRate) {
 }
 
 std::vector<int32_t> Stream::supportedBitRates() const {
-  return read({}, [](const Audio& audio) { return audio.supportedBitRates(); });
+  return stored(&Audio::supportedBitRates);
 }
 
 int32_t Stream::encodingStrategy() const {
@@ -74,7 +74,7 @@ void Stream::setEncodingStrategy(int32_t strategy) {
 }
 
 std::vector<int32_t> Stream::supportedEncodingStrategies() const {
-  return read({}, [](const Audio& audio) { return audio.supportedEncodingStrategies(); });
+  return stored(&Audio::supportedEncodingStrategies);
 }
 
 const Class& MultiCodec::classInfo() {
@@ -93,15 +93,15 @@ const Class& MultiCodec::classInfo() {
 }
 
 uint32_t MultiCodec::audioCodec() const {
-  return read(neutralCodec_, [](const Audio& audio) { return audio.codec(); });
+  return stored(&Audio::codec, neutralCodec_);
 }
 
 void MultiCodec::setAudioCodec(uint32_t codec) {
-  edit("audioCodec", [&](Audio& audio) { audio.setCodec(codec); });
+  store("audioCodec", &Audio::setCodec, codec);
 }
 
 std::map<std::string, uint32_t> MultiCodec::supportedCodecs() const {
-  return read({}, [](const Audio& audio) { return audio.supportedCodecs(); });
+  return stored(&Audio::supportedCodecs);
 }
 
 }  // namespace tramoui

@@ -146,11 +146,11 @@ std::optional<std::string> KREncoderSettings::formatName() const {
 }
 
 std::optional<std::string> KREncoderSettings::displayName() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.displayName(); });
+  return stored(&Engine::displayName, std::nullopt);
 }
 
 std::optional<std::string> KREncoderSettings::encoderUnavailableReason() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.unavailableReason(); });
+  return stored(&Engine::unavailableReason, std::nullopt);
 }
 
 std::optional<std::string> KREncoderSettings::estimatedFileSize() const {
@@ -190,11 +190,11 @@ void KREncoderSettings::setMediaType(const std::string& mediaType) {
 }
 
 std::optional<std::string> KREncoderSettings::filenameExtension() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.filenameExtension(); });
+  return stored(&Engine::filenameExtension, std::nullopt);
 }
 
 void KREncoderSettings::setFilenameExtension(const std::optional<std::string>& extension) {
-  edit("filenameExtension", [&](Engine& engine) { engine.setFilenameExtension(extension); });
+  store("filenameExtension", &Engine::setFilenameExtension, extension);
 }
 
 bool KREncoderSettings::segmentationAllowed() const {
@@ -241,8 +241,7 @@ void KREncoderSettings::setRetimingPercentage(double percentage) {
 }
 
 std::optional<std::string> KREncoderSettings::retimedDuration() const {
-  const CTimeCode duration =
-      read({}, [](const Engine& engine) { return engine.timeRemap_computedDuration(); });
+  const CTimeCode duration = stored(&Engine::timeRemap_computedDuration);
   return duration.isValid() ? std::optional(duration.toArchiveString()) : std::nullopt;
 }
 
@@ -265,7 +264,7 @@ void KREncoderSettings::setVideoPassThroughEnabled(bool) {
 }
 
 bool KREncoderSettings::supportsEmbeddingCaptions() const {
-  return read(false, [](const Engine& engine) { return engine.supportsEmbeddingCaptions(); });
+  return stored(&Engine::supportsEmbeddingCaptions, false);
 }
 
 int32_t KREncoderSettings::embeddedCaptionFormat() const {
@@ -277,7 +276,7 @@ void KREncoderSettings::setEmbeddedCaptionFormat(int32_t format) {
 }
 
 bool KREncoderSettings::supportsMetadataOptions() const {
-  return read(false, [](const Engine& engine) { return engine.supportsMetadataOptions(); });
+  return stored(&Engine::supportsMetadataOptions, false);
 }
 
 uint32_t KREncoderSettings::metadataOptions() const {

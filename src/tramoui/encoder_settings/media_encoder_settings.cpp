@@ -27,7 +27,7 @@ KRMediaEncoderSettings::EngineRef KRMediaEncoderSettings::mediaEncoderSettingsRe
 }
 
 std::optional<std::string> KRMediaEncoderSettings::formatName() const {
-  return read(std::nullopt, [](const Engine& stream) { return stream.formatName(); });
+  return stored(&Engine::formatName, std::nullopt);
 }
 
 ObjectRef KRMediaEncoderSettings::willEdit() {

@@ -11,17 +11,15 @@ const Class& KRPassThroughEncoderSettings::classInfo() {
 }
 
 bool KRPassThroughEncoderSettings::videoPassThroughAllowed() const {
-  return read(false,
-              [](const Container& container) { return container.videoPassThroughAllowed(); });
+  return stored(&Container::videoPassThroughAllowed, false);
 }
 
 bool KRPassThroughEncoderSettings::videoPassThroughEnabled() const {
-  return read(false, [](const Container& container) { return container.videoPassThrough(); });
+  return stored(&Container::videoPassThrough, false);
 }
 
 void KRPassThroughEncoderSettings::setVideoPassThroughEnabled(bool isEnabled) {
-  edit("videoPassThroughEnabled",
-       [&](Container& container) { container.setVideoPassThrough(isEnabled); });
+  store("videoPassThroughEnabled", &Container::setVideoPassThrough, isEnabled);
 }
 
 }  // namespace tramoui

@@ -19,13 +19,13 @@ void logNoCodecCode(const Object& stream) {
 
 std::optional<std::string> Stream::codec4cc() const {
   if (engineRef<Movie>()) {
-    return read(std::nullopt, [](const Movie& movie) { return movie.codecString(); });
+    return stored(&Movie::codecString, std::nullopt);
   }
   if (!hasCodecCode()) {
     logNoCodecCode(*this);
     return std::nullopt;
   }
-  const uint32_t code = read(0, [](const Video& video) { return video.codecCode(); });
+  const uint32_t code = stored(&Video::codecCode, 0);
   return code ? std::optional(ustrel::CString::createFrom4CharCode(code)) : std::nullopt;
 }
 
@@ -53,13 +53,13 @@ uint32_t Stream::codec4ccValue() const {
 
 int32_t Stream::codecBitDepth() const {
   if (engineRef<Movie>()) {
-    return read(8, [](const Movie& movie) { return movie.bitsPerComponent(); });
+    return stored<Movie>(&Movie::bitsPerComponent, 8);
   }
   return tramo::CRenderBuffer::getBitsPerComponentForCodec(codec4ccValue());
 }
 
 std::optional<Dictionary> Stream::codecProperties() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.codecProperties(); });
+  return stored(&Movie::codecProperties, std::nullopt);
 }
 
 void Stream::setCodecProperties(const Dictionary& properties) {
@@ -72,7 +72,7 @@ void Stream::setCodecProperties(const Dictionary& properties) {
 void Stream::setValueForKeyPath(const Value& value, std::string_view keyPath) {
   if (!keyPath.starts_with("codecProperties")) return Object::setValueForKeyPath(value, keyPath);
   if (keyPath.starts_with("codecProperties.ProfileLevel")) {
-    edit("codecProperties", [&](Movie& movie) { movie.setProfileLevel(value); });
+    store("codecProperties", &Movie::setProfileLevel, value);
     return;
   }
   const OpenEdit open(*this);
@@ -80,11 +80,11 @@ void Stream::setValueForKeyPath(const Value& value, std::string_view keyPath) {
 }
 
 std::optional<Dictionary> Stream::codecPropertyDescriptions() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.codecPropertyDescriptions(); });
+  return stored(&Movie::codecPropertyDescriptions, std::nullopt);
 }
 
 std::optional<std::vector<DolbyVisionFormat>> Stream::supportedDolbyVisionFormats() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.allowedDolbyVisionFormats(); });
+  return stored(&Movie::allowedDolbyVisionFormats, std::nullopt);
 }
 
 DolbyVisionFormat Stream::dolbyVisionFormat() const {
@@ -96,11 +96,11 @@ void Stream::setDolbyVisionFormat(DolbyVisionFormat format) {
 }
 
 bool Stream::canRenderCinematicVideo() const {
-  return read(false, [](const Video& video) { return video.canRenderCinematicVideo(); });
+  return stored(&Video::canRenderCinematicVideo, false);
 }
 
 bool Stream::supportsCinematicVideoOutput() const {
-  return read(false, [](const Video& video) { return video.supportsCinematicVideoOutput(); });
+  return stored(&Video::supportsCinematicVideoOutput, false);
 }
 
 CinematicMode Stream::cinematicVideoMode() const {

@@ -44,7 +44,7 @@ bool Stream::colorSpaceAutomatic() const {
 }
 
 bool Stream::colorSpaceImplicit() const {
-  return read(false, [](const Video& video) { return video.isColorImplicit(); });
+  return stored(&Video::isColorImplicit, false);
 }
 
 KRColorSpace::Ref Stream::actualColorSpace() const {
@@ -91,7 +91,7 @@ KRCameraLog::Ref Stream::actualRawToLog() const {
 }
 
 bool Stream::rawToLogMutable() const {
-  return read(false, [](const Video& video) { return video.isRawToLogChoosable(); });
+  return stored(&Video::isRawToLogChoosable, false);
 }
 
 bool Stream::rawToLogAutomatic() const {
@@ -128,7 +128,7 @@ KRCameraLog::Ref Stream::actualCameraLUT() const {
 }
 
 bool Stream::cameraLUTMutable() const {
-  return read(false, [](const Video& video) { return video.isCameraLUTChoosable(); });
+  return stored(&Video::isCameraLUTChoosable, false);
 }
 
 bool Stream::cameraLUTAutomatic() const {

@@ -220,11 +220,11 @@ bool Stream::supportsPadding() const {
 }
 
 AutoPadding Stream::autoPaddingType() const {
-  return read({}, [](const Video& video) { return video.autoPaddingType(); });
+  return stored(&Video::autoPaddingType);
 }
 
 void Stream::setAutoPaddingType(AutoPadding type) {
-  edit("autoPaddingType", [&](Video& video) { video.setAutoPaddingType(type); });
+  store("autoPaddingType", &Video::setAutoPaddingType, type);
 }
 
 }  // namespace tramoui

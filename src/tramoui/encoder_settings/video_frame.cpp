@@ -65,7 +65,7 @@ Dimensions Stream::defaultVideoDimensions() {
 }
 
 int32_t Stream::width() const {
-  return read(0, [](const Video& video) { return video.width(); });
+  return stored(&Video::width, 0);
 }
 
 void Stream::setWidth(int32_t width) {
@@ -80,7 +80,7 @@ bool Stream::validateWidth(Value& width, Error*) const {
 }
 
 int32_t Stream::height() const {
-  return read(0, [](const Video& video) { return video.height(); });
+  return stored(&Video::height, 0);
 }
 
 void Stream::setHeight(int32_t height) {
@@ -144,7 +144,7 @@ Stream::DimensionsList Stream::supportedVideoDimensions() const {
 }
 
 bool Stream::videoDimensionsImplicit() const {
-  return read(false, [](const Video& video) { return video.isSizeImplicit(); });
+  return stored(&Video::isSizeImplicit, false);
 }
 
 bool Stream::videoDimensionsAutomatic() const {
@@ -208,7 +208,7 @@ double Stream::HDV1080i60PixelAspectRatio() {
 }
 
 double Stream::pixelAspectRatio() const {
-  return read(0.0, [](const Video& video) { return video.pixelAspectRatio(); });
+  return stored(&Video::pixelAspectRatio, 0.0);
 }
 
 void Stream::setPixelAspectRatio(double ratio) {
@@ -229,7 +229,7 @@ void Stream::setAutomaticPixelAspectRatio(bool) {
 }
 
 bool Stream::supportsArbitraryPixelAspectRatio() const {
-  return read(false, [](const Video& video) { return video.supportsArbitraryPixelAspectRatio(); });
+  return stored(&Video::supportsArbitraryPixelAspectRatio, false);
 }
 
 FrameRate Stream::defaultFrameRate() {
@@ -261,7 +261,7 @@ Stream::FrameRates Stream::supportedFrameRates() const {
 }
 
 bool Stream::frameRateAutomatic() const {
-  return read(false, [](const Video& video) { return video.isRateAutomatic(); });
+  return stored(&Video::isRateAutomatic, false);
 }
 
 bool Stream::validFrameRate(const FrameRate& rate) const {

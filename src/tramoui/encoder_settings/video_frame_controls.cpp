@@ -62,7 +62,7 @@ bool isInverseTelecine(int32_t quality) {
 }  // namespace
 
 bool Stream::supportsFrameControls() const {
-  return read(false, [](const Video& video) { return video.supportsFrameControls(); });
+  return stored(&Video::supportsFrameControls, false);
 }
 
 int32_t Stream::resizingQuality() const {
@@ -119,7 +119,7 @@ FieldOrder Stream::fieldDominance() const {
 
 void Stream::setFieldDominance(FieldOrder order) {
   const auto value = static_cast<FieldOrder>(kFields.toEngine(underlying(order), this));
-  edit("fieldDominance", [&](Video& video) { video.setFieldOrder(value); });
+  store("fieldDominance", &Video::setFieldOrder, value);
 }
 
 bool Stream::fieldDominanceAutomatic() const {
@@ -201,15 +201,15 @@ bool Stream::validateDetailLevel(Value& level, Error*) const {
 }
 
 bool Stream::multiPassPossible() const {
-  return read(false, [](const Video& video) { return video.isMultiPassPossible(); });
+  return stored(&Video::isMultiPassPossible, false);
 }
 
 bool Stream::multiPass() const {
-  return read(false, [](const Video& video) { return video.multiPass(); });
+  return stored(&Video::multiPass, false);
 }
 
 void Stream::setMultiPass(bool isOn) {
-  edit("multiPass", [&](Video& video) { video.setMultiPass(isOn); });
+  store("multiPass", &Video::setMultiPass, isOn);
 }
 
 }  // namespace tramoui

@@ -167,7 +167,7 @@ TramoJob::~TramoJob() {
 }
 
 TramoJob::Ref TramoJob::copy() const {
-  return initWithJobRef(read({}, [](const Job& job) { return job.clone(); }));
+  return initWithJobRef(stored(&Job::clone));
 }
 
 std::optional<std::string> TramoJob::asXML() const {

@@ -180,7 +180,7 @@ TramoJobBatch::EngineRef TramoJobBatch::jobRequestBatchRef() const {
 }
 
 Text TramoJobBatch::batchID() const {
-  return read(std::nullopt, [](const Batch& batch) { return batch.batchID(); });
+  return stored(&Batch::batchID, std::nullopt);
 }
 
 Text TramoJobBatch::name() const {
@@ -281,7 +281,7 @@ std::optional<Data> TramoJobBatch::icon() const {
 }
 
 std::optional<Date> TramoJobBatch::submissionDate() const {
-  const int64_t time = read(0, [](const Batch& batch) { return batch.submissionTime; });
+  const int64_t time = stored(&Batch::submissionTime, 0);
   return time == 0 ? std::nullopt : std::optional(Date{static_cast<double>(time)});
 }
 

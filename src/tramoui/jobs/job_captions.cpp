@@ -301,7 +301,7 @@ void TramoJob::replaceCaptionSetAtIndex(size_t index, const CaptionSetRef& set) 
 }
 
 bool TramoJob::shouldSaveCaptionsAsSeparateFiles() const {
-  return read(false, [](const CJob& job) { return job.generateCaptionFiles(); });
+  return stored(&CJob::generateCaptionFiles, false);
 }
 
 void TramoJob::setShouldSaveCaptionsAsSeparateFiles(bool isSeparate) {

@@ -47,7 +47,7 @@ TramoJob::EngineRef TramoJob::jobRef() const {
 }
 
 Text TramoJob::uniqueID() const {
-  return read(std::nullopt, [](const Job& job) { return job.uniqueID(); });
+  return stored<Job>(&Job::uniqueID, std::nullopt);
 }
 
 Text TramoJob::ownerID() const {

@@ -116,7 +116,7 @@ TramoJobTarget::~TramoJobTarget() {
 }
 
 TramoJobTarget::Ref TramoJobTarget::copy() const {
-  return initWithTargetRef(read({}, [](const Target& target) { return target.clone(); }));
+  return initWithTargetRef(stored(&Target::clone));
 }
 
 std::optional<std::string> TramoJobTarget::asXML() const {
@@ -155,7 +155,7 @@ TramoJobTarget::EngineRef TramoJobTarget::jobTargetRef() const {
 }
 
 std::optional<std::string> TramoJobTarget::uniqueID() const {
-  return read(std::nullopt, [](const Target& target) { return target.uniqueID(); });
+  return stored<Target>(&Target::uniqueID, std::nullopt);
 }
 
 std::optional<std::string> TramoJobTarget::name() const {

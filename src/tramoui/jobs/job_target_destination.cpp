@@ -58,7 +58,7 @@ std::shared_ptr<DestinationTemplate> editableCopy(
 }  // namespace
 
 TramoJobTarget::TemplateRef TramoJobTarget::destinationTemplate() const {
-  const auto engine = read({}, [](const Target& target) { return target.destinationTemplate; });
+  const auto engine = stored(&Target::destinationTemplate);
   return engine ? DestinationTemplate::initWithDestinationTemplateRef(engine) : nullptr;
 }
 

@@ -90,7 +90,7 @@ void KRMarker::setImageFrame(uint64_t frame) {
 }
 
 CTimeCode KRMarker::imageTime() const {
-  return read({}, [](const CMarker& marker) { return marker.imageTime(); });
+  return stored(&CMarker::imageTime);
 }
 
 std::optional<platform::URL> KRMarker::imageURL() const {

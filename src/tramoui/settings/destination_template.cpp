@@ -135,11 +135,11 @@ bool DestinationTemplate::validateName(Text& name, Error* error) const {
 }
 
 Text DestinationTemplate::parentURL() const {
-  return read(std::nullopt, [](const Engine& engine) { return engine.parentURL(); });
+  return stored(&Engine::parentURL, std::nullopt);
 }
 
 void DestinationTemplate::setParentURL(const Text& location) {
-  edit("parentURL", [&](Engine& engine) { engine.setParentURL(location); });
+  store("parentURL", &Engine::setParentURL, location);
 }
 
 Text DestinationTemplate::parentDisplayURL() const {

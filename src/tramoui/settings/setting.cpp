@@ -128,7 +128,7 @@ std::shared_ptr<Setting> Setting::initWithSettingsRef(const EngineRef& engine) {
 
 void Setting::initialize(const EngineRef& engine) {
   setEngineRef(engine);
-  const auto encoder = read({}, [](const Core& core) { return core.encoder(); });
+  const auto encoder = stored(&Core::encoder);
   adoptEncoderSettings(KREncoderSettings::encoderSettingsWithEncoderSettingsRef(encoder));
   startObservingEncoderSettings();
   loadFilters();

@@ -136,7 +136,7 @@ std::string Setting::audioCodecType() const {
 }
 
 Dictionary Setting::properties() const {
-  return read({}, [](const Core& core) { return core.properties(); });
+  return stored(&Core::properties);
 }
 
 Strings Setting::playbackCompatibility() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <tramoui/engine/ustrel/xml_object.h>
 #include <tramoui/shared/engine_guard.h>
 
@@ -25,7 +27,7 @@ using Reached = std::conditional_t<std::is_void_v<Engine>, Owner, Engine>;
 /// `read`, `write` and `edit` hand that object to a lambda, whose parameter names the engine class
 /// it needs. An object that is missing or of another class is passed over in silence; a failure of
 /// the engine is logged. Either way a read answers its neutral value. An accessor that does no more
-/// than pass one field through is a line of `stored` or `store`.
+/// than pass one field or engine function through is a line of `stored` or `store`.
 class EngineWrapper : public Object {
   TRAMO_OBJECT(EngineWrapper)
 
@@ -51,27 +53,13 @@ class EngineWrapper : public Object {
   template <class Missing = guarding::Empty, class Failed = guarding::Empty, class Read>
   auto readOr(Missing missing, Failed failed, const Read& read,
               const char* operation = __builtin_FUNCTION()) const {
-    auto* engine = dynamic_cast<guarding::EngineOf<Read>*>(engine_.get());
-    using Result = guarding::Answer<Missing, std::decay_t<decltype(read(*engine))>>;
-    if (!engine) return guarding::neutralValue<Result>(missing);
-    try {
-      ustrel::CSharedObject::check(engine);
-      return Result(read(*engine));
-    } catch (const ustrel::CException& exception) {
-      Caller(this, operation).logFailure(exception);
-      return guarding::neutralValue<Result>(failed);
-    }
+    return readFrom(engineAs<guarding::EngineOf<Read>>(), missing, failed, read, operation);
   }
 
   /// Announces nothing. Answers whether the write was made.
   template <class Write>
   bool write(const Write& write, const char* operation = __builtin_FUNCTION()) const {
-    auto* engine = dynamic_cast<guarding::EngineOf<Write>*>(engine_.get());
-    if (!engine) return false;
-    return guarded({this, operation}, [&] {
-      ustrel::CSharedObject::check(engine);
-      write(*engine);
-    });
+    return writeTo(engineAs<guarding::EngineOf<Write>>(), write, operation);
   }
 
   /// A write between `willEdit` and `didEdit`, which closes whatever happens.
@@ -89,28 +77,44 @@ class EngineWrapper : public Object {
     return edit(write, operation);
   }
 
-  /// The getter that answers `field` of the engine object, or `neutral`. The class of the engine
-  /// object is the field's, unless `Engine` names one derived from it.
-  template <class Engine = void, class Owner, class Field, class Neutral = guarding::Empty>
-  auto stored(Field Owner::*field, Neutral neutral = {},
+  /// The getter that answers `member` of the engine object, or `neutral`. The member is a field or
+  /// a const function without arguments. The class of the engine object is the member's, unless
+  /// `Engine` names one derived from it.
+  template <class Engine = void, class Owner, class Member, class Neutral = guarding::Empty>
+  auto stored(Member Owner::*member, Neutral neutral = {},
               const char* operation = __builtin_FUNCTION()) const {
     using Target = const guarding::Reached<Engine, Owner>;
     static_assert(std::is_base_of_v<Owner, Target>);
     reportIfMissing<Target>(operation);
-    return read(
-        neutral, [field](Target& engine) { return engine.*field; }, operation);
+    return readFrom(
+        storedEngine<Target>(), neutral, neutral,
+        [member](Target& engine) { return std::invoke(member, engine); }, operation);
   }
 
-  /// The setter that stores `value` in `field` inside a change of `key`.
-  template <class Engine = void, class Owner, class Field, class New>
-  void store(std::string_view key, Field Owner::*field, const New& value,
+  /// The setter that stores `value` through `member` inside a change of `key`. The member is a
+  /// field or a function that takes the value.
+  template <class Engine = void, class Owner, class Member, class New>
+  void store(std::string_view key, Member Owner::*member, const New& value,
              const char* operation = __builtin_FUNCTION()) {
     using Target = guarding::Reached<Engine, Owner>;
     static_assert(std::is_base_of_v<Owner, Target>);
     const ScopedChange change(*this, key);
     reportIfMissing<Target>(operation);
-    edit([&](Target& engine) { engine.*field = value; }, operation);
+    const OpenEdit open(*this);
+    writeTo(
+        storedEngine<Target>(),
+        [&](Target& engine) {
+          if constexpr (std::is_function_v<Member>) {
+            std::invoke(member, engine, value);
+          } else {
+            std::invoke(member, engine) = value;
+          }
+        },
+        operation);
   }
+
+  /// The engine object that `stored` and `store` reach: a subclass may refuse one it cannot serve.
+  virtual ustrel::IXMLObject* storedObject() const { return engine_.get(); }
 
   /// Where edits are part of an owner's change, opens that and answers the owner. `didEdit` gets
   /// the same one, even if this object has another by then.
@@ -132,10 +136,43 @@ class EngineWrapper : public Object {
 
  private:
   template <class Engine>
+  Engine* engineAs() const {
+    return dynamic_cast<Engine*>(engine_.get());
+  }
+
+  template <class Engine>
+  Engine* storedEngine() const {
+    return dynamic_cast<Engine*>(storedObject());
+  }
+
+  template <class Engine>
   void reportIfMissing(const char* operation) const {
-    if (missing_ == Missing::Failure && !dynamic_cast<Engine*>(engine_.get())) {
+    if (missing_ == Missing::Failure && !storedEngine<Engine>()) {
       guarded({this, operation}, [] { ustrel::CSharedObject::check(nullptr); });
     }
+  }
+
+  template <class Engine, class Missing, class Failed, class Read>
+  auto readFrom(Engine* engine, Missing missing, Failed failed, const Read& read,
+                const char* operation) const {
+    using Result = guarding::Answer<Missing, std::decay_t<decltype(read(*engine))>>;
+    if (!engine) return guarding::neutralValue<Result>(missing);
+    try {
+      ustrel::CSharedObject::check(engine);
+      return Result(read(*engine));
+    } catch (const ustrel::CException& exception) {
+      Caller(this, operation).logFailure(exception);
+      return guarding::neutralValue<Result>(failed);
+    }
+  }
+
+  template <class Engine, class Write>
+  bool writeTo(Engine* engine, const Write& write, const char* operation) const {
+    if (!engine) return false;
+    return guarded({this, operation}, [&] {
+      ustrel::CSharedObject::check(engine);
+      write(*engine);
+    });
   }
 
   CSharedObjectRef<ustrel::IXMLObject> engine_;

@@ -58,8 +58,7 @@ const KRCoreAudioEncoderSettings::FileTypes& KRCoreAudioEncoderSettings::classFi
 }
 
 std::shared_ptr<KRCoreAudioFileType> KRCoreAudioEncoderSettings::fileType() const {
-  return KRCoreAudioFileType::initWithFileType(
-      read(0, [](const Container& file) { return file.fileType(); }));
+  return KRCoreAudioFileType::initWithFileType(stored(&Container::fileType, 0));
 }
 
 void KRCoreAudioEncoderSettings::setFileType(const std::shared_ptr<KRCoreAudioFileType>& type) {

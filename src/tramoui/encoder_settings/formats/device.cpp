@@ -43,11 +43,11 @@ void Container::setAddAC3Audio(bool adds) {
 }
 
 bool Container::dataRateAutomatic() const {
-  return read(false, [](const Device& device) { return device.bitRateAutomatic(); });
+  return stored(&Device::bitRateAutomatic, false);
 }
 
 void Container::setDataRateAutomatic(bool isAutomatic) {
-  edit("dataRateAutomatic", [&](Device& device) { device.setBitRateAutomatic(isAutomatic); });
+  store("dataRateAutomatic", &Device::setBitRateAutomatic, isAutomatic);
 }
 
 bool Container::optimizeForNetworkUse() const {

@@ -14,8 +14,7 @@ const Class& Container::classInfo() {
 }
 
 std::shared_ptr<KRVideoMediaEncoderSettings> Container::videoMediaEncoderSettings() const {
-  auto stream = Stream::initWithMediaEncoderSettingsRef(
-      read(nullptr, [](const Writer& writer) { return writer.video(); }));
+  auto stream = Stream::initWithMediaEncoderSettingsRef(stored<Writer>(&Writer::video, nullptr));
   stream->setEncoderSettings(std::const_pointer_cast<Container>(retain(this)));
   return stream;
 }

@@ -16,7 +16,7 @@ const Class& Container::classInfo() {
 
 void Container::makeStreams(const tramo::CEncoderSettings& engine) {
   setVideoMediaEncoderSettings(Stream::initWithMediaEncoderSettingsRef(engine.video()));
-  imageTypes_ = read({}, [](const Sequence& sequence) { return sequence.imageTypes(); });
+  imageTypes_ = stored(&Sequence::imageTypes);
 }
 
 std::optional<std::string> Container::imageTypeStringForImageTypeCode(ImageType type) const {
@@ -76,7 +76,7 @@ CSharedObjectRef<Images> Stream::TIFFVideoMediaEncoderSettingsRef() const {
 }
 
 ImageType Stream::imageType() const {
-  return read(ImageType::None, [](const Images& images) { return images.imageType(); });
+  return stored(&Images::imageType, ImageType::None);
 }
 
 void Stream::setImageType(ImageType type) {
@@ -116,7 +116,7 @@ void Stream::setSupportsNonSquarePixels(bool supports) {
 }
 
 bool Stream::supportsCatalogImageSet() const {
-  return read(false, [](const Images& images) { return images.supportsCatalogImageSet(); });
+  return stored(&Images::supportsCatalogImageSet, false);
 }
 
 bool Stream::wantsCatalogImageSet() const {
@@ -136,11 +136,11 @@ void Stream::setImagePixelDepth(int32_t bits) {
 }
 
 int32_t Stream::imagePixelDepthResolved() const {
-  return read(0, [](const Images& images) { return images.bitsPerComponent(); });
+  return stored(&Images::bitsPerComponent, 0);
 }
 
 bool Stream::imagePixelDepthImplicit() const {
-  return read(false, [](const Images& images) { return images.isPixelDepthImplicit(); });
+  return stored(&Images::isPixelDepthImplicit, false);
 }
 
 bool Stream::imagePixelDepthAutomatic() const {
@@ -161,7 +161,7 @@ bool Stream::compressionModeImplicit() const {
 }
 
 bool Stream::supportsAnimation() const {
-  return read(false, [](const Images& images) { return images.supportsAnimation(); });
+  return stored(&Images::supportsAnimation, false);
 }
 
 bool Stream::imageIsAnimated() const {
@@ -181,11 +181,11 @@ void Stream::setAnimatedLoopCount(int32_t count) {
 }
 
 bool Stream::supportsIndexedColor() const {
-  return read(false, [](const Images& images) { return images.supportsIndexedColor(); });
+  return stored(&Images::supportsIndexedColor, false);
 }
 
 bool Stream::supportsNonIndexedColor() const {
-  return read(false, [](const Images& images) { return images.supportsNonIndexedColor(); });
+  return stored(&Images::supportsNonIndexedColor, false);
 }
 
 int32_t Stream::colorPaletteSize() const {

@@ -65,7 +65,7 @@ void Container::setTrackId(const std::optional<std::string>& identifier) {
 }
 
 std::optional<URL> Container::getCPLURL() const {
-  const auto path = read(std::nullopt, [](const IMF& imf) { return imf.compositionPlaylistPath; });
+  const auto path = stored(&IMF::compositionPlaylistPath, std::nullopt);
   return path ? std::optional(URL::fileURL(*path)) : std::nullopt;
 }
 
@@ -143,11 +143,11 @@ int64_t Stream::mainJobStartTimecodeFrame() const {
 }
 
 bool Stream::getIsDropFrame() const {
-  return read(false, [](const Video& video) { return video.isDropFrame(); });
+  return stored<Video>(&Video::isDropFrame, false);
 }
 
 bool Stream::getSourceDropFrame() const {
-  return read(false, [](const Video& video) { return video.isSourceDropFrame(); });
+  return stored<Video>(&Video::isSourceDropFrame, false);
 }
 
 void Stream::setDropsFrames(bool dropsFrames) {

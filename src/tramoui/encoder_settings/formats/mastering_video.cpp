@@ -49,7 +49,7 @@ std::vector<Dictionary> Stream::codecList() const {
 }
 
 std::string Stream::codec() const {
-  return read({}, [](const Video& video) { return video.codec(); });
+  return stored(&Video::codec);
 }
 
 void Stream::setCodec(const std::string& name) {
@@ -65,7 +65,7 @@ bool Stream::validateCodec(const std::string& name) const {
 }
 
 std::string Stream::getBestFittingCodec() const {
-  return read({}, [](const Video& video) { return video.bestFittingCodec(); });
+  return stored(&Video::bestFittingCodec);
 }
 
 std::string Stream::videoCodecName() const {
@@ -119,8 +119,7 @@ Stream::FrameRates Stream::supportedFrameRates() const {
 }
 
 void Stream::setBestFittingFieldOrder() {
-  const auto best =
-      read(std::nullopt, [](const Video& video) { return video.bestFittingFieldOrder(); });
+  const auto best = stored(&Video::bestFittingFieldOrder, std::nullopt);
   if (best && best != fieldDominance()) setFieldDominance(*best);
 }
 
@@ -129,8 +128,7 @@ void Stream::setPixelAspectRatio(double ratio) {
 }
 
 void Stream::setBestFittingPixelAspectRatio() {
-  const auto best =
-      read(std::nullopt, [](const Video& video) { return video.bestFittingPixelAspectRatio(); });
+  const auto best = stored(&Video::bestFittingPixelAspectRatio, std::nullopt);
   if (best) setPixelAspectRatio(*best);
 }
 

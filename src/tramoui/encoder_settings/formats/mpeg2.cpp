@@ -180,15 +180,15 @@ void Stream::setEncodingMode(EncodingMode mode) {
 }
 
 bool Stream::automaticBitRate() const {
-  return read(false, [](const Video& video) { return video.autoBitRate(); });
+  return stored<Video>(&Video::autoBitRate, false);
 }
 
 void Stream::setAutomaticBitRate(bool isAutomatic) {
-  edit("automaticBitRate", [&](Video& video) { video.setAutoBitRate(isAutomatic); });
+  store<Video>("automaticBitRate", &Video::setAutoBitRate, isAutomatic);
 }
 
 double Stream::averageMbps() const {
-  return read(0.0, [](const Video& video) { return video.averageMBPS(); });
+  return stored<Video>(&Video::averageMBPS, 0.0);
 }
 
 void Stream::setAverageMbps(double rate) {
@@ -199,8 +199,7 @@ void Stream::setAverageMbps(double rate) {
 }
 
 bool Stream::validateAverageMbps(Value& rate, Error*) const {
-  const double most =
-      read(0.0, [](const Video& video) { return video.maximumAllowableAverageMBPS(); });
+  const double most = stored<Video>(&Video::maximumAllowableAverageMBPS, 0.0);
   rate = rate.isNull() ? averageMbps() : tramo::within(rate.as<double>(), minAverageMbps(), most);
   return true;
 }
@@ -214,7 +213,7 @@ double Stream::maxAverageMbps() const {
 }
 
 double Stream::peakMbps() const {
-  return read(0.0, [](const Video& video) { return video.maxMBPS(); });
+  return stored<Video>(&Video::maxMBPS, 0.0);
 }
 
 void Stream::setPeakMbps(double rate) {
@@ -225,8 +224,7 @@ void Stream::setPeakMbps(double rate) {
 }
 
 bool Stream::validatePeakMbps(Value& rate, Error*) const {
-  const double least =
-      read(0.0, [](const Video& video) { return video.minimumAllowablePeakMBPS(); });
+  const double least = stored<Video>(&Video::minimumAllowablePeakMBPS, 0.0);
   rate = rate.isNull() ? peakMbps() : tramo::within(rate.as<double>(), least, maxPeakMbps());
   return true;
 }

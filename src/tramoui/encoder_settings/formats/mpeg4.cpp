@@ -88,11 +88,11 @@ CSharedObjectRef<Video> Stream::MPEG4VideoMediaEncoderSettingsRef() const {
 }
 
 MPEG4VideoType Stream::videoType() const {
-  return read({}, [](const Video& video) { return video.videoType(); });
+  return stored(&Video::videoType);
 }
 
 void Stream::setVideoType(MPEG4VideoType type) {
-  edit("videoType", [&](Video& video) { video.setVideoType(type); });
+  store("videoType", &Video::setVideoType, type);
 }
 
 EncoderVariant Stream::encoderVariant() const {

@@ -121,11 +121,11 @@ KRAudioChannelLayout::List AudioStream::supportedChannelLayouts() const {
 }
 
 std::vector<int32_t> AudioStream::supportedSampleRates() const {
-  return read({}, [](const Audio& audio) { return audio.supportedSampleRates(); });
+  return stored(&Audio::supportedSampleRates);
 }
 
 std::vector<int32_t> AudioStream::supportedSampleSizes() const {
-  return read({}, [](const Audio& audio) { return audio.supportedSampleSizes(); });
+  return stored(&Audio::supportedSampleSizes);
 }
 
 void AudioStream::setChannelLayout(const std::shared_ptr<KRAudioChannelLayout>& layout) {
@@ -151,7 +151,7 @@ void AudioStream::setPackaging(MXFPackaging packaging) {
 }
 
 MXFPackaging AudioStream::availablePackaging() const {
-  return read({}, [](const Audio& audio) { return audio.availablePackaging(); });
+  return stored(&Audio::availablePackaging);
 }
 
 std::string AudioStream::packagingStr() const {

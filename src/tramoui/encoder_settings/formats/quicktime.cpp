@@ -20,15 +20,15 @@ void KRQTEncoderSettings::makeStreams(const tramo::CEncoderSettings& engine) {
 }
 
 bool KRQTEncoderSettings::audioPassThroughAllowed() const {
-  return read(false, [](const Movie& movie) { return movie.audioPassThroughAllowed(); });
+  return stored(&Movie::audioPassThroughAllowed, false);
 }
 
 bool KRQTEncoderSettings::audioPassThroughEnabled() const {
-  return read(false, [](const Movie& movie) { return movie.audioPassThrough(); });
+  return stored(&Movie::audioPassThrough, false);
 }
 
 void KRQTEncoderSettings::setAudioPassThroughEnabled(bool isEnabled) {
-  edit("audioPassThroughEnabled", [&](Movie& movie) { movie.setAudioPassThrough(isEnabled); });
+  store("audioPassThroughEnabled", &Movie::setAudioPassThrough, isEnabled);
 }
 
 bool KRQTEncoderSettings::optimizeForNetworkUse() const {

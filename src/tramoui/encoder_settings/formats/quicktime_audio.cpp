@@ -35,7 +35,7 @@ CSharedObjectRef<Audio> Stream::QTAudioMediaEncoderSettingsRef() const {
 }
 
 std::optional<std::string> Stream::formatName() const {
-  return read("", [](const Audio& audio) { return audio.formatName(); });
+  return stored(&Audio::formatName, "");
 }
 
 std::string Stream::streamTag() const {

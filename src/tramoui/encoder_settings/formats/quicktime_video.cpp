@@ -151,7 +151,7 @@ bool Stream::fieldDominanceMutable() const {
 }
 
 std::optional<std::string> Stream::codecFamilyName() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.codecFamilyName(); });
+  return stored(&Movie::codecFamilyName, std::nullopt);
 }
 
 void Stream::setCodecFamilyName(const std::optional<std::string>& family) {
@@ -164,11 +164,11 @@ void Stream::setCodecFamilyName(const std::optional<std::string>& family) {
 }
 
 std::optional<std::string> Stream::codecName() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.codecName(); });
+  return stored(&Movie::codecName, std::nullopt);
 }
 
 bool Stream::hasEncoderProperties() const {
-  return read(false, [](const Movie& movie) { return movie.hasEncoderProperties(); });
+  return stored(&Movie::hasEncoderProperties, false);
 }
 
 EncoderVariant Stream::encoderVariant() const {
@@ -188,11 +188,11 @@ void Stream::setEncoderVariant(EncoderVariant variant) {
 }
 
 std::vector<Dictionary> Stream::encoderProfiles() const {
-  return read({}, [](const Movie& movie) { return movie.encoderProfiles(); });
+  return stored(&Movie::encoderProfiles);
 }
 
 std::optional<Dictionary> Stream::encoderProfile() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.encoderProfile(); });
+  return stored(&Movie::encoderProfile, std::nullopt);
 }
 
 void Stream::setEncoderProfile(const std::optional<Dictionary>& profile) {
@@ -202,11 +202,11 @@ void Stream::setEncoderProfile(const std::optional<Dictionary>& profile) {
 }
 
 std::vector<Dictionary> Stream::H264EntropyModes() const {
-  return read({}, [](const Movie& movie) { return movie.entropyModes(); });
+  return stored(&Movie::entropyModes);
 }
 
 std::optional<Dictionary> Stream::H264EntropyMode() const {
-  return read(std::nullopt, [](const Movie& movie) { return movie.entropyMode(); });
+  return stored(&Movie::entropyMode, std::nullopt);
 }
 
 void Stream::setH264EntropyMode(const std::optional<Dictionary>& mode) {
@@ -216,7 +216,7 @@ void Stream::setH264EntropyMode(const std::optional<Dictionary>& mode) {
 }
 
 bool Stream::supportsFrameReordering() const {
-  return read(false, [](const Movie& movie) { return movie.supportsFrameReordering(); });
+  return stored(&Movie::supportsFrameReordering, false);
 }
 
 bool Stream::frameReordering() const {
@@ -228,7 +228,7 @@ void Stream::setFrameReordering(bool reorders) {
 }
 
 bool Stream::supportsPreserveAlpha() const {
-  return read(false, [](const Movie& movie) { return movie.supportsPreserveAlpha(); });
+  return stored(&Movie::supportsPreserveAlpha, false);
 }
 
 bool Stream::preserveAlpha() const {
@@ -240,7 +240,7 @@ void Stream::setPreserveAlpha(bool preserves) {
 }
 
 bool Stream::supportsAlphaQuality() const {
-  return read(false, [](const Movie& movie) { return movie.supportsAlphaQuality(); });
+  return stored(&Movie::supportsAlphaQuality, false);
 }
 
 double Stream::alphaQuality() const {
@@ -253,7 +253,7 @@ void Stream::setAlphaQuality(double quality) {
 }
 
 bool Stream::supportsSpatialQuality() const {
-  return read(false, [](const Movie& movie) { return movie.supportsSpatialQuality(); });
+  return stored(&Movie::supportsSpatialQuality, false);
 }
 
 double Stream::normalizedSpatialQuality() const {
@@ -270,11 +270,11 @@ void Stream::markSettingModified() {
 }
 
 bool Stream::supportsBitRate() const {
-  return read(false, [](const Movie& movie) { return movie.supportsBitRate(); });
+  return stored<Movie>(&Movie::supportsBitRate, false);
 }
 
 bool Stream::videoBitRateMutable() const {
-  return read(false, [](const Movie& movie) { return movie.allowsBitRateEditing(); });
+  return stored<Movie>(&Movie::allowsBitRateEditing, false);
 }
 
 int64_t Stream::videoBitRateKbps() const {
