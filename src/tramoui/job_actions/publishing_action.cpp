@@ -75,6 +75,10 @@ const Class& PublishingJobAction::classInfo() {
 
 PublishingJobAction::PublishingJobAction(std::string_view kind) : site_(Site::ofKind(kind)) {}
 
+ustrel::IXMLObject* PublishingJobAction::storedObject() const {
+  return isOfOwnKind() ? JobAction::storedObject() : nullptr;
+}
+
 bool PublishingJobAction::isOfOwnKind() const {
   const dulvar::IJobAction* action = jobActionRef().get();
   return action && action->kind() == site_.kind;
@@ -181,24 +185,23 @@ void AccountJobAction::setPrivacy(const Text& key) {
 }
 
 Text AccountJobAction::privacyDescription() const {
-  return guarded(this, {}, [&] { return engine()->privacyDescription(); });
+  return stored(&Account::privacyDescription);
 }
 
 bool AccountJobAction::isPrivate() const {
-  return guarded(this, false, [&] { return engine()->isPrivate(); });
+  return stored(&Account::isPrivate, false);
 }
 
 bool AccountJobAction::isPasswordBasedPrivacy() const {
-  return guarded(this, false, [&] { return engine()->isPasswordBasedPrivacy(); });
+  return stored(&Account::isPasswordBasedPrivacy, false);
 }
 
 Text AccountJobAction::privacyPassword() const {
-  return guarded(this, {}, [&] { return engine()->privacyPassword(); });
+  return stored(&Account::privacyPassword);
 }
 
 void AccountJobAction::setPrivacyPassword(const Text& password) {
-  const auto change = changing("privacyPassword");
-  guarded(this, [&] { engine()->setPrivacyPassword(password); });
+  store("privacyPassword", &Account::setPrivacyPassword, password);
 }
 
 bool AccountJobAction::rememberPrivacyPassword() const {

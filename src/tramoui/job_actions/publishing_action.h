@@ -31,6 +31,9 @@ class PublishingJobAction : public JobAction {
     return isOfOwnKind() ? engineRef<Engine>() : nullptr;
   }
 
+  /// `stored` and `store` fail, too, over an engine action of another kind.
+  ustrel::IXMLObject* storedObject() const override;
+
   /// It may choose SRT, iTT or SCC.
   std::shared_ptr<Setting> captionsSetting(tramo::CaptionSetPurpose purpose,
                                            const Text& locale) const;
@@ -58,18 +61,6 @@ class AccountJobAction : public PublishingJobAction {
 
  protected:
   using PublishingJobAction::PublishingJobAction;
-
-  template <class Engine, class Field>
-  Field stored(Field Engine::*field, const char* operation = __builtin_FUNCTION()) const {
-    return guarded({this, operation}, {}, [&] { return (*engine<Engine>()).*field; });
-  }
-
-  template <class Engine, class Field, class New>
-  void store(std::string_view key, Field Engine::*field, const New& value,
-             const char* operation = __builtin_FUNCTION()) {
-    const auto change = changing(key);
-    guarded({this, operation}, [&] { (*engine<Engine>()).*field = value; });
-  }
 
   /// Cuts the text to what the site takes and puts single commas between its words. Never refuses.
   bool validateKeywords(Text& keywords, Error* error = nullptr) const;

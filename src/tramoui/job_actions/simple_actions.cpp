@@ -128,11 +128,11 @@ void OpenJobAction::setBundleIdentifier(const Text& identifier) {
 }
 
 Text OpenJobAction::defaultApplicationName() const {
-  return guarded(this, {}, [&] { return engineRef<Open>()->defaultApplicationName(); });
+  return stored(&Open::defaultApplicationName);
 }
 
 bool OpenJobAction::usesDefaultApplication() const {
-  return guarded(this, false, [&] { return engineRef<Open>()->usesDefaultApplication(); });
+  return stored(&Open::usesDefaultApplication, false);
 }
 
 void OpenJobAction::useDefaultApplication() {
@@ -148,7 +148,7 @@ const Class& ChainlyJobAction::classInfo() {
 }
 
 std::optional<URL> ChainlyJobAction::workflowURL() const {
-  return guarded(this, {}, [&] { return engineRef<Chainly>()->fileURL(); });
+  return stored(&Chainly::fileURL);
 }
 
 void ChainlyJobAction::setWorkflowURL(const std::optional<URL>& url) {
@@ -157,7 +157,7 @@ void ChainlyJobAction::setWorkflowURL(const std::optional<URL>& url) {
 }
 
 bool ChainlyJobAction::isWorkflow() const {
-  return guarded(this, false, [&] { return engineRef<Chainly>()->isWorkflow(); });
+  return stored(&Chainly::isWorkflow, false);
 }
 
 const Class& OpenJobActionBatch::classInfo() {

@@ -176,7 +176,7 @@ Value TudouJobAction::categoryList() {
 }
 
 Text TudouJobAction::categoryKey() const {
-  return stored(&Tudou::category, "category");
+  return stored(&Tudou::category, {}, "category");
 }
 
 void TudouJobAction::setCategoryKey(const Text& key) {
@@ -188,12 +188,11 @@ void TudouJobAction::setCategoryDictionary(const Value& entry) {
 }
 
 uint32_t TudouJobAction::categoryValue() const {
-  return guarded(this, 0U, [&] { return engine<Tudou>()->categoryValue(); });
+  return stored(&Tudou::categoryValue, 0U);
 }
 
 void TudouJobAction::setCategoryValue(uint32_t value) {
-  const auto change = changing("categoryValue");
-  guarded(this, [&] { engine<Tudou>()->setCategoryValue(value); });
+  store("categoryValue", &Tudou::setCategoryValue, value);
 }
 
 TudouJobAction::Privacy TudouJobAction::privacy() const {

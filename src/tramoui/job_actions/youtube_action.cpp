@@ -30,7 +30,7 @@ const Class& YouTubeJobAction::classInfo() {
 }
 
 Text YouTubeJobAction::categoryKey() const {
-  return stored(&YouTube::category, "category");
+  return stored(&YouTube::category, {}, "category");
 }
 
 void YouTubeJobAction::setCategoryKey(const Text& key) {
@@ -46,8 +46,7 @@ void YouTubeJobAction::setKeywords(const Text& keywords) {
 }
 
 void YouTubeJobAction::setPersonal(bool isPersonal) {
-  const auto change = changing("isPersonal");
-  guarded(this, [&] { engine()->setIsPrivate(isPersonal); });
+  store("isPersonal", &YouTube::setIsPrivate, isPersonal);
 }
 
 void YouTubeJobAction::setAuthorization(const ObjectRef& authorization) {
