@@ -206,8 +206,8 @@ void TramoJobBatch::outputsDidChange() {
 
 std::shared_ptr<JobActionBatch> TramoJobBatch::jobActionBatch() {
   if (action_) return action_;
-  if (const auto stored = read({}, [](const Batch& batch) { return batch.jobActionBatch; })) {
-    action_ = JobActionBatch::jobActionBatchWithJobActionBatchRef(stored);
+  if (const auto engine = stored(&Batch::jobActionBatch)) {
+    action_ = JobActionBatch::jobActionBatchWithJobActionBatchRef(engine);
     observeAction();
   }
   return action_;

@@ -206,9 +206,9 @@ void Setting::setDescription(const Text& description) {
 }
 
 std::shared_ptr<DestinationTemplate> Setting::defaultDestination() const {
-  const Text stored = read(std::nullopt, [](const Core& core) { return core.defaultDestination; });
-  if (!stored) return nullptr;
-  const std::string name = ustrel::CString::unescapeString(*stored);
+  const Text escaped = stored(&Core::defaultDestination, std::nullopt);
+  if (!escaped) return nullptr;
+  const std::string name = ustrel::CString::unescapeString(*escaped);
   const auto manager = DestinationMgr::defaultManager();
   auto factory = manager->factoryDestinations()->destinationWithName(name);
   return factory ? factory : manager->userDestinations()->destinationWithName(name);

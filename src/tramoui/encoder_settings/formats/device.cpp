@@ -176,7 +176,7 @@ bool Stream::validateDataRateKbps(Value& kbps, Error*) const {
 
 double Stream::frameSyncSeconds() const {
   const auto owner = container();
-  return owner ? owner->read(0.0, [](const Device& device) { return device.frameSyncSeconds; }) : 0;
+  return owner ? owner->stored(&Device::frameSyncSeconds, 0.0) : 0;
 }
 
 void Stream::setFrameSyncSeconds(double seconds) {
