@@ -389,7 +389,9 @@ TEST_F(VideoStream, AMissingEngineIsSilentAndAFailingOneIsLogged) {
                                                          {"normalizedSpatialQuality", 0, 0.5},
                                                          {"keyFrameIntervalEditable", true, true},
                                                          {"frameRate", nullptr, nullptr},
-                                                         {"croppingTop", 0, 0}};
+                                                         {"croppingTop", 0, 0},
+                                                         {"supportsFrameReordering", false, false},
+                                                         {"codecName", nullptr, nullptr}};
   const auto empty = KRQTVideoMediaEncoderSettings::initWithMediaEncoderSettingsRef(nullptr);
   engine->video().get()->setFailing(true);
   for (const auto& [key, missing, failed] : cases) {

@@ -171,9 +171,18 @@ TEST_F(Publishing, FlagsAndEntriesFollowThePrivacy) {
   youtube->setPersonal(false);
   EXPECT_EQ(youtube->privacy(), "public");
 
+  const auto hidden = YoukuJobAction::init();
+  hidden->setPrivacyDictionary(hidden->privacyList().array()->back());
+  EXPECT_TRUE(hidden->isPasswordBasedPrivacy());
   const CapturedLog log;
-  EXPECT_FALSE(VimeoJobAction::initWithXML(youku->xmlData())->privacy());
-  EXPECT_THAT(log.text(), HasSubstr("exception caught in -[VimeoJobAction privacy]"));
+  const auto misread = VimeoJobAction::initWithXML(hidden->xmlData());
+  EXPECT_FALSE(misread->privacy());
+  EXPECT_FALSE(misread->isPasswordBasedPrivacy());
+  misread->setPrivacyPassword("viewers");
+  for (const char* operation : {"privacy", "isPasswordBasedPrivacy", "setPrivacyPassword"}) {
+    EXPECT_THAT(log.text(),
+                HasSubstr(formatString("exception caught in -[VimeoJobAction %s]", operation)));
+  }
 }
 
 TEST_F(Publishing, NewCategoriesArriveOnTheMainThreadWhetherOrNotTheActionLives) {
