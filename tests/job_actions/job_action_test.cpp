@@ -179,10 +179,15 @@ TEST(JobAction, AnUnknownKindOrBadXMLGivesNothingOrANeutralWrapper) {
 
   for (const auto& empty :
        {JobAction::jobActionWithType("teleport"), JobAction::initWithXML("?")}) {
+    // What every kind has passes over the missing engine action in silence.
+    const CapturedLog quiet;
     empty->setJobCount(3);
+    empty->setDefaultTitle("Title");
     EXPECT_EQ(empty->className(), "JobAction");
     EXPECT_EQ(empty->jobCount(), 0);
-    EXPECT_FALSE(empty->actionType() || empty->xmlData() || empty->requiresVideo());
+    EXPECT_FALSE(empty->actionType() || empty->xmlData() || empty->requiresVideo() ||
+                 empty->defaultTitle() || empty->requiresCaptionsSidecarFile());
+    EXPECT_THAT(quiet.lines(), IsEmpty());
   }
 }
 

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <list>
+#include <typeindex>
 
+#include <tramoui/engine/dulvar/job_action.h>
+#include <tramoui/engine/dulvar/job_action_batch.h>
 #include <tramoui/job_actions/action_wrapper.h>
 
 namespace tramoui {
@@ -16,6 +20,15 @@ const Class& ActionWrapper::classInfo() {
           .setter("writeStatusToPlistFile", &Self::setWriteStatusToPlistFile)
           .property("userAgreementInfo", &Self::userAgreementInfo);
   return info;
+}
+
+EngineWrapper::Missing ActionWrapper::whenMissing(const std::type_info& engineClass) const {
+  // The classes that every kind has.
+  static const std::type_index kCommon[] = {typeid(CAction), typeid(dulvar::IJobAction),
+                                            typeid(dulvar::IJobActionBatch)};
+  return std::ranges::find(kCommon, std::type_index(engineClass)) != std::end(kCommon)
+             ? Missing::PassedOver
+             : Missing::Failure;
 }
 
 bool ActionWrapper::initialize(const ActionRef& engine) {
@@ -64,7 +77,7 @@ ObjectRef ActionWrapper::awakeAfterUsingCoder() {
 }
 
 bool ActionWrapper::isAvailable() const {
-  return read(false, [](const CAction& action) { return action.isAvailable(); });
+  return stored(&CAction::isAvailable, false);
 }
 
 std::optional<std::string> ActionWrapper::name() const {
@@ -88,11 +101,11 @@ void ActionWrapper::setXMLData(const std::string& xml) {
 }
 
 std::optional<std::string> ActionWrapper::defaultTitle() const {
-  return read({}, [](const CAction& action) { return action.defaultTitle; });
+  return stored(&CAction::defaultTitle);
 }
 
 void ActionWrapper::setDefaultTitle(const std::optional<std::string>& title) {
-  edit("defaultTitle", [&](CAction& action) { action.defaultTitle = title; });
+  store("defaultTitle", &CAction::defaultTitle, title);
 }
 
 void ActionWrapper::setWriteStatusToPlistFile(bool writes) {
@@ -103,7 +116,7 @@ void ActionWrapper::setWriteStatusToPlistFile(bool writes) {
 }
 
 Value ActionWrapper::userAgreementInfo() const {
-  return read({}, [](const CAction& action) { return action.userAgreementInfo(); });
+  return stored(&CAction::userAgreementInfo);
 }
 
 void ActionWrapper::stripIdentity() {

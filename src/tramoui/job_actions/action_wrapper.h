@@ -26,9 +26,9 @@
 namespace tramoui {
 
 /// What `JobAction` and `JobActionBatch` have in common. Without an engine action, every getter
-/// answers its neutral value and every setter does nothing. The accessors of a kind's own fields,
-/// which are `stored` and `store`, also log an engine action that is missing or of another kind;
-/// those that every kind has read and edit through lambdas, and pass over a missing one in silence.
+/// answers its neutral value and every setter does nothing. `stored` and `store` also log an engine
+/// action that is missing or of another kind, for the members of a kind's own class; those of the
+/// classes that every kind has pass over a missing one in silence.
 class ActionWrapper : public EngineWrapper,
                       public Coding,
                       public UndoRegistration,
@@ -69,7 +69,7 @@ class ActionWrapper : public EngineWrapper,
  protected:
   using ActionRef = CSharedObjectRef<dulvar::CAction>;
 
-  ActionWrapper() : EngineWrapper(Missing::Failure) {}
+  ActionWrapper() = default;
 
   static ObjectRef make(const Class& wrapperClass, const ActionRef& engine);
   /// Null without XML. For XML that cannot be read the wrapper has no engine action.
@@ -94,6 +94,8 @@ class ActionWrapper : public EngineWrapper,
   virtual const Class& classOfKind() const = 0;
   /// A class that refuses an engine action is not made for it.
   virtual bool canWrap(const ActionRef& /*engine*/) const { return true; }
+
+  Missing whenMissing(const std::type_info& engineClass) const override;
 
   bool initialize(const ActionRef& engine);
   bool initializeWithXML(const std::optional<std::string>& xml);

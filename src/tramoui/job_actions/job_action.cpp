@@ -69,15 +69,15 @@ bool JobAction::requiresAudio() const {
 }
 
 bool JobAction::requiresCaptionsSidecarFile() const {
-  return read(false, [](const IJobAction& action) { return action.requiresCaptionsSidecarFile(); });
+  return stored(&IJobAction::requiresCaptionsSidecarFile, false);
 }
 
 int32_t JobAction::jobCount() const {
-  return read(0, [](const IJobAction& action) { return action.jobCount; });
+  return stored(&IJobAction::jobCount, 0);
 }
 
 void JobAction::setJobCount(int32_t count) {
-  edit("jobCount", [&](IJobAction& action) { action.jobCount = count; });
+  store("jobCount", &IJobAction::jobCount, count);
 }
 
 JobAction::Text JobAction::shownTitle(const Text& title) const {

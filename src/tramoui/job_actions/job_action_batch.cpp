@@ -47,21 +47,19 @@ const Class& JobActionBatch::classOfKind() const {
 }
 
 bool JobActionBatch::isImplicitTargetOutput() const {
-  return read(false, [](const IJobActionBatch& action) { return action.isImplicitTargetOutput; });
+  return stored(&IJobActionBatch::isImplicitTargetOutput, false);
 }
 
 void JobActionBatch::setImplicitTargetOutput(bool isImplicit) {
-  edit("isImplicitTargetOutput",
-       [&](IJobActionBatch& action) { action.isImplicitTargetOutput = isImplicit; });
+  store("isImplicitTargetOutput", &IJobActionBatch::isImplicitTargetOutput, isImplicit);
 }
 
 std::optional<URL> JobActionBatch::implicitTargetOutputURL() const {
-  return read({}, [](const IJobActionBatch& action) { return action.implicitTargetOutputURL; });
+  return stored(&IJobActionBatch::implicitTargetOutputURL);
 }
 
 void JobActionBatch::setImplicitTargetOutputURL(const std::optional<URL>& url) {
-  edit("implicitTargetOutputURL",
-       [&](IJobActionBatch& action) { action.implicitTargetOutputURL = url; });
+  store("implicitTargetOutputURL", &IJobActionBatch::implicitTargetOutputURL, url);
 }
 
 Errors JobActionBatch::validateForBatch(const TramoJobBatch& batch) const {

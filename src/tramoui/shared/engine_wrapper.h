@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <typeinfo>
 
 #include <tramoui/engine/ustrel/xml_object.h>
 #include <tramoui/shared/engine_guard.h>
@@ -35,7 +36,7 @@ class EngineWrapper : public Object {
   /// What `stored` and `store` make of an engine object that is missing or of another class.
   enum class Missing : bool { PassedOver, Failure };
 
-  explicit EngineWrapper(Missing missing = Missing::PassedOver) : missing_(missing) {}
+  EngineWrapper() = default;
 
   /// Empty unless the engine object is an `Engine`.
   template <class Engine>
@@ -85,9 +86,8 @@ class EngineWrapper : public Object {
               const char* operation = __builtin_FUNCTION()) const {
     using Target = const guarding::Reached<Engine, Owner>;
     static_assert(std::is_base_of_v<Owner, Target>);
-    reportIfMissing<Target>(operation);
     return readFrom(
-        storedEngine<Target>(), neutral, neutral,
+        storedEngine<Target>(operation), neutral, neutral,
         [member](Target& engine) { return std::invoke(member, engine); }, operation);
   }
 
@@ -99,10 +99,11 @@ class EngineWrapper : public Object {
     using Target = guarding::Reached<Engine, Owner>;
     static_assert(std::is_base_of_v<Owner, Target>);
     const ScopedChange change(*this, key);
-    reportIfMissing<Target>(operation);
+    storedEngine<Target>(operation);
     const OpenEdit open(*this);
+    // Looked up again, since the owner's change may have replaced it.
     writeTo(
-        storedEngine<Target>(),
+        dynamic_cast<Target*>(storedObject()),
         [&](Target& engine) {
           if constexpr (std::is_function_v<Member>) {
             std::invoke(member, engine, value);
@@ -115,6 +116,10 @@ class EngineWrapper : public Object {
 
   /// The engine object that `stored` and `store` reach: a subclass may refuse one it cannot serve.
   virtual ustrel::IXMLObject* storedObject() const { return engine_.get(); }
+  /// Which of those `stored` and `store` make of it for the members of `engineClass`.
+  virtual Missing whenMissing(const std::type_info& /*engineClass*/) const {
+    return Missing::PassedOver;
+  }
 
   /// Where edits are part of an owner's change, opens that and answers the owner. `didEdit` gets
   /// the same one, even if this object has another by then.
@@ -141,15 +146,12 @@ class EngineWrapper : public Object {
   }
 
   template <class Engine>
-  Engine* storedEngine() const {
-    return dynamic_cast<Engine*>(storedObject());
-  }
-
-  template <class Engine>
-  void reportIfMissing(const char* operation) const {
-    if (missing_ == Missing::Failure && !storedEngine<Engine>()) {
+  Engine* storedEngine(const char* operation) const {
+    auto* engine = dynamic_cast<Engine*>(storedObject());
+    if (!engine && whenMissing(typeid(Engine)) == Missing::Failure) {
       guarded({this, operation}, [] { ustrel::CSharedObject::check(nullptr); });
     }
+    return engine;
   }
 
   template <class Engine, class Missing, class Failed, class Read>
@@ -176,7 +178,6 @@ class EngineWrapper : public Object {
   }
 
   CSharedObjectRef<ustrel::IXMLObject> engine_;
-  Missing missing_;
 };
 
 }  // namespace tramoui
