@@ -169,6 +169,49 @@ TEST(CaptionValidation, InAProductionTheMessagesSpeakOfClosedCaptionsAndSubtitle
   }
 }
 
+TEST(CaptionValidation, InAStorePackageTheCaptionsFollowThePointsOfTheVideoThatTimesThem) {
+  const auto production = KRSonvexStoreProduction::init();
+  if (!production->primaryVideo()) {
+    production->setPrimaryVideo(KRSonvexStoreProduction::newPrimaryVideo());
+  }
+  const auto timing = production->primaryVideo();
+  // With a source, it times the captions in place of the SDR video.
+  const auto hdr = KRSonvexStoreProduction::newHDRPrimaryVideo();
+  production->setHDRPrimaryVideo(hdr);
+  timing->setSourceFileName(makeClip("clip.mov", {.seconds = 4}));
+  const auto set = setOf(kITT, {subtitle("a", seconds(2, 3.5)), subtitle("b", seconds(3, 3.8))});
+  production->primaryVideoThatContainsCaptionSets()->setCaptionSets({set});
+  ASSERT_EQ(set->jobForTiming(), timing);
+  const auto overlaps = [&] {
+    return std::ranges::count(settledErrors(*set), underlying(CaptionErrorCode::TimedTextOverlap),
+                              &Error::code);
+  };
+  EXPECT_EQ(overlaps(), 1);
+  // Only captions between the points of the video that times them are checked. A new source brings
+  // the points of its own length, a video that gains one takes the points of the others, and
+  // without the timing video the captions are checked whole.
+  const std::string shorter = makeClip("short.mov", {.seconds = 2});
+  const std::string longer = makeClip("long.mov", {.seconds = 5});
+  const std::pair<std::function<void()>, int> edits[] = {
+      {[&] { timing->setOutFrame(74); }, 0},
+      {[&] { timing->setOutFrame(99); }, 1},
+      {[&] { timing->setInFrame(60); }, 0},
+      {[&] { timing->setInFrame(0); }, 1},
+      {[&] { timing->setSourceFileName(shorter); }, 0},
+      {[&] { timing->setSourceFileName(longer); }, 1},
+      {[&] { timing->setOutFrame(74); }, 0},
+      {[&] { hdr->setSourceFileName(makeSound("sound.wav", 5)); }, 0},
+      {[&] { hdr->setOutFrame(240000); }, 1},
+      {[&] { hdr->setSourceFileName(std::nullopt); }, 1},
+      {[&] { timing->setOutFrame(74); }, 0},
+      {[&] { production->setPrimaryVideo(nullptr); }, 1},
+  };
+  for (size_t index = 0; index < std::size(edits); ++index) {
+    edits[index].first();
+    EXPECT_EQ(overlaps(), edits[index].second) << "after edit " << index;
+  }
+}
+
 TEST(CaptionValidation, TheChannelIsCheckedFromTwoSecondsBeforeTheFirstCaption) {
   const auto set = setOf(kSCC, {closedCaption("a", seconds(10, 12))});
   const auto validator = std::dynamic_pointer_cast<KRSCCCaptionValidator>(set->captionValidator());

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <tramoui/captions/caption_set.h>
+#include <tramoui/captions/caption_validator.h>
 #include <tramoui/delivery/imf_production.h>
 #include <tramoui/delivery/store_production.h>
 #include <tramoui/engine/dulvar/actions/findings.h>
@@ -182,6 +184,16 @@ std::string missingFrom(const Errors& list, const Errors& errors) {
   return text;
 }
 
+// The batch's own results, and those that the caption validators keep apart from them.
+void resetValidation(TramoJobBatch& batch) {
+  batch.resetValidationErrors();
+  for (const auto& job : batch.jobs()) {
+    for (const auto& set : job->captionSets()) {
+      if (const auto validator = set->captionValidator()) validator->resetValidationResults();
+    }
+  }
+}
+
 class RandomEdits : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(RandomEdits, LeaveTheBatchConsistent) {
@@ -196,7 +208,7 @@ TEST_P(RandomEdits, LeaveTheBatchConsistent) {
 
     expectSettledOverItsEngine(batch);
     const Errors cached = settledErrors(*batch, before);
-    batch->resetValidationErrors();
+    resetValidation(*batch);
     const Errors fresh = settledErrors(*batch, before);
     EXPECT_TRUE(cached == fresh) << "only cached:" << missingFrom(fresh, cached)
                                  << "\nonly fresh:" << missingFrom(cached, fresh);

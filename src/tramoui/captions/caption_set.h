@@ -125,6 +125,9 @@ class KRCaptionSet : public ValidatedObject {
 
   /// The set's job; for a primary video of a production, the one that times all its captions.
   std::shared_ptr<TramoJob> jobForTiming() const;
+  /// A production calls it when it may time its captions by another video, or the one it times
+  /// them by may have other in and out points. A set follows its own job by itself.
+  void timingJobMayHaveChanged();
 
   /// At the rate of the timing job. Reading it may store it.
   ustrel::CTimeCode offsetTime() const;

@@ -2,6 +2,7 @@
 
 #include <tramoui/captions/caption_change.h>
 #include <tramoui/captions/caption_set.h>
+#include <tramoui/captions/caption_validator.h>
 #include <tramoui/captions/itt_document.h>
 #include <tramoui/delivery/job_production.h>
 #include <tramoui/engine/tramo/caption_set.h>
@@ -44,6 +45,10 @@ std::shared_ptr<TramoJob> KRCaptionSet::jobForTiming() const {
   auto owner = job();
   const auto production = owner && owner->isPrimaryVideo() ? owner->batch() : nullptr;
   return production ? production->primaryVideoToUseAsSourceOfCaptionTimeInfo() : owner;
+}
+
+void KRCaptionSet::timingJobMayHaveChanged() {
+  for (const auto& validator : validators()) validator->timingMayHaveChanged();
 }
 
 void KRCaptionSet::startObservingJob() {

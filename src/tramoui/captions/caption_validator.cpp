@@ -40,9 +40,12 @@ void KRCaptionValidator::setCaptionSet(const SetRef& set) {
 void KRCaptionValidator::startObservingCaptionSet(KRCaptionSet& set) {
   std::erase_if(set.validators_, [](const auto& validator) { return validator.expired(); });
   set.validators_.push_back(weakly(this));
-  // Each description begins with the set's name. A new source brings new in and out points
-  // without announcing them.
-  for (const char* keyPath : {"captions", "name", "job.inTime", "job.outTime", "job.sourceURL"}) {
+  // Each description begins with the set's name.
+  for (const char* keyPath : {"captions", "name"}) {
+    observations_.push_back(set.observe(keyPath, [this] { captionTimingChanged(); }));
+  }
+  // A new source brings new in and out points without announcing them.
+  for (const char* keyPath : {"job.inTime", "job.outTime", "job.sourceURL"}) {
     observations_.push_back(set.observe(keyPath, [this] { captionTimingChanged(); }));
   }
   isInProduction_ = set.belongsToProduction();
@@ -54,8 +57,14 @@ void KRCaptionValidator::membershipMayHaveChanged() {
   const bool isInProduction = set && set->belongsToProduction();
   if (std::exchange(isInProduction_, isInProduction) == isInProduction) return;
   // What was found is told in other words in a production.
-  for (const BZCaption::Ref& caption : set->captions()) {
-    for (const std::string& key : captionErrorKeys()) caption->removeErrorForKey(key);
+  resetValidationResults();
+}
+
+void KRCaptionValidator::resetValidationResults() {
+  if (const SetRef set = captionSet()) {
+    for (const BZCaption::Ref& caption : set->captions()) {
+      for (const std::string& key : captionErrorKeys()) caption->removeErrorForKey(key);
+    }
   }
   captionTimingChanged();
 }
@@ -107,14 +116,29 @@ void KRCaptionValidator::removeValidationResultsForKeys(std::span<const std::str
   for (const std::string_view key : keys) removeValidationResultForKey(key);
 }
 
+KRCaptionValidator::ChosenBy KRCaptionValidator::timing() const {
+  const SetRef set = captionSet();
+  const auto job = set ? set->jobForTiming() : nullptr;
+  if (!job) return {};
+  ChosenBy timing{job.get(), job->sourceURL()};
+  if (job->inTime().isValid() && job->outTime().isValid()) {
+    timing.range = TimeRange::between(job->inTime(), job->outTime());
+  }
+  return timing;
+}
+
+void KRCaptionValidator::timingMayHaveChanged() {
+  if (timing() != captionsTiming_) captionTimingChanged();
+}
+
 const BZCaption::List& KRCaptionValidator::cachedCaptions() {
   if (captions_) return *captions_;
   const SetRef set = captionSet();
   BZCaption::List list = set ? set->captions() : BZCaption::List();
-  const auto job = set ? set->jobForTiming() : nullptr;
-  if (job && job->inTime().isValid() && job->outTime().isValid()) {
-    const TimeRange range = TimeRange::between(job->inTime(), job->outTime());
-    std::erase_if(list, [&](const auto& caption) { return !range.contains(caption->timeRange()); });
+  captionsTiming_ = timing();
+  if (const auto& range = captionsTiming_.range) {
+    std::erase_if(list,
+                  [&](const auto& caption) { return !range->contains(caption->timeRange()); });
   }
   return captions_.emplace(std::move(list));
 }

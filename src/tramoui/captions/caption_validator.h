@@ -9,6 +9,7 @@
 namespace tramoui {
 
 class CharacterSet;
+class TramoJob;
 struct CaptionChange;
 
 /// What the rules about captions read. Any change of timing, of which captions lie between the in
@@ -102,6 +103,8 @@ class KRCaptionValidator : public Object {
   void removeValidationResultForKey(std::string_view key);
   void removeValidationResultsForKeys(std::span<const std::string_view> keys);
   virtual void captionTimingChanged();
+  /// Drops every result, also those kept with the captions, and validates after the delay.
+  void resetValidationResults();
 
  protected:
   /// A rule about one caption.
@@ -161,7 +164,19 @@ class KRCaptionValidator : public Object {
     BZCaption::List liveCaptions;
   };
 
+  /// What the captions between the in and out points are chosen by.
+  struct ChosenBy {
+    const TramoJob* job = nullptr;
+    std::optional<std::string> source;
+    std::optional<TimeRange> range;
+    bool operator==(const ChosenBy&) const = default;
+  };
+
   static Errors _validateCaption(BZCaption& copy, CaptionRules rules, bool isInProduction);
+
+  ChosenBy timing() const;
+  /// A production announces a new timing job after the fact, so the change is found by comparing.
+  void timingMayHaveChanged();
 
   void stopObservingCaptionSet();
   /// Its messages differ in a production.
@@ -176,6 +191,7 @@ class KRCaptionValidator : public Object {
   SetRules setRules_;
   std::weak_ptr<KRCaptionSet> captionSet_;
   std::optional<BZCaption::List> captions_;
+  ChosenBy captionsTiming_;
   std::optional<Groups> captionGroups_;
 
   std::optional<Errors> errors_;

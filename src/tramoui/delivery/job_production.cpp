@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <tramoui/captions/caption_set.h>
 #include <tramoui/delivery/job_production.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 #include <tramoui/engine/tramo/encoders/formats/quicktime_video.h>
@@ -171,6 +172,14 @@ Jobs TramoJobProduction::allPrimaryVideos() const {
   return firstJobsOf({TramoJobTypePrimaryVideo, TramoJobTypeHDRPrimaryVideo,
                       TramoJobTypePrimaryVideoStereoscopic,
                       TramoJobTypeHDRPrimaryVideoStereoscopic});
+}
+
+void TramoJobProduction::captionTimingMayHaveChanged() {
+  // Every primary video, also those after the first of their role.
+  for (const JobRef& job : jobs()) {
+    if (!job->isPrimaryVideo()) continue;
+    for (const auto& set : job->captionSets()) set->timingJobMayHaveChanged();
+  }
 }
 
 JobRef TramoJobProduction::firstPrimaryVideoWithSource() const {

@@ -115,6 +115,9 @@ class TramoJobProduction : public TramoJobBatch {
 
   bool initialize(const EngineRef& engine) override;
   void outputsDidChange() override;
+  /// After an edit that may have given a primary video a source, or taken one, or moved its in and
+  /// out points: the captions of every primary video are timed by one of them.
+  void captionTimingMayHaveChanged();
 
  private:
   size_t firstIndexOf(JobType type) const;

@@ -147,7 +147,9 @@ void Store::changeVideos(const std::function<void()>& change) {
     const Nesting nesting(videoChangeDepth_);
     change();
   }
-  if (videoChangeDepth_ > 0 || !std::exchange(captionsNeedRetiming_, false)) return;
+  if (videoChangeDepth_ > 0) return;
+  captionTimingMayHaveChanged();
+  if (!std::exchange(captionsNeedRetiming_, false)) return;
   const TramoJob::CaptionSets sets = captionSets();
   for (const auto& set : sets) set->udpateCaptionTimingInfo();
   if (!sets.empty()) validate();
