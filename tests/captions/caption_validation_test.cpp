@@ -1,5 +1,6 @@
 #include <tramoui/captions/scc_validator.h>
 #include <tramoui/captions/subtitle_validators.h>
+#include <tramoui/delivery/imf_production.h>
 #include <tramoui/delivery/store_production.h>
 
 #include "captions/captions.h"
@@ -210,6 +211,25 @@ TEST(CaptionValidation, InAStorePackageTheCaptionsFollowThePointsOfTheVideoThatT
     edits[index].first();
     EXPECT_EQ(overlaps(), edits[index].second) << "after edit " << index;
   }
+}
+
+TEST(CaptionValidation, InAnIMFPackageTheCaptionsFollowTheVideoThatTimesThem) {
+  const auto production = KRIMFProduction::init();
+  const auto sdr = production->primaryVideo();
+  const auto hdr = production->HDRPrimaryVideo();
+  sdr->setSourceFileName(makeClip("long.mov", {.seconds = 5}));
+  const auto set = setOf(kITT, {subtitle("a", seconds(2, 3.5)), subtitle("b", seconds(3, 3.8))});
+  sdr->setCaptionSets({set});
+  const auto overlaps = [&] {
+    return std::ranges::count(settledErrors(*set), underlying(CaptionErrorCode::TimedTextOverlap),
+                              &Error::code);
+  };
+  EXPECT_EQ(overlaps(), 1);
+  // The HDR video times them while it has a source, with the points of its own length.
+  hdr->setSourceFileName(makeClip("short.mov", {.seconds = 2}));
+  EXPECT_EQ(overlaps(), 0);
+  hdr->setSourceFileName(std::nullopt);
+  EXPECT_EQ(overlaps(), 1);
 }
 
 TEST(CaptionValidation, TheChannelIsCheckedFromTwoSecondsBeforeTheFirstCaption) {

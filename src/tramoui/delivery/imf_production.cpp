@@ -118,6 +118,7 @@ bool KRIMFProduction::initialize(const EngineRef& engine) {
   ownObservations_.push_back(observe("jobs", [this] {
     observeJobs();
     fixDuration();
+    captionTimingMayHaveChanged();
   }));
   ownObservations_.push_back(observe("jobActionBatch", [this] { fixDuration(); }));
   return true;
@@ -239,7 +240,10 @@ void KRIMFProduction::observeJobs() {
 
 Observations KRIMFProduction::observeJob(const JobRef& job) {
   Observations observations;
-  const auto retime = [this] { fixDuration(); };
+  const auto retime = [this] {
+    fixDuration();
+    captionTimingMayHaveChanged();
+  };
   if (isMonoscopicVideo(*job)) {
     observations.push_back(job->observe("inTimeCode", retime));
     observations.push_back(job->observe("outTimeCode", retime));
