@@ -40,12 +40,9 @@ void KRCaptionValidator::setCaptionSet(const SetRef& set) {
 void KRCaptionValidator::startObservingCaptionSet(KRCaptionSet& set) {
   std::erase_if(set.validators_, [](const auto& validator) { return validator.expired(); });
   set.validators_.push_back(weakly(this));
-  // Each description begins with the set's name.
-  for (const char* keyPath : {"captions", "name"}) {
-    observations_.push_back(set.observe(keyPath, [this] { captionTimingChanged(); }));
-  }
-  // A new source brings new in and out points without announcing them.
-  for (const char* keyPath : {"job.inTime", "job.outTime", "job.sourceURL"}) {
+  // Each description begins with the set's name. A new source brings new in and out points
+  // without announcing them. A production tells of a change of another timing job.
+  for (const char* keyPath : {"captions", "name", "job.inTime", "job.outTime", "job.sourceURL"}) {
     observations_.push_back(set.observe(keyPath, [this] { captionTimingChanged(); }));
   }
   isInProduction_ = set.belongsToProduction();
