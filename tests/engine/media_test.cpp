@@ -244,23 +244,30 @@ class MemoryPeak {
   }
 
   double megabytes() const { return static_cast<double>(kilobytes("VmHWM:") - start_) / 1024; }
+  /// Of what the process has read since, from files or the page cache.
+  double megabytesRead() const {
+    return static_cast<double>(number("/proc/self/io", "rchar: ") - startRead_) / (1 << 20);
+  }
 
  private:
-  static int64_t kilobytes(std::string_view field) {
-    std::ifstream status("/proc/self/status");
+  static int64_t number(const char* file, std::string_view field) {
+    std::ifstream status(file);
     for (std::string line; std::getline(status, line);) {
       if (line.starts_with(field)) return std::stoll(line.substr(field.size()));
     }
     return 0;
   }
+  static int64_t kilobytes(std::string_view field) { return number("/proc/self/status", field); }
 
   int64_t start_ = 0;
+  int64_t startRead_ = number("/proc/self/io", "rchar: ");
 };
 
 struct Bounded {
   CTimeCode duration;
   double seconds = 0;
   double megabytes = 0;
+  double megabytesRead = 0;
 };
 
 Bounded probeBounded(const std::string& path) {
@@ -269,7 +276,7 @@ Bounded probeBounded(const std::string& path) {
   const CMediaRef media = openFile(path);
   return {media->duration(),
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          peak.megabytes()};
+          peak.megabytes(), peak.megabytesRead()};
 }
 
 // A sparse file takes no disk, and its zeros come at the speed of memory.
@@ -289,6 +296,7 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       {"a.caf", sound + "pcm_s16le"},
       {"b.caf", sound + "alac"},
       {"a.wav", sound + "pcm_s24le"},
+      {"a.w64", sound + "pcm_s16le"},
       {"a.aiff", sound + "pcm_s16be"},
       {"a.ogg", sound + "libvorbis"},
       {"a.ts", "-c:v libx264"},
@@ -296,8 +304,11 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       {"a.mov", "-c:v libx264"},
       {"a.mkv", "-c:v libx264"},
       {"a.avi", "-c:v mjpeg"},
+      {"b.avi", "-f lavfi -i sine=r=48000:d=0.2 -c:v mpeg4 -c:a pcm_s16le"},
       {"a.mxf", "-c:v mpeg2video"},
       {"a.flv", "-c:v flv"},
+      {"a.dv", "-c:v dvvideo -s 720x576 -pix_fmt yuv420p"},
+      {"b.dv", "-c:v dvvideo -s 720x480 -r 30000/1001 -pix_fmt yuv411p"},
       {"a.y4m", "-c:v wrapped_avframe -pix_fmt yuv420p"},
       {"a.gif", "-c:v gif"},
       {"a.png", "-c:v png -frames 1"},
@@ -312,7 +323,7 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
     const std::string content =
         isVideo ? makeMedia(name, "-f lavfi -i testsrc2=s=320x180:r=25:d=0.2 " + codec)
                 : makeMedia(name, codec);
-    // Zeros complete a frame that the content leaves short, but they hold no frame of their own.
+    // Zeros complete a frame that the content may leave short, but they hold no frame of their own.
     const std::string padded = scratch(std::string("padded-") + name);
     const std::string endless = scratch(std::string("endless-") + name);
     for (const auto& [path, size] : {std::pair(padded, 1 << 16), {endless, 1 << 30}}) {
@@ -320,9 +331,13 @@ TEST(Media, ProbesStreamsThatNeverEndWithinItsBounds) {
       std::filesystem::resize_file(path, std::filesystem::file_size(content) + size);
     }
     const Bounded probe = probeBounded(endless);
-    EXPECT_EQ(probe.duration, openFile(padded)->duration());
+    EXPECT_EQ(probe.duration, openFile(content)->duration());
+    EXPECT_EQ(openFile(padded)->duration(), probe.duration);
     EXPECT_LT(probe.seconds, 2);
     EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+    // Libavformat looks for the last times of some formats backwards from the end, a few megabytes
+    // at a time.
+    EXPECT_LT(probe.megabytesRead, 64);
   }
 }
 

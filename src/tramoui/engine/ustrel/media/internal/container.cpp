@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include <tramoui/engine/ustrel/media/internal/container.h>
+#include <tramoui/engine/ustrel/media/internal/file_structure.h>
 #include <tramoui/platform/descriptor.h>
 
 namespace ustrel::probing {
@@ -32,10 +33,21 @@ constexpr char kFormats[] =
 // of a megabyte or more holds only zeros: where such a stretch begins, the content has ended. The
 // elementary streams are among them, whose parsers would otherwise buffer zeros without end. Ogg
 // pages, the blocks of a GIF and the chunks of a PNG, whose stored data has a header every 64 KB,
-// are short and marked alike.
-constexpr std::string_view kSyncedFormats[] = {
-    "mpegvideo", "m4v",  "h264",   "hevc", "mp3", "aac", "ac3",      "eac3",     "dts",
-    "flac",      "mpeg", "mpegts", "dv",   "ogg", "gif", "gif_pipe", "png_pipe", "apng"};
+// are short and marked alike, and so are the tags of Flash video, which hold a compressed frame or
+// a packet of sound each.
+//
+// Zeros may complete the last frame, so that the content ends a little into such a run; but never
+// so far that they could make a frame of their own. A DV frame has a size of its own, and its
+// demuxer takes any run of zeros for a frame of another system.
+constexpr int64_t kZeroPadding = 1 << 16;
+struct SyncedFormat {
+  std::string_view name;
+  int64_t padding = kZeroPadding;
+};
+constexpr SyncedFormat kSyncedFormats[] = {
+    {"mpegvideo"}, {"m4v"}, {"h264"},     {"hevc"},     {"mp3"},    {"aac"},   {"ac3"},
+    {"eac3"},      {"dts"}, {"flac"},     {"mpeg"},     {"mpegts"}, {"dv", 0}, {"ogg"},
+    {"flv"},       {"gif"}, {"gif_pipe"}, {"png_pipe"}, {"apng"}};
 
 // Formats that hold one stream of samples, one after the other and nothing in between.
 constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
@@ -53,9 +65,6 @@ constexpr char kProbeSize[] = "5000000";
 constexpr char kAnalysisMicroseconds[] = "5000000";
 constexpr auto kStepTime = std::chrono::seconds(2);
 constexpr int64_t kMaxZeroRun = 1 << 20;
-// Zeros may complete the last frame, so that the content ends a little into such a run; but never
-// so far that they could make a frame of their own.
-constexpr int64_t kZeroPadding = 1 << 16;
 // As long a line before each picture of a raw stream as libavformat reads.
 constexpr size_t kMaxPictureLine = 80;
 
@@ -90,7 +99,34 @@ class BoundedInput {
     overrun_ = Overrun::None;
   }
   Overrun overrun() const { return overrun_; }
-  void endContentAtZeros(bool ends) { endsAtZeros_ = ends; }
+  /// Where a run of zeros of `kMaxZeroRun` or more, or one that runs to the end of the file,
+  /// begins, the content ends `padding` bytes further on.
+  void endContentAtZeros(bool ends, int64_t padding) {
+    endsAtZeros_ = ends;
+    padding_ = padding;
+  }
+  /// Nothing from `end` on is content where only zeros follow it: a file that says where it ends
+  /// is read to there, whatever its format does with what follows.
+  void endContentAt(uint64_t end) {
+    if (end > 0 && std::cmp_less(end, size_) &&
+        zerosFollow(static_cast<int64_t>(end), kMaxZeroRun)) {
+      statedEnd_ = static_cast<int64_t>(end);
+    }
+  }
+  /// The file's size, or the end that it states.
+  int64_t contentSize() const { return std::min(size_, statedEnd_); }
+  /// The file's bytes as they stand, outside any step.
+  std::string bytesAt(uint64_t offset, size_t count) const {
+    std::string bytes(count, '\0');
+    const int64_t read = offset > INT64_MAX
+                             ? 0
+                             : readAt(static_cast<int64_t>(offset),
+                                      {reinterpret_cast<unsigned char*>(bytes.data()), count});
+    bytes.resize(std::max<int64_t>(read, 0));
+    return bytes;
+  }
+  /// Where the run of zeros that ended the content begins; no frame starts there or later.
+  int64_t zerosStart() const { return endsAtZeros_ ? zerosStart_ : INT64_MAX; }
 
  private:
   static int isInterrupted(void* opaque) {
@@ -103,16 +139,15 @@ class BoundedInput {
   static int read(void* opaque, unsigned char* buffer, int size) {
     auto& input = *static_cast<BoundedInput*>(opaque);
     if (isInterrupted(opaque)) return AVERROR_EXIT;
-    const int64_t end = input.endsAtZeros_ ? input.contentEnd_ : INT64_MAX;
-    if (input.position_ >= end) return AVERROR_EOF;
+    if (input.position_ >= input.contentEnd()) return AVERROR_EOF;
     if (input.bytesLeft_ <= 0) {
       input.overrun_ = Overrun::Bytes;
       return AVERROR_EOF;
     }
     const int64_t start = input.position_;
-    int64_t count = input.readAt(
-        start,
-        {buffer, static_cast<size_t>(std::min<int64_t>({size, input.bytesLeft_, end - start}))});
+    int64_t count =
+        input.readAt(start, {buffer, static_cast<size_t>(std::min<int64_t>(
+                                         {size, input.bytesLeft_, input.contentEnd() - start}))});
     if (count < 0) return static_cast<int>(count);
     if (count == 0) return AVERROR_EOF;
     const int64_t zeros = trailingZeros({buffer, static_cast<size_t>(count)});
@@ -120,8 +155,8 @@ class BoundedInput {
     input.runEnd_ = start + count;
     if (input.endsAtZeros_ && zeros > 0 &&
         input.zerosFollow(input.runEnd_, kMaxZeroRun - (input.runEnd_ - input.runStart_))) {
-      input.contentEnd_ = input.runStart_ + kZeroPadding;
-      count = std::clamp<int64_t>(input.contentEnd_ - start, 0, count);
+      input.zerosStart_ = input.runStart_;
+      count = std::clamp<int64_t>(input.contentEnd() - start, 0, count);
       input.runEnd_ = start + count;
       if (count == 0) return AVERROR_EOF;
     }
@@ -139,18 +174,29 @@ class BoundedInput {
     return count < 0 ? AVERROR(errno) : count;
   }
 
-  // Whether the file holds `length` bytes from `offset` on, and all of them zeros. What is found
-  // is kept, as the next read looks at much of the same.
+  int64_t contentEnd() const {
+    if (!endsAtZeros_ || zerosStart_ == INT64_MAX) return statedEnd_;
+    return std::min(statedEnd_, zerosStart_ + padding_);
+  }
+
+  // Whether the file holds only zeros for `length` bytes from `offset` on, or up to its end. What
+  // is found is kept, as the next read, or a search backwards from the end, looks at much of the
+  // same.
   bool zerosFollow(int64_t offset, int64_t length) {
     if (knownData_ >= offset && knownData_ < offset + length) return false;
     peek_.resize(1 << 14);
     for (int64_t at = offset; at < offset + length;) {
+      if (at >= zerosToEnd_) {
+        zerosToEnd_ = offset;
+        return true;
+      }
       const std::span chunk(peek_.data(), static_cast<size_t>(std::min<int64_t>(
                                               std::ssize(peek_), offset + length - at)));
       const int64_t count = readAt(at, chunk);
-      if (count <= 0) {
-        knownData_ = at;  // The end of the file, where zeros may pad the last frame.
-        return false;
+      if (count < 0) return false;
+      if (count == 0) {
+        zerosToEnd_ = offset;
+        return true;
       }
       if (trailingZeros(chunk.first(count)) < count) {
         knownData_ =
@@ -189,7 +235,7 @@ class BoundedInput {
     if (position < 0) return AVERROR(EINVAL);
     // Zeros from here on are a run of their own.
     input.position_ = position;
-    input.contentEnd_ = INT64_MAX;
+    input.zerosStart_ = INT64_MAX;
     return position;
   }
 
@@ -201,11 +247,15 @@ class BoundedInput {
   std::chrono::steady_clock::time_point deadline_;
   Overrun overrun_ = Overrun::None;
   bool endsAtZeros_ = false;
-  // The run of zeros that ends where the last read ended, and where such a run ends the content.
+  int64_t padding_ = 0;
+  // The run of zeros that ends where the last read ended, and the start of the run that ended the
+  // content.
   int64_t runStart_ = 0;
   int64_t runEnd_ = 0;
-  int64_t contentEnd_ = INT64_MAX;
+  int64_t zerosStart_ = INT64_MAX;
+  int64_t statedEnd_ = INT64_MAX;
   int64_t knownData_ = -1;
+  int64_t zerosToEnd_ = INT64_MAX;
   std::vector<unsigned char> peek_;
 };
 
@@ -235,6 +285,8 @@ Container::Container(std::string path) : path_(std::move(path)) {
   }
   context->pb = input_->io();
   context->interrupt_callback = input_->interruption();
+  input_->endContentAt(
+      statedEnd([&](uint64_t offset, size_t count) { return input_->bytesAt(offset, count); }));
 
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -244,7 +296,7 @@ Container::Container(std::string path) : path_(std::move(path)) {
   av_dict_set(&options, "analyzeduration", kAnalysisMicroseconds, 0);
   // No header holds a megabyte of zeros that its format reads rather than skips, so where a walk
   // through chunks or a search for the next one meets such a run, the content has ended.
-  input_->endContentAtZeros(true);
+  input_->endContentAtZeros(true, kZeroPadding);
   input_->beginStep(kHeaderBytes);
   // The name only tells the extension: the content comes through the input.
   const int status = avformat_open_input(&context, ("file:" + path_).c_str(), nullptr, &options);
@@ -257,7 +309,9 @@ Container::Container(std::string path) : path_(std::move(path)) {
   size_ = avio_size(context->pb);
   // A score of 1 means that the name's extension alone has chosen the format.
   if (context->probe_score <= 1) refuse("its content is of no known format");
-  input_->endContentAtZeros(std::ranges::count(kSyncedFormats, formatName()) > 0);
+  const auto* synced = std::ranges::find(kSyncedFormats, formatName(), &SyncedFormat::name);
+  input_->endContentAtZeros(synced != std::end(kSyncedFormats),
+                            synced != std::end(kSyncedFormats) ? synced->padding : 0);
   // A still is the whole file, read as one packet, where a parser would buffer all that follows
   // the picture while it looks for the next.
   if (isStillImage()) context->flags |= AVFMT_FLAG_NOPARSE;
@@ -298,7 +352,11 @@ void Container::examineStreams() {
 
 bool Container::readPacket(AVPacket& packet) const {
   input_->beginStep(kPacketBytes);
-  return av_read_frame(context_.get(), &packet) >= 0;
+  if (av_read_frame(context_.get(), &packet) < 0) return false;
+  // A parser makes a packet of the zeros that complete no frame.
+  if (packet.pos < input_->zerosStart()) return true;
+  av_packet_unref(&packet);
+  return false;
 }
 
 void Container::checkBounds() const {
@@ -368,7 +426,7 @@ Container::Extent Container::measure(const AVStream& stream) const {
 }
 
 // Samples of one size need not be read: where nothing says how many there are, those of a sound
-// file run from its first packet to the end of the file.
+// file run from its first packet to the end of the file, or to the end that it states.
 std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) const {
   const AVCodecParameters& codec = *stream.codecpar;
   if (std::ranges::count(kSoundFileFormats, formatName()) == 0 || context_->nb_streams != 1 ||
@@ -382,7 +440,7 @@ std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) 
   if (samples <= 0 || !packet || !fromStart.readPacket(*packet) || packet->pos < 0) {
     return std::nullopt;
   }
-  const int64_t blocks = (size_ - packet->pos) / codec.block_align;
+  const int64_t blocks = (fromStart.input_->contentSize() - packet->pos) / codec.block_align;
   return Extent{.packets = blocks,
                 .duration = av_rescale_q(blocks, {samples, codec.sample_rate}, stream.time_base)};
 }

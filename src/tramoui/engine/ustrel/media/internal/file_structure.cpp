@@ -37,8 +37,6 @@ struct Box {
   uint64_t end = 0;
 };
 
-using Reader = std::function<std::string(uint64_t offset, size_t count)>;
-
 // The child that starts at `offset`; nothing when it does not fit in its parent.
 std::optional<Box> boxAt(const Reader& read, const Box& parent, uint64_t offset) {
   const std::string header = offset < parent.end ? read(offset, 16) : "";
@@ -100,20 +98,40 @@ uint64_t movieEnd(const Container& container) {
   return std::max(static_cast<uint64_t>(end), lastBoxEnd(container));
 }
 
-// A file that was written to a pipe has all ones for its size.
+// A file that was written to a pipe has all ones for its size. The size of a RIFF or IFF chunk
+// leaves out the 8 bytes of its header, that of a Wave64 chunk does not.
 uint64_t chunkEnd(uint32_t size) {
-  return size == UINT32_MAX ? 0 : size;
+  return size == UINT32_MAX ? 0 : uint64_t{size} + 8;
 }
 
-uint64_t chunkEnd(uint64_t size) {
-  return size == UINT64_MAX ? 0 : size;
+uint64_t chunkEnd(uint64_t size, uint64_t header) {
+  return size == UINT64_MAX || size > UINT64_MAX - header ? 0 : size + header;
 }
+
+constexpr std::string_view kMXFKeyPrefix("\x06\x0E\x2B\x34");
 
 // Where the header partition pack says that the footer partition starts.
 uint64_t mxfFooterOffset(std::string_view head) {
   const uint64_t length = bigEndian(head, 16, 1);
   const size_t content = 17 + (length & 0x80 ? length & 0x7F : 0);
   return bigEndian(head, content + 24, 8);
+}
+
+// The footer partition, its metadata, its index and the random index pack are the last items.
+uint64_t mxfEnd(const Reader& read, std::string_view head) {
+  const uint64_t footer = mxfFooterOffset(head);
+  uint64_t end = footer;
+  for (size_t count = 0; footer > 0 && count < kMaxBoxesPerLevel; ++count) {
+    const std::string item = read(end, 25);
+    if (item.size() < 17 || !item.starts_with(kMXFKeyPrefix)) break;
+    const auto first = static_cast<uint8_t>(item[16]);
+    const size_t width = first & 0x80 ? first & 0x7F : 0;
+    if (width > 8 || item.size() < 17 + width) break;
+    const uint64_t length = width > 0 ? bigEndian(item, 17, width) : first;
+    if (length > UINT64_MAX / 2 - end) break;
+    end += 17 + width + length;
+  }
+  return end;
 }
 
 uint64_t matroskaSegmentEnd(std::string_view head) {
@@ -127,10 +145,10 @@ uint64_t matroskaSegmentEnd(std::string_view head) {
 }
 
 // Core Audio files list chunks after their header; the last may run to the end of the file.
-uint64_t coreAudioEnd(const Container& container) {
+uint64_t coreAudioEnd(const Reader& read) {
   uint64_t end = 8;
   for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
-    const std::string header = container.bytesAt(platform::saturate<int64_t>(end), 12);
+    const std::string header = read(end, 12);
     if (header.size() < 12 || !isChunkType(header.substr(0, 4))) break;
     const uint64_t size = bigEndian(header, 4, 8);
     if (size > UINT64_MAX / 2 - end) break;
@@ -142,26 +160,24 @@ uint64_t coreAudioEnd(const Container& container) {
 constexpr std::string_view kWave64Identifier("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00",
                                              16);
 
-// 0 for a format that does not say.
-uint64_t declaredEnd(const Container& container) {
-  if (container.isMovie()) return movieEnd(container);
-  const std::string head = container.bytesAt(0, 128);
+}  // namespace
+
+uint64_t statedEnd(const Reader& read) {
+  const std::string head = read(0, 128);
   const auto chunkSize = static_cast<uint32_t>(bigEndian(head, 4, 4));
   if (head.starts_with("RIFF")) return chunkEnd(av_bswap32(chunkSize));
   // The wave files that may pass 4 GB give their size in 64 bits: RF64 and BW64 in a chunk of
   // their own, Sony's Wave64 after its header's identifier.
   if ((head.starts_with("RF64") || head.starts_with("BW64")) && head.substr(12, 4) == "ds64") {
-    return chunkEnd(av_bswap64(bigEndian(head, 20, 8)));
+    return chunkEnd(av_bswap64(bigEndian(head, 20, 8)), 8);
   }
-  if (head.starts_with(kWave64Identifier)) return chunkEnd(av_bswap64(bigEndian(head, 16, 8)));
+  if (head.starts_with(kWave64Identifier)) return chunkEnd(av_bswap64(bigEndian(head, 16, 8)), 0);
   if (head.starts_with("FORM")) return chunkEnd(chunkSize);
-  if (head.starts_with("caff")) return coreAudioEnd(container);
-  if (head.starts_with("\x06\x0E\x2B\x34")) return mxfFooterOffset(head);
+  if (head.starts_with("caff")) return coreAudioEnd(read);
+  if (head.starts_with(kMXFKeyPrefix)) return mxfEnd(read, head);
   if (head.starts_with("\x1A\x45\xDF\xA3")) return matroskaSegmentEnd(head);
   return 0;
 }
-
-}  // namespace
 
 std::vector<SampleEntry> SampleEntry::of(const Container& container) {
   std::vector<SampleEntry> entries(container.streams().size());
@@ -209,7 +225,11 @@ std::optional<std::string_view> SampleEntry::extension(
 }
 
 bool isTruncated(const Container& container) {
-  return declaredEnd(container) > static_cast<uint64_t>(container.size());
+  const Reader read = [&](uint64_t offset, size_t count) {
+    return container.bytesAt(platform::saturate<int64_t>(offset), count);
+  };
+  const uint64_t end = container.isMovie() ? movieEnd(container) : statedEnd(read);
+  return end > static_cast<uint64_t>(container.size());
 }
 
 }  // namespace ustrel::probing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <tramoui/engine/ustrel/media/internal/container.h>
 
 /// The little that is read from a file's bytes because libavformat does not tell it.
@@ -23,6 +25,11 @@ class SampleEntry {
   uint16_t alternateGroup_ = 0;
 };
 
+/// Fewer than `count` bytes at the end of the file.
+using Reader = std::function<std::string(uint64_t offset, size_t count)>;
+
+/// Where the header of a file says that it ends; 0 for a format that does not say.
+uint64_t statedEnd(const Reader& read);
 /// Whether the file ends before the place where it says that it does.
 bool isTruncated(const Container& container);
 
