@@ -209,7 +209,8 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
        {makeClip("a.mov"), makeClip("b.mov", {.video = "-c:v prores_ks -movflags faststart"}),
         makeClip("a.mxf", {.video = "-c:v mpeg2video"}), makeClip("a.mkv"), makeSound("a.wav"),
         makeSound("a.aiff"), makeSound("a.w64"), makeSound("a.caf"),
-        makeMedia("rf64.wav", "-f lavfi -i sine=d=1 -rf64 always")}) {
+        makeMedia("rf64.wav", "-f lavfi -i sine=d=1 -rf64 always"), picture("a.png", "-frames 1"),
+        picture("a.dpx", "-frames 1")}) {
     EXPECT_NO_THROW(openFile(whole)) << whole;
     const std::string bytes = readFile(whole).value();
     writeFile(whole, bytes.substr(0, bytes.size() / 2));
@@ -442,6 +443,59 @@ TEST(Media, ProbesAStillFromItsHeader) {
     EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->hasAlpha,
                          still->video()->bitDepth),
               std::tuple(16000, 16000, hasAlpha, 8));
+  }
+}
+
+// Decoding a still of 4K would take more than the bound, and so would the whole file as one packet.
+// Its header tells all, also where zeros that it does not describe follow it.
+TEST(Media, ProbesEveryKindOfStillFromItsHeader) {
+  const std::string bigEndian16 = bigEndian32(16).substr(2);
+  const std::string photoshop = "8BPS" + bigEndian16.substr(0, 1) + "\1" + std::string(6, '\0') +
+                                bigEndian16.substr(0, 1) + "\4" + bigEndian32(2160) +
+                                bigEndian32(3840) + bigEndian16 + bigEndian16.substr(0, 1) + "\3" +
+                                std::string(14, '\0');
+  struct Still {
+    const char* name;
+    std::string arguments;
+    int32_t bitDepth;
+    bool hasAlpha;
+  };
+  const Still stills[] = {
+      {"a.jpg", "-q:v 2", 8, false},
+      {"a.png", "-pix_fmt rgba64be", 16, true},
+      {"a.tif", "-pix_fmt rgb48le", 16, false},
+      {"a.bmp", "-pix_fmt bgra", 8, true},
+      {"a.dpx", "-pix_fmt gbrp10le", 10, false},
+      {"b.dpx", "-pix_fmt rgb48be", 16, false},
+      {"a.exr", "-pix_fmt gbrapf32le -format half -compression zip16", 16, true},
+      {"b.exr", "-pix_fmt grayf32le -compression zip16", 32, false},
+      {"a.tga", "-pix_fmt bgra", 8, true},
+      {"a.jp2", "-c:v libopenjpeg", 8, false},
+      {"a.j2k", "-c:v libopenjpeg -pix_fmt gray16", 16, false},
+      {"a.sgi", "-pix_fmt rgb48be", 16, false},
+      {"a.webp", "-vf format=rgba,colorchannelmixer=aa=0.5 -c:v libwebp -pix_fmt yuva420p", 8,
+       true},
+      {"a.gif", "", 8, true},
+      {"a.psd", "", 16, true},
+  };
+  for (const auto& [name, arguments, bitDepth, hasAlpha] : stills) {
+    SCOPED_TRACE(name);
+    const std::string real =
+        std::string_view(name).ends_with(".psd")
+            ? scratchFile(name, photoshop)
+            : makeMedia(name, "-f lavfi -i testsrc2=s=3840x2160 -frames 1 " + arguments);
+    const std::string followed = scratch(std::string("followed-") + name);
+    std::filesystem::copy_file(real, followed);
+    std::filesystem::resize_file(followed, std::filesystem::file_size(real) + (int64_t{1} << 30));
+    for (const std::string& path : {real, followed}) {
+      const Bounded probe = probeBounded(path);
+      EXPECT_LT(probe.seconds, 2);
+      EXPECT_LT(probe.megabytes, kMaxProbeMegabytes);
+      const CMediaRef still = openFile(path);
+      EXPECT_EQ(std::tuple(still->width(), still->height(), still->video()->bitDepth,
+                           still->video()->hasAlpha, probe.duration.frameNumber()),
+                std::tuple(3840, 2160, bitDepth, hasAlpha, 1));
+    }
   }
 }
 

@@ -3,14 +3,17 @@
 
 extern "C" {
 #include <libavformat/avio.h>
+#include <libavutil/rational.h>
 }
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <tramoui/engine/ustrel/media/media.h>
 #include <tramoui/engine/ustrel/media/pictures.h>
 #include <tramoui/platform/files.h>
+#include <tramoui/platform/path.h>
 
 namespace ustrel {
 namespace {
@@ -60,29 +63,66 @@ class Header {
   AVIOContext* input_ = nullptr;
 };
 
+// Chunks, boxes and attributes are looked through up to the pixels, which follow them.
+template <class Visit>
+void walk(int64_t offset, const Visit& visit) {
+  for (int count = 0; count < kMaxEntries && offset >= 0; ++count) {
+    const std::optional<int64_t> next = visit(offset);
+    if (!next || *next <= offset) return;
+    offset = *next;
+  }
+}
+
 PictureHeader pngHeader(const Header& header) {
   // The color types with a bit for a palette, one for color and one for alpha.
   const uint32_t type = header.numberAt(25, 1);
-  return {.size = header.sizeAt(16, 20, 4),
-          .bitDepth = type & 1 ? 8 : static_cast<int32_t>(header.numberAt(24, 1)),
-          .hasAlpha = (type & 4) != 0,
-          .isGray = (type & 2) == 0};
+  PictureHeader found{.size = header.sizeAt(16, 20, 4),
+                      .bitDepth = type & 1 ? 8 : static_cast<int32_t>(header.numberAt(24, 1)),
+                      .hasAlpha = (type & 4) != 0,
+                      .isGray = (type & 2) == 0};
+  walk(8, [&](int64_t chunk) -> std::optional<int64_t> {
+    const std::string name = header.bytesAt(chunk + 4, 4);
+    if (name == "IDAT" || name == "IEND" || name == std::string(4, '\0')) return std::nullopt;
+    // Transparency, by color or for each entry of a palette.
+    if (name == "tRNS") found.hasAlpha = true;
+    if (name == "pHYs") {
+      found.aspectNumerator = header.numberAt(chunk + 8, 4);
+      found.aspectDenominator = header.numberAt(chunk + 12, 4);
+    }
+    return chunk + 12 + header.numberAt(chunk, 4);
+  });
+  return found;
 }
 
 PictureHeader bitmapHeader(const Header& header) {
-  const bool isOldestForm = header.numberAt(14, 4) == 12;
-  return {.size = isOldestForm ? header.sizeAt(18, 20, 2) : header.sizeAt(18, 22, 4)};
+  constexpr uint32_t kColorMasks = 3;
+  const uint32_t infoSize = header.numberAt(14, 4);
+  const bool isOldestForm = infoSize == 12;
+  const uint32_t bitCount = header.numberAt(isOldestForm ? 24 : 28, 2);
+  const uint32_t compression = isOldestForm ? 0 : header.numberAt(30, 4);
+  // The later forms of the header, and some of the first, give a mask for alpha.
+  const bool hasAlphaMask = infoSize >= 56 && header.numberAt(54, 4) != 0;
+  return {.size = isOldestForm ? header.sizeAt(18, 20, 2) : header.sizeAt(18, 22, 4),
+          .bitDepth = bitCount == 16 ? 5 : 8,
+          .hasAlpha = bitCount == 32 && (compression != kColorMasks || hasAlphaMask)};
 }
 
 PictureHeader jpegHeader(const Header& header) {
+  PictureHeader found;
   int64_t offset = 2;
   for (int count = 0; count < kMaxEntries && header.numberAt(offset, 1) == 0xFF; ++count) {
     const uint32_t marker = header.numberAt(offset + 1, 1);
-    // Three markers among those that start a frame are of tables.
-    if (marker >> 4 == 0xC && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      return {.size = header.sizeAt(offset + 7, offset + 5, 2),
-              .bitDepth = static_cast<int32_t>(header.numberAt(offset + 4, 1)),
-              .isGray = header.numberAt(offset + 9, 1) == 1};
+    if (marker == 0xE0 && header.bytesAt(offset + 4, 5) == std::string("JFIF", 5)) {
+      found.aspectNumerator = header.numberAt(offset + 12, 2);
+      found.aspectDenominator = header.numberAt(offset + 14, 2);
+    }
+    // Three markers among those that start a frame are of tables; the last starts one of JPEG-LS.
+    if ((marker >> 4 == 0xC && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) ||
+        marker == 0xF7) {
+      found.size = header.sizeAt(offset + 7, offset + 5, 2);
+      found.bitDepth = static_cast<int32_t>(header.numberAt(offset + 4, 1));
+      found.isGray = header.numberAt(offset + 9, 1) == 1;
+      return found;
     }
     offset += marker == 0xFF ? 1 : 2 + header.numberAt(offset + 2, 2);
   }
@@ -95,6 +135,8 @@ PictureHeader tiffHeader(const Header& header) {
     kHeight = 257,
     kBitsPerSample = 258,
     kSamplesPerPixel = 277,
+    kXResolution = 282,
+    kYResolution = 283,
     kExtraSamples = 338,
   };
   constexpr uint32_t kShortType = 3;
@@ -102,6 +144,7 @@ PictureHeader tiffHeader(const Header& header) {
   const int64_t tagCount = std::min<int64_t>(header.numberAt(directory, 2), kMaxEntries);
   PictureHeader found{.bitDepth = 8};
   uint32_t samples = 1;
+  int64_t resolutions[2][2] = {};
   for (int64_t index = 0; index < tagCount; ++index) {
     const int64_t entry = directory + 2 + index * 12;
     const uint32_t tag = header.numberAt(entry, 2);
@@ -117,19 +160,203 @@ PictureHeader tiffHeader(const Header& header) {
       found.bitDepth = static_cast<int32_t>(
           isInPlace ? value : header.numberAt(header.numberAt(entry + 8, 4), valueBytes));
     }
+    if (tag == kXResolution || tag == kYResolution) {
+      const uint32_t fraction = header.numberAt(entry + 8, 4);
+      resolutions[tag - kXResolution][0] = header.numberAt(fraction, 4);
+      resolutions[tag - kXResolution][1] = header.numberAt(fraction + 4, 4);
+    }
   }
   found.isGray = samples - found.hasAlpha < 3;
+  // Pixels per unit across and down: the more there are across, the narrower each one is.
+  const auto& [across, down] = resolutions;
+  found.aspectNumerator = down[0] * across[1];
+  found.aspectDenominator = down[1] * across[0];
   return found;
 }
 
-PictureHeader sizeOnly(Size size) {
-  return {.size = size};
+// Of the first image element; the rest of a file are alike in practice.
+PictureHeader dpxHeader(const Header& header) {
+  enum Descriptor : uint32_t { kAlpha = 4, kLuma = 6, kRGBA = 51, kABGR = 52 };
+  constexpr uint32_t kLumaAlpha[] = {101, 103};  // Luma and chroma with alpha.
+  const uint32_t descriptor = header.numberAt(800, 1);
+  PictureHeader found{.size = header.sizeAt(772, 776, 4),
+                      .bitDepth = static_cast<int32_t>(header.numberAt(803, 1)),
+                      .hasAlpha = descriptor == kAlpha || descriptor == kRGBA ||
+                                  descriptor == kABGR ||
+                                  std::ranges::count(kLumaAlpha, descriptor) > 0,
+                      .isGray = descriptor == kLuma,
+                      .aspectNumerator = header.numberAt(1628, 4),
+                      .aspectDenominator = header.numberAt(1632, 4)};
+  // The codes of SMPTE 268M for the television systems, as those of H.273.
+  constexpr std::pair<uint32_t, int32_t> kTransfers[] = {{2, 8}, {5, 1}, {6, 1}, {7, 6},
+                                                         {8, 6}, {9, 6}, {10, 5}};
+  constexpr std::pair<uint32_t, int32_t> kPrimaries[] = {{5, 1}, {6, 1}, {7, 5},
+                                                         {8, 6}, {9, 6}, {10, 5}};
+  const auto coded = [&](const auto& table, int64_t offset) {
+    const auto row =
+        std::ranges::find(table, header.numberAt(offset, 1), &std::pair<uint32_t, int32_t>::first);
+    return row == std::end(table) ? 2 : row->second;
+  };
+  found.transfer = coded(kTransfers, 801);
+  found.primaries = coded(kPrimaries, 802);
+  return found;
+}
+
+// A list of attributes, each a name, a type, a size and a value, up to an empty name.
+PictureHeader openEXRHeader(const Header& header) {
+  enum PixelType : uint32_t { kHalf = 1 };
+  PictureHeader found;
+  walk(8, [&](int64_t attribute) -> std::optional<int64_t> {
+    const std::string text = header.bytesAt(attribute, 2 * 256 + 2);
+    const size_t nameEnd = text.find('\0');
+    const size_t typeEnd = text.find('\0', nameEnd + 1);
+    if (nameEnd == 0 || typeEnd == text.npos) return std::nullopt;
+    const std::string name = text.substr(0, nameEnd);
+    const int64_t value = attribute + static_cast<int64_t>(typeEnd) + 5;
+    const int64_t size = header.numberAt(value - 4, 4);
+    if (name == "displayWindow") {
+      const auto extent = [&](int64_t from) {
+        const auto low = static_cast<int32_t>(header.numberAt(from, 4));
+        const auto high = static_cast<int32_t>(header.numberAt(from + 8, 4));
+        return std::max<double>(static_cast<double>(high) - low + 1, 0);
+      };
+      found.size = {extent(value), extent(value + 4)};
+    }
+    if (name == "pixelAspectRatio") {
+      const uint32_t bits = header.numberAt(value, 4);
+      const AVRational ratio = av_d2q(std::bit_cast<float>(bits), 1 << 16);
+      found.aspectNumerator = ratio.num;
+      found.aspectDenominator = ratio.den;
+    }
+    if (name == "channels") {
+      bool hasColor = false;
+      walk(value, [&](int64_t channel) -> std::optional<int64_t> {
+        const std::string channelName = header.bytesAt(channel, 256);
+        const size_t end = channelName.find('\0');
+        if (end == 0 || end == channelName.npos) return std::nullopt;
+        const std::string_view last = std::string_view(channelName).substr(0, end);
+        const std::string_view base = last.substr(last.rfind('.') + 1);
+        const int32_t depth = header.numberAt(channel + end + 1, 4) == kHalf ? 16 : 32;
+        if (base == "A") found.hasAlpha = true;
+        if (base == "R" || base == "G" || base == "B") hasColor = true;
+        found.bitDepth = std::max(found.bitDepth, depth);
+        return channel + static_cast<int64_t>(end) + 17;
+      });
+      found.isGray = !hasColor;
+    }
+    return value + size;
+  });
+  return found;
+}
+
+PictureHeader targaHeader(const Header& header) {
+  constexpr uint32_t kColorMapped = 1;
+  constexpr uint32_t kGray = 3;
+  constexpr uint32_t kCompressed = 8;
+  constexpr uint32_t kDepths[] = {8, 15, 16, 24, 32};
+  // The format has no signature, so that its fields must make sense together.
+  const uint32_t hasMap = header.numberAt(1, 1);
+  const uint32_t type = header.numberAt(2, 1) & ~kCompressed;
+  const uint32_t mapDepth = header.numberAt(7, 1);
+  const uint32_t depth = header.numberAt(16, 1);
+  const bool isMapped = type == kColorMapped;
+  if (hasMap > 1 || type < kColorMapped || type > kGray ||
+      std::ranges::count(kDepths, depth) == 0 ||
+      (isMapped && (hasMap != 1 || std::ranges::count(kDepths, mapDepth) == 0 || depth > 16))) {
+    return {};
+  }
+  const uint32_t colorDepth = isMapped ? mapDepth : depth;
+  return {.size = header.sizeAt(12, 14, 2),
+          .bitDepth = colorDepth == 15 || colorDepth == 16 ? 5 : 8,
+          .hasAlpha = colorDepth == 32,
+          .isGray = type == kGray};
+}
+
+// A codestream, alone or in the box of a file of the JPEG 2000 family.
+PictureHeader jpeg2000Header(const Header& header) {
+  constexpr uint32_t kStartAndSize = 0xFF4FFF51;
+  int64_t stream = 0;
+  if (header.numberAt(0, 4) != kStartAndSize) {
+    stream = -1;
+    walk(0, [&](int64_t box) -> std::optional<int64_t> {
+      const uint32_t size = header.numberAt(box, 4);
+      const bool isLarge = size == 1;
+      if (header.bytesAt(box + 4, 4) == "jp2c") {
+        stream = box + (isLarge ? 16 : 8);
+        return std::nullopt;
+      }
+      if (size == 0 || (isLarge && header.numberAt(box + 8, 4) != 0)) return std::nullopt;
+      return box + (isLarge ? header.numberAt(box + 12, 4) : size);
+    });
+  }
+  if (stream < 0 || header.numberAt(stream, 4) != kStartAndSize) return {};
+  const auto extent = [&](int64_t offset) {
+    return std::max<double>(static_cast<double>(header.numberAt(stream + offset, 4)) -
+                                header.numberAt(stream + offset + 8, 4),
+                            0);
+  };
+  const uint32_t components = header.numberAt(stream + 40, 2);
+  return {.size = {extent(8), extent(12)},
+          .bitDepth = static_cast<int32_t>((header.numberAt(stream + 42, 1) & 0x7F) + 1),
+          .hasAlpha = components == 2 || components == 4,
+          .isGray = components <= 2};
+}
+
+PictureHeader sgiHeader(const Header& header) {
+  const uint32_t bytesPerSample = header.numberAt(3, 1);
+  const uint32_t channels = header.numberAt(10, 2);
+  if (bytesPerSample < 1 || bytesPerSample > 2) return {};
+  return {.size = header.sizeAt(6, 8, 2),
+          .bitDepth = static_cast<int32_t>(8 * bytesPerSample),
+          .hasAlpha = channels == 2 || channels == 4,
+          .isGray = channels <= 2};
+}
+
+// Extended, lossless or lossy, by the first chunk.
+PictureHeader webpHeader(const Header& header) {
+  const std::string chunk = header.bytesAt(12, 4);
+  const auto plus = [&](int64_t offset) { return header.numberAt(offset, 3) + 1.0; };
+  if (chunk == "VP8X") {
+    constexpr uint32_t kAlpha = 0x10;
+    return {.size = {plus(24), plus(27)},
+            .bitDepth = 8,
+            .hasAlpha = (header.numberAt(20, 1) & kAlpha) != 0};
+  }
+  if (chunk == "VP8L" && header.numberAt(20, 1) == 0x2F) {
+    const uint32_t bits = header.numberAt(21, 4);
+    return {.size = {(bits & 0x3FFF) + 1.0, (bits >> 14 & 0x3FFF) + 1.0},
+            .bitDepth = 8,
+            .hasAlpha = (bits >> 28 & 1) != 0};
+  }
+  if (chunk == "VP8 " && header.numberAt(23, 3) == 0x2A019D) {
+    return {.size = {static_cast<double>(header.numberAt(26, 2) & 0x3FFF),
+                     static_cast<double>(header.numberAt(28, 2) & 0x3FFF)},
+            .bitDepth = 8};
+  }
+  return {};
+}
+
+PictureHeader photoshopHeader(const Header& header) {
+  enum Mode : uint32_t { kGray = 1, kCMYK = 4, kDuotone = 8 };
+  const uint32_t mode = header.numberAt(24, 2);
+  const bool isGray = mode == kGray || mode == kDuotone;
+  const uint32_t colors = isGray ? 1 : mode == kCMYK ? 4 : 3;
+  return {.size = header.sizeAt(18, 14, 4),
+          .bitDepth = static_cast<int32_t>(header.numberAt(22, 2)),
+          .hasAlpha = header.numberAt(12, 2) > colors,
+          .isGray = isGray};
+}
+
+PictureHeader gifHeader(const Header& header) {
+  return {.size = header.sizeAt(6, 8, 2), .bitDepth = 8};
 }
 
 struct Format {
   std::string_view signature;
   bool isLittleEndian;
   PictureHeader (*read)(const Header&);
+  /// For a format without a signature.
+  std::string_view extension = {};
 };
 
 constexpr Format kFormats[] = {
@@ -137,15 +364,25 @@ constexpr Format kFormats[] = {
     {"\xFF\xD8\xFF", false, jpegHeader},
     {"II*\0"sv, true, tiffHeader},
     {"MM\0*"sv, false, tiffHeader},
-    {"GIF8", true, [](const Header& header) { return sizeOnly(header.sizeAt(6, 8, 2)); }},
+    {"GIF8", true, gifHeader},
     {"BM", true, bitmapHeader},
-    {"8BPS", false, [](const Header& header) { return sizeOnly(header.sizeAt(18, 14, 4)); }},
+    {"8BPS", false, photoshopHeader},
+    {"SDPX", false, dpxHeader},
+    {"XPDS", true, dpxHeader},
+    {"\x76\x2F\x31\x01", true, openEXRHeader},
+    {"\xFF\x4F\xFF\x51", false, jpeg2000Header},
+    {"\0\0\0\x0CjP  "sv, false, jpeg2000Header},
+    {"\x01\xDA", false, sgiHeader},
+    {"RIFF", true, webpHeader},
+    {"", true, targaHeader, "tga"},
 };
 
-const Format* formatOf(Header& header) {
-  const std::string start = header.bytesAt(0, 8);
-  const Format* format = std::ranges::find_if(
-      kFormats, [&](const Format& row) { return start.starts_with(row.signature); });
+const Format* formatOf(Header& header, const std::string& path) {
+  const std::string start = header.bytesAt(0, 12);
+  const std::string extension = platform::asciiLowercase(platform::pathExtension(path));
+  const Format* format = std::ranges::find_if(kFormats, [&](const Format& row) {
+    return row.signature.empty() ? row.extension == extension : start.starts_with(row.signature);
+  });
   if (format == std::end(kFormats)) return nullptr;
   header.isLittleEndian = format->isLittleEndian;
   return format;
@@ -171,14 +408,14 @@ std::optional<Size> pictureSize(const CURL& file) {
   const std::string path = file.getFileSystemPath().value_or("");
   if (!platform::isRegularFile(path)) return std::nullopt;
   Header header(path);
-  const Format* format = formatOf(header);
+  const Format* format = formatOf(header, path);
   const Size size = format ? format->read(header).size : probedSize(file);
   return size.width > 0 && size.height > 0 ? std::optional(size) : std::nullopt;
 }
 
 std::optional<PictureHeader> readPictureHeader(const std::string& path) {
   Header header(path);
-  const Format* format = formatOf(header);
+  const Format* format = formatOf(header, path);
   if (!format) return std::nullopt;
   const PictureHeader found = format->read(header);
   return found.size.width > 0 && found.size.height > 0 ? std::optional(found) : std::nullopt;

@@ -18,6 +18,13 @@ struct PictureHeader {
   int32_t bitDepth = 0;
   bool hasAlpha = false;
   bool isGray = false;
+  /// The ratio of a pixel's width to its height, as decoders take it from the header's densities
+  /// or ratio; 0 for either where it does not tell.
+  int64_t aspectNumerator = 0;
+  int64_t aspectDenominator = 0;
+  /// Code points of ITU-T H.273; 2, unspecified, where the header does not tell.
+  int32_t primaries = 2;
+  int32_t transfer = 2;
 };
 std::optional<PictureHeader> readPictureHeader(const std::string& path);
 std::shared_ptr<platform::Image> readPicture(const CURL& file);

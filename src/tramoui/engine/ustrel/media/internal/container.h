@@ -50,7 +50,7 @@ class BoundedInput;
 /// bytes and in time, so that no file holds a probe for long or makes a parser buffer without end.
 class Container {
  public:
-  /// A still of more pixels is described by its header alone, as decoding it could take gigabytes.
+  /// A still of more pixels is not decoded, as that could take gigabytes.
   static constexpr int64_t kMaxDecodedPixels = 4096 * 2160;
 
   explicit Container(std::string path);

@@ -157,6 +157,19 @@ uint64_t coreAudioEnd(const Reader& read) {
   return end;
 }
 
+// The chunks of a PNG run up to the one that ends it; 0 where there are too many to tell.
+uint64_t pngEnd(const Reader& read) {
+  uint64_t end = 8;
+  for (size_t count = 0; count < kMaxBoxesPerLevel; ++count) {
+    const std::string header = read(end, 8);
+    if (header.size() < 8) return end + 12;
+    if (!isChunkType(header.substr(4, 4))) return 0;
+    end += 12 + bigEndian(header, 0, 4);
+    if (header.substr(4, 4) == "IEND") return end;
+  }
+  return 0;
+}
+
 constexpr std::string_view kWave64Identifier("riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00",
                                              16);
 
@@ -173,6 +186,10 @@ uint64_t statedEnd(const Reader& read) {
   }
   if (head.starts_with(kWave64Identifier)) return chunkEnd(av_bswap64(bigEndian(head, 16, 8)), 0);
   if (head.starts_with("FORM")) return chunkEnd(chunkSize);
+  if (head.starts_with("\x89PNG\r\n\x1A\n")) return pngEnd(read);
+  // A picture exchange file gives its whole size in its header, in either order of bytes.
+  if (head.starts_with("SDPX")) return bigEndian(head, 16, 4);
+  if (head.starts_with("XPDS")) return av_bswap32(bigEndian(head, 16, 4));
   if (head.starts_with("caff")) return coreAudioEnd(read);
   if (head.starts_with(kMXFKeyPrefix)) return mxfEnd(read, head);
   if (head.starts_with("\x1A\x45\xDF\xA3")) return matroskaSegmentEnd(head);

@@ -1,5 +1,6 @@
 extern "C" {
 #include <libavutil/parseutils.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
@@ -62,29 +63,43 @@ bool isUsable(const AVStream* stream) {
   return isAudio(stream) && codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0;
 }
 
+// The first of libavutil's formats whose pixels have the components of the header's, of its depth
+// or else of the fewest bits more.
 AVPixelFormat pixelFormat(const PictureHeader& header) {
-  const bool isDeep = header.bitDepth > 8;
-  if (header.isGray) {
-    if (header.hasAlpha) return isDeep ? AV_PIX_FMT_YA16BE : AV_PIX_FMT_YA8;
-    return isDeep ? AV_PIX_FMT_GRAY16BE : AV_PIX_FMT_GRAY8;
+  constexpr uint64_t kOtherKinds =
+      AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BAYER;
+  const int components = (header.isGray ? 1 : 3) + (header.hasAlpha ? 1 : 0);
+  const AVPixFmtDescriptor* found = nullptr;
+  for (const AVPixFmtDescriptor* format = av_pix_fmt_desc_next(nullptr); format;
+       format = av_pix_fmt_desc_next(format)) {
+    const int depth = format->comp[0].depth;
+    if ((format->flags & kOtherKinds) != 0 || format->nb_components != components ||
+        ((format->flags & AV_PIX_FMT_FLAG_ALPHA) != 0) != header.hasAlpha ||
+        ((format->flags & AV_PIX_FMT_FLAG_RGB) != 0) == header.isGray || depth < header.bitDepth) {
+      continue;
+    }
+    if (!found || depth < found->comp[0].depth) found = format;
   }
-  if (header.hasAlpha) return isDeep ? AV_PIX_FMT_RGBA64BE : AV_PIX_FMT_RGBA;
-  return isDeep ? AV_PIX_FMT_RGB48BE : AV_PIX_FMT_RGB24;
+  return found ? av_pix_fmt_desc_get_id(found) : AV_PIX_FMT_NONE;
 }
 
-// Decoding a large still for its size and format would take all of its pixels. Answers whether
-// the header has told them.
-bool readLargeStillHeader(const Container& container) {
-  if (!container.isStillImage() || container.streams().size() != 1) return false;
+// Decoding a still for its size and format would take all of its pixels, and the whole file as
+// one packet: the header tells them. A still whose header cannot be read is refused.
+void readStillHeader(const Container& container) {
   const auto header = readPictureHeader(container.path());
-  if (!header || header->size.width * header->size.height <= Container::kMaxDecodedPixels) {
-    return false;
+  if (!header || container.streams().size() != 1) {
+    container.refuse("its header does not say how large its picture is");
   }
   AVCodecParameters& codec = *container.streams().front()->codecpar;
   codec.width = platform::saturate<int>(header->size.width);
   codec.height = platform::saturate<int>(header->size.height);
   codec.format = pixelFormat(*header);
-  return true;
+  if (header->aspectNumerator > 0 && header->aspectDenominator > 0) {
+    av_reduce(&codec.sample_aspect_ratio.num, &codec.sample_aspect_ratio.den,
+              header->aspectNumerator, header->aspectDenominator, INT_MAX);
+  }
+  codec.color_primaries = static_cast<AVColorPrimaries>(header->primaries);
+  codec.color_trc = static_cast<AVColorTransferCharacteristic>(header->transfer);
 }
 
 bool needsExamining(const Container& container) {
@@ -225,7 +240,11 @@ CMediaFacts probeFile(const std::string& path) {
   if (auto reference = CMediaReference::read(path)) return std::move(reference->facts);
   Container container(path);
   if (isTruncated(container)) container.refuse("the file is incomplete");
-  if (!readLargeStillHeader(container) && needsExamining(container)) container.examineStreams();
+  if (container.isStillImage()) {
+    readStillHeader(container);
+  } else if (needsExamining(container)) {
+    container.examineStreams();
+  }
 
   std::vector<AVStream*> tracks;
   std::ranges::copy_if(container.streams(), std::back_inserter(tracks), isUsable);
