@@ -1,5 +1,7 @@
 #include "seeds.h"
 
+#include <algorithm>
+
 #include <tramoui/delivery/imf_production.h>
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/dulvar/network/advertisement.h>
@@ -129,7 +131,9 @@ Strings archives() {
 }
 
 bool isStillExtension(std::string_view extension) {
-  return extension == "png" || extension == "jpg" || extension == "tif" || extension == "dpx";
+  constexpr std::string_view kStills[] = {"png", "jpg", "tif", "dpx", "bmp", "exr",
+                                          "tga", "jp2", "j2k", "sgi", "webp"};
+  return std::ranges::count(kStills, extension) > 0;
 }
 
 // As small as they come, since the fuzzer takes inputs of 32 KB at most.
@@ -160,6 +164,17 @@ Strings media() {
       {"tif", picture + "-frames:v 1"},
       {"dpx", picture + "-frames:v 1"},
       {"y4m", picture + "-pix_fmt yuv420p"},
+      {"bmp", picture + "-frames:v 1"},
+      {"exr", picture + "-frames:v 1 -pix_fmt gbrapf32le -format half -compression zip16"},
+      {"tga", picture + "-frames:v 1 -pix_fmt bgra"},
+      {"jp2", picture + "-frames:v 1 -c:v libopenjpeg"},
+      {"j2k", picture + "-frames:v 1 -c:v libopenjpeg -format j2k -pix_fmt gray16"},
+      {"sgi", picture + "-frames:v 1 -pix_fmt rgb48be"},
+      {"webp", picture + "-frames:v 1 -c:v libwebp -lossless 1"},
+      {"w64", sound},
+      {"flv",
+       "-f lavfi -i testsrc2=s=64x36:r=25:d=0.08 -f lavfi -i sine=r=44100:d=0.04 "
+       "-c:v flv -c:a adpcm_swf"},
   };
   Strings files;
   for (size_t kind = 0; kind < std::size(kMediaExtensions); ++kind) {

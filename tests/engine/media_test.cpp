@@ -471,7 +471,7 @@ TEST(Media, ProbesEveryKindOfStillFromItsHeader) {
       {"b.exr", "-pix_fmt grayf32le -compression zip16", 32, false},
       {"a.tga", "-pix_fmt bgra", 8, true},
       {"a.jp2", "-c:v libopenjpeg", 8, false},
-      {"a.j2k", "-c:v libopenjpeg -pix_fmt gray16", 16, false},
+      {"a.j2k", "-c:v libopenjpeg -format j2k -pix_fmt gray16", 16, false},
       {"a.sgi", "-pix_fmt rgb48be", 16, false},
       {"a.webp", "-vf format=rgba,colorchannelmixer=aa=0.5 -c:v libwebp -pix_fmt yuva420p", 8,
        true},
