@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 
 #include <tramoui/engine/ustrel/media/media.h>
 #include <tramoui/engine/ustrel/media/pictures.h>
@@ -144,7 +145,7 @@ PictureHeader tiffHeader(const Header& header) {
   const int64_t tagCount = std::min<int64_t>(header.numberAt(directory, 2), kMaxEntries);
   PictureHeader found{.bitDepth = 8};
   uint32_t samples = 1;
-  int64_t resolutions[2][2] = {};
+  uint64_t resolutions[2][2] = {};
   for (int64_t index = 0; index < tagCount; ++index) {
     const int64_t entry = directory + 2 + index * 12;
     const uint32_t tag = header.numberAt(entry, 2);
@@ -167,10 +168,21 @@ PictureHeader tiffHeader(const Header& header) {
     }
   }
   found.isGray = samples - found.hasAlpha < 3;
-  // Pixels per unit across and down: the more there are across, the narrower each one is.
+  // Pixels per unit across and down: the more there are across, the narrower each one is. Each
+  // product of two 32-bit numbers fits in 64 bits.
   const auto& [across, down] = resolutions;
-  found.aspectNumerator = down[0] * across[1];
-  found.aspectDenominator = down[1] * across[0];
+  uint64_t numerator = down[0] * across[1];
+  uint64_t denominator = down[1] * across[0];
+  if (const uint64_t common = std::gcd(numerator, denominator); common > 0) {
+    numerator /= common;
+    denominator /= common;
+  }
+  while (numerator > INT64_MAX || denominator > INT64_MAX) {
+    numerator >>= 1;
+    denominator >>= 1;
+  }
+  found.aspectNumerator = static_cast<int64_t>(numerator);
+  found.aspectDenominator = static_cast<int64_t>(denominator);
   return found;
 }
 
