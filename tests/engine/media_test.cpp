@@ -499,6 +499,25 @@ TEST(Media, ProbesEveryKindOfStillFromItsHeader) {
   }
 }
 
+// As decoders take them: the densities of PNG and JPEG across over down, the resolutions of TIFF
+// down over across.
+TEST(Media, TakesAStillsPixelAspectAndTransferFromItsHeader) {
+  for (const auto& [name, format] : {std::pair("a.png", ""),
+                                     {"a.jpg", ""},
+                                     {"a.tif", ""},
+                                     {"a.dpx", ""},
+                                     {"a.exr", " -pix_fmt gbrpf32le"}}) {
+    SCOPED_TRACE(name);
+    const CMediaRef still =
+        openFile(picture(name, std::string("-frames 1 -vf setsar=4/3") + format));
+    EXPECT_DOUBLE_EQ(still->pixelAspect(), 0.75);
+    EXPECT_EQ(still->displayWidth(), 427);
+  }
+  const CMediaRef linear = openFile(picture("linear.dpx", "-frames 1"));
+  EXPECT_EQ(linear->rawColor().color.transfer, 8);
+  EXPECT_EQ(linear->rawColor().type, ColorInfoType::Tagged);
+}
+
 // In a process of its own, where the library preloaded refuses every thread.
 TEST(Media, ProbesOnTheCallersThreadWhereNoThreadCanStart) {
   if (std::getenv("TRAMO_WITHOUT_THREADS")) {
