@@ -449,11 +449,11 @@ TEST(Media, ProbesAStillFromItsHeader) {
 // Decoding a still of 4K would take more than the bound, and so would the whole file as one packet.
 // Its header tells all, also where zeros that it does not describe follow it.
 TEST(Media, ProbesEveryKindOfStillFromItsHeader) {
-  const std::string bigEndian16 = bigEndian32(16).substr(2);
-  const std::string photoshop = "8BPS" + bigEndian16.substr(0, 1) + "\1" + std::string(6, '\0') +
-                                bigEndian16.substr(0, 1) + "\4" + bigEndian32(2160) +
-                                bigEndian32(3840) + bigEndian16 + bigEndian16.substr(0, 1) + "\3" +
-                                std::string(14, '\0');
+  const auto bigEndian16 = [](uint16_t number) { return bigEndian32(number).substr(2); };
+  // Of 16-bit color and alpha, whose pixels are what follows it.
+  const std::string photoshop = "8BPS" + bigEndian16(1) + std::string(6, '\0') + bigEndian16(4) +
+                                bigEndian32(2160) + bigEndian32(3840) + bigEndian16(16) +
+                                bigEndian16(3) + std::string(14, '\0');
   struct Still {
     const char* name;
     std::string arguments;
