@@ -226,6 +226,34 @@ TEST(Observation, EitherSideMayGoAtAnyTime) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST(Observation, ObserversSurviveTheirAudienceGrowingInMidChange) {
+  const auto node = Node::init();
+  Notices before(*node, {"width"});
+  node->willChangeValueForKey("width");
+  Notices during(*node, {"isEditable", "URLText", "options", "tags", "parent", "child",
+                         "noProperty", "width"});
+  node->didChangeValueForKey("width");
+  EXPECT_THAT(before.take(), ElementsAre("width"));
+  EXPECT_THAT(during.take(), IsEmpty());
+  node->setWidth(1);
+  node->setTags({"a"});
+  EXPECT_THAT(before.take(), ElementsAre("width"));
+  EXPECT_THAT(during.take(), ElementsAre("width", "tags"));
+}
+
+TEST(Observation, APathMayOutgrowItsFirstPlacesAndOutliveItsRoot) {
+  auto node = Node::init();
+  const auto child = Node::init();
+  int calls = 0;
+  const Observation observation = node->observe("child.width", [&] { ++calls; });
+  node->setChild(child);
+  child->setWidth(1);
+  EXPECT_EQ(calls, 2);
+  node.reset();
+  child->setWidth(2);
+  EXPECT_EQ(calls, 2);
+}
+
 TEST(Observation, AReplacedTokenEndsItsObservation) {
   const auto node = Node::init();
   int calls = 0;

@@ -3,17 +3,23 @@
 // it counts down on exactly those, and whoever reaches zero is told. Because the count belongs to
 // the observer, nested changes and rings of dependencies give one notice, within one object or
 // across several, and links may move while a change is open.
+//
+// A batch holds hundreds of thousands of observers, so they are packed: an observer and its entries
+// are one allocation, an entry finds its observer by its place, an audience and its slots are one
+// block, and the root is a plain pointer that the root's audience clears when the root goes.
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <forward_list>
+#include <mutex>
+#include <new>
 #include <span>
+#include <stdexcept>
+#include <unordered_set>
 #include <utility>
-#include <variant>
 
 #include <tramoui/platform/log.h>
 #include <tramoui/platform/object.h>
+#include <tramoui/platform/text.h>
 
 namespace tramoui::platform {
 namespace {
@@ -38,21 +44,40 @@ struct Link {
     previous->next = this;
   }
 
+  // Takes the place of `other`, which is then alone.
+  void replace(Link& other) {
+    if (other.next == &other) return;
+    next = other.next;
+    previous = other.previous;
+    next->previous = previous->next = this;
+    other.previous = other.next = &other;
+  }
+
   Link* previous = this;
   Link* next = this;
 };
 
-// Belongs to the observer. A batch has hundreds of thousands, so they are their own list.
+// Belongs to the observer, right after it or, once the entries outgrow that place, after a pointer
+// back to it; so it finds its observer by its index.
 struct Entry : Link {
-  Observer* observer = nullptr;
-  int distance = 0;       // In dependencies from the observed key.
+  Observer& observer() const;
+
+  int32_t distance = 0;  // In dependencies from the observed key.
+  uint16_t index = 0;
+  bool isSpilled = false;
   bool isTarget = false;  // Whether this is the observed key itself, at the end of the path.
+};
+static_assert(sizeof(Entry) == 24);
+
+// Precedes the entries that outgrew their observer's place.
+struct Spill {
+  Observer* observer;
 };
 
 struct Slot {
   bool isEmpty() const { return entries.next == &entries; }
 
-  std::string_view key;
+  const std::string_view* key = nullptr;  // A class table's name, or an interned one.
   Link entries;
 };
 
@@ -63,9 +88,10 @@ struct Concerned {
 };
 
 struct OpenChange {
+  OpenChange* earlier;
   std::string_view key;
   std::vector<Concerned> concerned;
-  uint64_t enrolments;
+  bool hasNewcomers = false;  // Whether an observer entered the audience while it was open.
 };
 
 const Class::Key* findKey(const Object& object, std::string_view key) {
@@ -75,6 +101,15 @@ const Class::Key* findKey(const Object& object, std::string_view key) {
 // Unlike access by key, this reads null for a key that is no property.
 Value readKey(Object& object, const Class::Key* key) {
   return key && key->property.get ? key->property.get(object) : Value();
+}
+
+// A view that lasts as long as the process, so that whoever keeps it needs one word.
+const std::string_view* lastingView(std::string_view text) {
+  static std::mutex mutex;
+  static auto& views = *new std::unordered_set<std::string_view>;
+  const std::string_view interned = intern(text);
+  const std::lock_guard lock(mutex);
+  return &*views.insert(interned).first;
 }
 
 // Observers run inside setters and destructors, which an exception would leave half done.
@@ -89,37 +124,42 @@ void shielded(std::string_view keyPath, const Action& action) {
 
 }  // namespace
 
+// Its slots follow it in the same block, which moves when they outgrow it.
 struct detail::Audience {
-  static Audience& of(Object& object) {
-    if (!object.audience_) object.audience_ = std::make_unique<Audience>();
-    return *object.audience_;
-  }
-
+  Audience() = default;
+  Audience(const Audience&) = delete;
   ~Audience();
+  static void operator delete(void* memory) { ::operator delete(memory); }
 
-  Slot& slot(std::string_view key) {
-    const auto found = std::ranges::find(slots, key, &Slot::key);
-    if (found != slots.end()) return *found;
-    slots.emplace_front().key = key;
-    return slots.front();
-  }
+  // Where an observer enters the audience of `object` for `key`.
+  static Slot& enrol(Object& object, const std::string_view* key);
+
+  std::span<Slot> slots() { return {reinterpret_cast<Slot*>(this + 1), count}; }
+  std::span<const Slot> slots() const { return {reinterpret_cast<const Slot*>(this + 1), count}; }
 
   std::vector<Concerned> concernedBy(std::string_view name, const Class::Key* key) const;
+  // Clears the roots of the observers of `object`, which is going.
+  void orphan(const Object& object);
 
-  std::forward_list<Slot> slots;
-  std::vector<OpenChange> openChanges;
-  uint64_t enrolments = 0;
+  OpenChange* openChanges = nullptr;  // The latest first.
+  uint32_t count = 0;
+  uint32_t capacity = 0;
 };
+static_assert(sizeof(detail::Audience) % alignof(Slot) == 0);
 
 namespace {
 
 struct Observer final : Observation::Subscription {
-  using Callback = std::variant<ChangeCallback, std::function<void()>>;
-
   // What few changes have.
   struct Details {
     IndexSet indexes;
     Value oldValue;
+  };
+
+  // What few observers need: details of the open change, and entries past the first ones.
+  struct Extra {
+    std::optional<Details> details;
+    Spill* spill = nullptr;
   };
 
   // The rest of a path, from one of its objects on.
@@ -128,30 +168,83 @@ struct Observer final : Observation::Subscription {
     std::string_view path;
     int distance;
     bool endsAtTarget;
-    std::string_view key;
+    const std::string_view* key = nullptr;
   };
 
-  bool wants(ObservingOptions option) const { return underlying(options) & underlying(option); }
+  // The entries of the first path come with it.
+  static Retained<Observer> make(size_t entryCount) {
+    const size_t capacity = std::min<size_t>(entryCount, UINT8_MAX);
+    void* memory = ::operator new(sizeof(Observer) + capacity * sizeof(Entry));
+    auto* observer = new (memory) Observer;
+    observer->inlineCapacity = static_cast<uint8_t>(capacity);
+    for (size_t index = 0; index < capacity; ++index) {
+      new (observer->inlineEntries() + index) Entry;
+      observer->inlineEntries()[index].index = static_cast<uint16_t>(index);
+    }
+    return Retained(observer);
+  }
+  static void operator delete(void* memory) { ::operator delete(memory); }
 
-  ~Observer() override { leaveAll(); }
+  ~Observer() override {
+    leaveAll();
+    std::destroy_n(inlineEntries(), inlineCapacity);
+    if (isPlain) {
+      plainCallback.~function();
+    } else {
+      changeCallback.~function();
+    }
+  }
+
+  void setCallback(ChangeCallback callback) {
+    plainCallback.~function();
+    new (&changeCallback) ChangeCallback(std::move(callback));
+    isPlain = false;
+  }
+  void setCallback(std::function<void()> callback) { plainCallback = std::move(callback); }
+
+  bool wants(ObservingOptions option) const { return options & underlying(option); }
+  std::string_view keyPath() const { return *path; }
+  ObjectRef lockRoot() const { return root ? root->weak_from_this().lock() : nullptr; }
+  bool isGone() const { return !root || root->weak_from_this().expired(); }
 
   void cancel() override {
-    root.reset();
+    root = nullptr;
     leaveAll();
   }
 
+  Entry* inlineEntries() { return reinterpret_cast<Entry*>(this + 1); }
+
   std::span<Entry> entries() {
-    return {extraEntries ? extraEntries.get() : inlineEntries.data(), entryCount};
+    if (extra && extra->spill) {
+      return {reinterpret_cast<Entry*>(extra->spill + 1), entryCount};
+    }
+    return {inlineEntries(), entryCount};
   }
 
   void leaveAll() {
     for (Entry& entry : entries()) entry.leave();
-    extraEntries.reset();
+    if (extra && extra->spill) {
+      std::destroy_n(entries().data(), entryCount);
+      ::operator delete(std::exchange(extra->spill, nullptr));
+      if (!extra->details) extra.reset();
+    }
     entryCount = 0;
   }
 
+  Entry* spill(size_t count) {
+    if (!extra) extra = std::make_unique<Extra>();
+    extra->spill = new (::operator new(sizeof(Spill) + count * sizeof(Entry))) Spill{this};
+    auto* first = reinterpret_cast<Entry*>(extra->spill + 1);
+    for (size_t index = 0; index < count; ++index) {
+      new (first + index) Entry;
+      first[index].index = static_cast<uint16_t>(index);
+      first[index].isSpilled = true;
+    }
+    return first;
+  }
+
   // Runs the getters of the links, which may do anything; so it only looks.
-  std::vector<Stretch> trace(ObjectRef object) const {
+  static std::vector<Stretch> trace(ObjectRef object, std::string_view keyPath) {
     std::vector<Stretch> stretches{{std::move(object), keyPath, 0, true}};
     const auto add = [&](Stretch stretch) {
       const bool known = std::ranges::any_of(stretches, [&](const Stretch& other) {
@@ -163,7 +256,7 @@ struct Observer final : Observation::Subscription {
       const Stretch here = stretches[next];
       const size_t dot = here.path.find('.');
       const Class::Key* key = findKey(*here.object, here.path.substr(0, dot));
-      stretches[next].key = key ? key->name : here.path.substr(0, dot);
+      stretches[next].key = key ? &key->name : lastingView(here.path.substr(0, dot));
       if (!key) continue;
       for (const auto& [path, distance] : key->outsideCauses) {
         add({here.object, path, here.distance + distance, false});
@@ -177,36 +270,37 @@ struct Observer final : Observation::Subscription {
   }
 
   void attach() {
-    const ObjectRef object = root.lock();
+    const ObjectRef object = lockRoot();
     if (!object) return;
-    const std::vector<Stretch> stretches = trace(object);
-    if (root.expired()) return;
-    followsLinks = stretches.size() > 1 || keyPath.find('.') != std::string_view::npos;
+    const std::vector<Stretch> stretches = trace(object, keyPath());
+    if (root) enter(stretches);
+  }
+
+  void enter(const std::vector<Stretch>& stretches) {
+    if (stretches.size() > UINT16_MAX)
+      throw std::logic_error("a key path runs through too many places");
+    followsLinks = stretches.size() > 1 || keyPath().find('.') != std::string_view::npos;
     leaveAll();
-    if (stretches.size() > inlineEntries.size()) {
-      extraEntries = std::make_unique<Entry[]>(stretches.size());
-    }
-    entryCount = stretches.size();
+    Entry* const first =
+        stretches.size() > inlineCapacity ? spill(stretches.size()) : inlineEntries();
+    entryCount = static_cast<uint16_t>(stretches.size());
     for (size_t index = 0; index < stretches.size(); ++index) {
       const Stretch& stretch = stretches[index];
-      auto& audience = detail::Audience::of(*stretch.object);
-      Entry& entry = entries()[index];
-      entry.observer = this;
+      Entry& entry = first[index];
       entry.distance = stretch.distance;
       entry.isTarget = stretch.endsAtTarget && stretch.path.find('.') == std::string_view::npos;
-      entry.insertBefore(audience.slot(stretch.key).entries);
-      ++audience.enrolments;
+      entry.insertBefore(detail::Audience::enrol(*stretch.object, stretch.key).entries);
     }
   }
 
   void followLinks() {
-    if (followsLinks) shielded(keyPath, [&] { attach(); });
+    if (followsLinks) shielded(keyPath(), [&] { attach(); });
   }
 
   // The value at the path, or just the items at `indexes` of the list there.
   Value read(const ObjectRef& object, const IndexSet* indexes) const {
     Value value = object;
-    const auto steps = split(keyPath, '.');
+    const auto steps = split(keyPath(), '.');
     for (const std::string_view& step : steps) {
       const ObjectRef owner = value.object();
       const Class::Key* key = owner ? findKey(*owner, step) : nullptr;
@@ -223,68 +317,91 @@ struct Observer final : Observation::Subscription {
   }
 
   void call(const Change& change) const {
-    if (const auto* plain = std::get_if<std::function<void()>>(&callback)) return (*plain)();
-    std::get<ChangeCallback>(callback)(change);
+    if (isPlain) return plainCallback();
+    changeCallback(change);
   }
 
   void notify(Change& change, const ObjectRef& object) const {
-    shielded(keyPath, [&] {
+    shielded(keyPath(), [&] {
       if (wants(ObservingOptions::New) && change.kind != ChangeKind::Removal) {
         change.newValue = readChanged(object, change);
       }
-      if (!root.expired()) call(change);
+      if (!isGone()) call(change);
     });
   }
 
   Details& openDetails() {
-    if (!details) details = std::make_unique<Details>();
-    return *details;
+    if (!extra) extra = std::make_unique<Extra>();
+    if (!extra->details) extra->details.emplace();
+    return *extra->details;
+  }
+
+  std::optional<Details> takeDetails() {
+    if (!extra || !extra->details) return std::nullopt;
+    std::optional<Details> details = std::move(extra->details);
+    extra->details.reset();
+    if (!extra->spill) extra.reset();
+    return details;
   }
 
   // Counts a change, and answers whether it is the outermost.
   bool open(ChangeKind changeKind, const IndexSet& changeIndexes) {
     if (++depth == 1) {
-      kind = changeKind;
-      if (kind != ChangeKind::Setting) openDetails().indexes = changeIndexes;
+      setKind(changeKind);
+      if (changeKind != ChangeKind::Setting) openDetails().indexes = changeIndexes;
       return true;
     }
-    if (kind != ChangeKind::Setting && changeKind != ChangeKind::Setting &&
-        (kind != changeKind || openDetails().indexes != changeIndexes)) {
-      kind = ChangeKind::Setting;
-      details.reset();
+    if (kind() != ChangeKind::Setting && changeKind != ChangeKind::Setting &&
+        (kind() != changeKind || openDetails().indexes != changeIndexes)) {
+      setKind(ChangeKind::Setting);
+      takeDetails();
     }
     return false;
   }
 
   void prepare() {
-    const ObjectRef object = root.lock();
+    const ObjectRef object = lockRoot();
     if (!object || !(wants(ObservingOptions::Old) || wants(ObservingOptions::Prior))) return;
-    shielded(keyPath, [&] {
-      Change change{*object, keyPath, kind, true, openDetails().indexes};
-      if (wants(ObservingOptions::Old) && kind != ChangeKind::Insertion) {
+    shielded(keyPath(), [&] {
+      Change change{*object, keyPath(), kind(), true, openDetails().indexes};
+      if (wants(ObservingOptions::Old) && kind() != ChangeKind::Insertion) {
         change.oldValue = readChanged(object, change);
         openDetails().oldValue = change.oldValue;
       }
-      if (wants(ObservingOptions::Prior) && !root.expired()) call(change);
+      if (wants(ObservingOptions::Prior) && !isGone()) call(change);
     });
   }
 
-  uint32_t entryCount = 0;     // First, where it fills out the count of holders.
-  std::weak_ptr<Object> root;  // Empty once cancelled.
-  std::string_view keyPath;
-  Callback callback;
-  // Most paths run through one or two places, which then cost no allocation of their own.
-  std::array<Entry, 2> inlineEntries;
-  std::unique_ptr<Entry[]> extraEntries;
-  uint64_t serial = 0;
-  std::unique_ptr<Details> details;  // Of the change that is open.
-  ObservingOptions options = ObservingOptions::None;
-  bool followsLinks = false;
+  ChangeKind kind() const { return static_cast<ChangeKind>(kindBits); }
+  void setKind(ChangeKind kind) { kindBits = underlying(kind); }
 
-  // The change that is open.
-  ChangeKind kind = ChangeKind::Setting;
-  int depth = 0;
+  // Right after the count of holders, where they fill out its word.
+  uint16_t entryCount = 0;
+  uint8_t inlineCapacity = 0;
+  uint8_t options = 0;
+  Object* root = nullptr;  // Null once cancelled, or once the root has gone.
+  const std::string_view* path = nullptr;
+  uint64_t serial : 59 = 0;
+  uint64_t kindBits : 3 = underlying(ChangeKind::Setting);  // Of the change that is open.
+  uint64_t followsLinks : 1 = false;
+  uint64_t isPlain : 1 = true;
+  std::unique_ptr<Extra> extra;
+  union {
+    ChangeCallback changeCallback;
+    std::function<void()> plainCallback;
+  };
+  int32_t depth = 0;  // Of the change that is open.
+
+ private:
+  Observer() : plainCallback() {}
 };
+static_assert(sizeof(Observer) <= 88);
+
+Observer& Entry::observer() const {
+  const Entry* first = this - index;
+  if (isSpilled) return *(reinterpret_cast<const Spill*>(first) - 1)->observer;
+  return *(reinterpret_cast<Observer*>(const_cast<Entry*>(first)) - 1);
+}
 
 std::optional<int> distanceTo(std::string_view dependent, std::string_view name,
                               const Class::Key* key) {
@@ -307,9 +424,9 @@ void close(const std::vector<Concerned>& concerned) {
   for (const Concerned& each : concerned) {
     Observer& observer = *each.observer;
     if (--observer.depth > 0) continue;
-    const auto details = std::move(observer.details);
-    if (const ObjectRef object = observer.root.lock()) {
-      Change change{*object, observer.keyPath, observer.kind};
+    auto details = observer.takeDetails();
+    if (const ObjectRef object = observer.lockRoot()) {
+      Change change{*object, observer.keyPath(), observer.kind()};
       if (details) {
         change.indexes = std::move(details->indexes);
         change.oldValue = std::move(details->oldValue);
@@ -319,25 +436,29 @@ void close(const std::vector<Concerned>& concerned) {
   }
   for (const Concerned& each : concerned) each.observer->followLinks();
   for (Notice& notice : notices) {
-    if (!notice.observer.root.expired()) notice.observer.notify(notice.change, notice.object);
+    if (!notice.observer.isGone()) notice.observer.notify(notice.change, notice.object);
   }
 }
 
+template <class Callback>
 Observation startObserving(Object& root, std::string_view keyPath, ObservingOptions options,
-                           Observer::Callback callback) {
+                           Callback callback) {
   static std::atomic<uint64_t> serials;
-  const Retained observer(new Observer);
-  observer->root = root.weak_from_this();
-  observer->keyPath = intern(detail::withoutSelf(keyPath));
-  observer->callback = std::move(callback);
+  const std::string_view* path = lastingView(detail::withoutSelf(keyPath));
+  const ObjectRef object = retain(&root);
+  const auto stretches = object ? Observer::trace(object, *path) : std::vector<Observer::Stretch>();
+  const Retained observer = Observer::make(stretches.size());
+  observer->root = object.get();
+  observer->path = path;
+  observer->setCallback(std::move(callback));
   observer->serial = ++serials;
-  observer->options = options;
+  observer->options = underlying(options);
 
   Observation observation{Retained<Observation::Subscription>(observer.get())};
-  observer->attach();
-  const ObjectRef object = retain(&root);
-  if (object && observer->wants(ObservingOptions::Initial)) {
-    Change change{root, observer->keyPath};
+  if (!object) return observation;
+  observer->enter(stretches);
+  if (observer->wants(ObservingOptions::Initial)) {
+    Change change{root, observer->keyPath()};
     observer->notify(change, object);
   }
   return observation;
@@ -347,8 +468,54 @@ Observation startObserving(Object& root, std::string_view keyPath, ObservingOpti
 
 detail::Audience::~Audience() {
   // An observer whose path only ran through here must not wait for these changes for ever.
-  for (const OpenChange& change : openChanges) {
-    for (const Concerned& each : change.concerned) --each.observer->depth;
+  while (OpenChange* change = openChanges) {
+    for (const Concerned& each : change->concerned) --each.observer->depth;
+    openChanges = change->earlier;
+    delete change;
+  }
+  std::destroy(slots().begin(), slots().end());
+}
+
+Slot& detail::Audience::enrol(Object& object, const std::string_view* key) {
+  Audience* audience = object.audience_.get();
+  if (audience) {
+    for (OpenChange* change = audience->openChanges; change; change = change->earlier) {
+      change->hasNewcomers = true;
+    }
+    for (Slot& slot : audience->slots()) {
+      if (slot.key == key || *slot.key == *key) return slot;
+    }
+  }
+  if (!audience || audience->count == audience->capacity) {
+    const uint32_t count = audience ? audience->count : 0;
+    const uint32_t capacity = count < 4 ? count + 1 : count + count / 2;
+    auto* grown = new (::operator new(sizeof(Audience) + capacity * sizeof(Slot))) Audience;
+    grown->capacity = capacity;
+    if (audience) {
+      grown->openChanges = std::exchange(audience->openChanges, nullptr);
+      Slot* moved = reinterpret_cast<Slot*>(grown + 1);
+      for (Slot& slot : audience->slots()) {
+        Slot& place = *new (moved++) Slot;
+        place.key = slot.key;
+        place.entries.replace(slot.entries);
+      }
+      grown->count = count;
+    }
+    object.audience_.reset(grown);
+    audience = grown;
+  }
+  Slot& slot = *new (reinterpret_cast<Slot*>(audience + 1) + audience->count) Slot;
+  slot.key = key;
+  ++audience->count;
+  return slot;
+}
+
+void detail::Audience::orphan(const Object& object) {
+  for (const Slot& slot : slots()) {
+    for (const Link* link = slot.entries.next; link != &slot.entries; link = link->next) {
+      Observer& observer = static_cast<const Entry&>(*link).observer();
+      if (observer.root == &object) observer.root = nullptr;
+    }
   }
 }
 
@@ -356,18 +523,18 @@ detail::Audience::~Audience() {
 std::vector<Concerned> detail::Audience::concernedBy(std::string_view name,
                                                      const Class::Key* key) const {
   std::vector<Concerned> concerned;
-  for (const Slot& slot : slots) {
-    const auto distance = slot.isEmpty() ? std::nullopt : distanceTo(slot.key, name, key);
+  for (const Slot& slot : slots()) {
+    const auto distance = slot.isEmpty() ? std::nullopt : distanceTo(*slot.key, name, key);
     if (!distance) continue;
     for (const Link* link = slot.entries.next; link != &slot.entries; link = link->next) {
       const auto& entry = static_cast<const Entry&>(*link);
-      concerned.push_back(
-          {Retained(entry.observer), entry.distance + *distance, entry.isTarget && *distance == 0});
+      concerned.push_back({Retained(&entry.observer()), entry.distance + *distance,
+                           entry.isTarget && *distance == 0});
     }
   }
   if (concerned.size() < 2) return concerned;
   std::ranges::sort(concerned, {}, [](const Concerned& each) {
-    return std::tuple(each.observer->serial, each.distance, !each.isTarget);
+    return std::tuple(uint64_t(each.observer->serial), each.distance, !each.isTarget);
   });
   concerned.erase(
       std::unique(concerned.begin(), concerned.end(),
@@ -379,7 +546,9 @@ std::vector<Concerned> detail::Audience::concernedBy(std::string_view name,
 
 Object::Object() = default;
 
-Object::~Object() = default;
+Object::~Object() {
+  if (audience_) audience_->orphan(*this);
+}
 
 Observation Object::observe(std::string_view keyPath, ObservingOptions options,
                             ChangeCallback callback) {
@@ -406,8 +575,8 @@ void Object::willChange(ChangeKind kind, const IndexSet& indexes, std::string_vi
       outermost.push_back(each.observer);
     }
   }
-  audience_->openChanges.push_back(
-      {known ? known->name : intern(key), std::move(concerned), audience_->enrolments});
+  audience_->openChanges = new OpenChange{audience_->openChanges, known ? known->name : intern(key),
+                                          std::move(concerned)};
   const ObjectRef owner = retain(this);
   for (const auto& observer : outermost) observer->prepare();
 }
@@ -417,18 +586,16 @@ void Object::didChangeValueForKey(std::string_view key) {
   const Class::Key* known = findKey(*this, key);
   const std::string_view name = known ? known->name : key;
 
-  auto& changes = audience_->openChanges;
-  std::optional<OpenChange> change;
-  for (auto open = changes.end(); open != changes.begin();) {
-    if ((--open)->key != name) continue;
-    change = std::move(*open);
-    changes.erase(open);
+  std::unique_ptr<OpenChange> change;
+  for (OpenChange** open = &audience_->openChanges; *open; open = &(*open)->earlier) {
+    if ((*open)->key != name) continue;
+    change.reset(std::exchange(*open, (*open)->earlier));
     break;
   }
 
   const ObjectRef owner = retain(this);
   // Whoever came while the change was open is not told, but its links must still follow.
-  if (!change || change->enrolments != audience_->enrolments) {
+  if (!change || change->hasNewcomers) {
     for (const Concerned& late : audience_->concernedBy(name, known)) late.observer->followLinks();
   }
   if (change) close(change->concerned);
