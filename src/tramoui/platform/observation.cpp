@@ -14,9 +14,11 @@
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include <tramoui/platform/format.h>
 #include <tramoui/platform/log.h>
 #include <tramoui/platform/object.h>
 #include <tramoui/platform/text.h>
@@ -156,11 +158,17 @@ struct Observer final : Observation::Subscription {
     Value oldValue;
   };
 
-  // What few observers need: details of the open change, and entries past the first ones.
+  // What few observers need: details of the open change, and entries past the first ones. They
+  // are kept aside, so that the others need no pointer to them.
   struct Extra {
     std::optional<Details> details;
     Spill* spill = nullptr;
   };
+  struct Extras {
+    std::mutex mutex;
+    std::unordered_map<const Observer*, Extra> byObserver;
+  };
+  static constexpr size_t kMostInlineEntries = 7;
 
   // The rest of a path, from one of its objects on.
   struct Stretch {
@@ -173,10 +181,10 @@ struct Observer final : Observation::Subscription {
 
   // The entries of the first path come with it.
   static Retained<Observer> make(size_t entryCount) {
-    const size_t capacity = std::min<size_t>(entryCount, UINT8_MAX);
+    const size_t capacity = std::min(entryCount, kMostInlineEntries);
     void* memory = ::operator new(sizeof(Observer) + capacity * sizeof(Entry));
     auto* observer = new (memory) Observer;
-    observer->inlineCapacity = static_cast<uint8_t>(capacity);
+    observer->inlineCapacity = capacity;
     for (size_t index = 0; index < capacity; ++index) {
       new (observer->inlineEntries() + index) Entry;
       observer->inlineEntries()[index].index = static_cast<uint16_t>(index);
@@ -187,6 +195,7 @@ struct Observer final : Observation::Subscription {
 
   ~Observer() override {
     leaveAll();
+    if (hasExtra) dropExtra();
     std::destroy_n(inlineEntries(), inlineCapacity);
     if (isPlain) {
       plainCallback.~function();
@@ -214,27 +223,48 @@ struct Observer final : Observation::Subscription {
 
   Entry* inlineEntries() { return reinterpret_cast<Entry*>(this + 1); }
 
+  static Extras& extras() {
+    static auto& extras = *new Extras;
+    return extras;
+  }
+  Extra* findExtra() const {
+    if (!hasExtra) return nullptr;
+    const std::lock_guard lock(extras().mutex);
+    return &extras().byObserver.at(this);
+  }
+  Extra& openExtra() {
+    const std::lock_guard lock(extras().mutex);
+    hasExtra = true;
+    return extras().byObserver[this];
+  }
+  void dropExtra() {
+    const std::lock_guard lock(extras().mutex);
+    extras().byObserver.erase(this);
+    hasExtra = false;
+  }
+
   std::span<Entry> entries() {
-    if (extra && extra->spill) {
+    if (const Extra* extra = findExtra(); extra && extra->spill) {
       return {reinterpret_cast<Entry*>(extra->spill + 1), entryCount};
     }
     return {inlineEntries(), entryCount};
   }
 
   void leaveAll() {
-    for (Entry& entry : entries()) entry.leave();
-    if (extra && extra->spill) {
-      std::destroy_n(entries().data(), entryCount);
+    const std::span<Entry> all = entries();
+    for (Entry& entry : all) entry.leave();
+    if (Extra* extra = findExtra(); extra && extra->spill) {
+      std::destroy_n(all.data(), all.size());
       ::operator delete(std::exchange(extra->spill, nullptr));
-      if (!extra->details) extra.reset();
+      if (!extra->details) dropExtra();
     }
     entryCount = 0;
   }
 
   Entry* spill(size_t count) {
-    if (!extra) extra = std::make_unique<Extra>();
-    extra->spill = new (::operator new(sizeof(Spill) + count * sizeof(Entry))) Spill{this};
-    auto* first = reinterpret_cast<Entry*>(extra->spill + 1);
+    Extra& extra = openExtra();
+    extra.spill = new (::operator new(sizeof(Spill) + count * sizeof(Entry))) Spill{this};
+    auto* first = reinterpret_cast<Entry*>(extra.spill + 1);
     for (size_t index = 0; index < count; ++index) {
       new (first + index) Entry;
       first[index].index = static_cast<uint16_t>(index);
@@ -331,16 +361,17 @@ struct Observer final : Observation::Subscription {
   }
 
   Details& openDetails() {
-    if (!extra) extra = std::make_unique<Extra>();
-    if (!extra->details) extra->details.emplace();
-    return *extra->details;
+    Extra& extra = hasExtra ? *findExtra() : openExtra();
+    if (!extra.details) extra.details.emplace();
+    return *extra.details;
   }
 
   std::optional<Details> takeDetails() {
+    Extra* extra = findExtra();
     if (!extra || !extra->details) return std::nullopt;
     std::optional<Details> details = std::move(extra->details);
     extra->details.reset();
-    if (!extra->spill) extra.reset();
+    if (!extra->spill) dropExtra();
     return details;
   }
 
@@ -377,25 +408,25 @@ struct Observer final : Observation::Subscription {
 
   // Right after the count of holders, where they fill out its word.
   uint16_t entryCount = 0;
-  uint8_t inlineCapacity = 0;
-  uint8_t options = 0;
+  uint16_t depth = 0;      // Of the change that is open.
   Object* root = nullptr;  // Null once cancelled, or once the root has gone.
   const std::string_view* path = nullptr;
-  uint64_t serial : 59 = 0;
+  uint64_t serial : 48 = 0;
+  uint64_t options : 4 = 0;
   uint64_t kindBits : 3 = underlying(ChangeKind::Setting);  // Of the change that is open.
+  uint64_t inlineCapacity : 3 = 0;
   uint64_t followsLinks : 1 = false;
   uint64_t isPlain : 1 = true;
-  std::unique_ptr<Extra> extra;
+  uint64_t hasExtra : 1 = false;
   union {
     ChangeCallback changeCallback;
     std::function<void()> plainCallback;
   };
-  int32_t depth = 0;  // Of the change that is open.
 
  private:
   Observer() : plainCallback() {}
 };
-static_assert(sizeof(Observer) <= 88);
+static_assert(sizeof(Observer) == 72);
 
 Observer& Entry::observer() const {
   const Entry* first = this - index;
@@ -569,6 +600,10 @@ void Object::willChange(ChangeKind kind, const IndexSet& indexes, std::string_vi
   std::vector<Concerned> concerned = audience_->concernedBy(known ? known->name : key, known);
   if (concerned.empty()) return;
 
+  if (std::ranges::any_of(
+          concerned, [](const Concerned& each) { return each.observer->depth == UINT16_MAX; })) {
+    throw std::logic_error(formatString("too many changes of \"%@\" are open", key));
+  }
   std::vector<Retained<Observer>> outermost;
   for (const Concerned& each : concerned) {
     if (each.observer->open(each.isTarget ? kind : ChangeKind::Setting, indexes)) {
