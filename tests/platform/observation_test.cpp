@@ -254,6 +254,27 @@ TEST(Observation, APathMayOutgrowItsFirstPlacesAndOutliveItsRoot) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST(Observation, KeepsEachKindOfCallbackUntilItsObservationEnds) {
+  const auto node = Node::init();
+  const auto held = std::make_shared<int>(0);
+  Strings seen;
+  const ChangeCallback stored = [&](const Change& change) { seen.emplace_back(change.keyPath); };
+  Observations observations;
+  observations.push_back(node->observe("width", [&seen, held] { seen.push_back("owning"); }));
+  observations.push_back(node->observe("width", New, stored));
+  observations.push_back(node->observe("width", [&seen] { seen.push_back("inline"); }));
+  observations.push_back(node->observe("width", [&seen, &node, &held] {
+    seen.push_back(formatString("wide %d %d", node->width(), held.use_count()));
+  }));
+  observations.push_back(node->observe("width", New, [&seen](const Change& change) {
+    seen.push_back(change.newValue.description());
+  }));
+  node->setWidth(3);
+  EXPECT_THAT(seen, ElementsAre("owning", "width", "inline", "wide 3 2", "3"));
+  observations.clear();
+  EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(Observation, AReplacedTokenEndsItsObservation) {
   const auto node = Node::init();
   int calls = 0;

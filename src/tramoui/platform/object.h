@@ -63,6 +63,17 @@ class Object : public std::enable_shared_from_this<Object> {
 
   Observation observe(std::string_view keyPath, ObservingOptions options, ChangeCallback callback);
   Observation observe(std::string_view keyPath, std::function<void()> callback);
+  // The same for a callback that is copied byte for byte, which then lives inside its observer.
+  template <detail::InlineCallable<const Change&> Callback>
+  Observation observe(std::string_view keyPath, ObservingOptions options, Callback callback) {
+    return observeInline(keyPath, options,
+                         detail::inlineCallback<Callback, const Change&>(callback));
+  }
+  template <detail::InlineCallable Callback>
+  Observation observe(std::string_view keyPath, Callback callback) {
+    return observeInline(keyPath, ObservingOptions::None,
+                         detail::inlineCallback<Callback>(callback));
+  }
 
   /// Announces a change by hand. Pairs may nest, and may close in any order.
   void willChangeValueForKey(std::string_view key);
@@ -91,6 +102,9 @@ class Object : public std::enable_shared_from_this<Object> {
 
  private:
   friend struct detail::Audience;
+
+  Observation observeInline(std::string_view keyPath, ObservingOptions options,
+                            const detail::InlineCallback& callback);
 
   // Exists only once somebody has observed this object.
   std::unique_ptr<detail::Audience> audience_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <span>
@@ -179,12 +180,21 @@ struct Observer final : Observation::Subscription {
     const std::string_view* key = nullptr;
   };
 
-  // The entries of the first path come with it.
-  static Retained<Observer> make(size_t entryCount) {
+  // How an observer keeps its callback, after its entries.
+  enum class Keeping : uint8_t { Bytes, ChangeFunction, PlainFunction };
+  using Invoke = void (*)(const void* callable, const Change& change);
+
+  // The entries of the first path come with it, and then the callback.
+  static Retained<Observer> make(size_t entryCount, Keeping keeping, size_t callableSize = 0) {
     const size_t capacity = std::min(entryCount, kMostInlineEntries);
-    void* memory = ::operator new(sizeof(Observer) + capacity * sizeof(Entry));
+    const size_t words = (callableSize + sizeof(void*) - 1) / sizeof(void*);
+    const size_t callbackSize =
+        keeping == Keeping::Bytes ? sizeof(Invoke) + words * sizeof(void*) : sizeof(ChangeCallback);
+    static_assert(sizeof(ChangeCallback) == sizeof(std::function<void()>));
+    void* memory = ::operator new(sizeof(Observer) + capacity * sizeof(Entry) + callbackSize);
     auto* observer = new (memory) Observer;
     observer->inlineCapacity = capacity;
+    observer->keeping = underlying(keeping);
     for (size_t index = 0; index < capacity; ++index) {
       new (observer->inlineEntries() + index) Entry;
       observer->inlineEntries()[index].index = static_cast<uint16_t>(index);
@@ -197,19 +207,28 @@ struct Observer final : Observation::Subscription {
     leaveAll();
     if (hasExtra) dropExtra();
     std::destroy_n(inlineEntries(), inlineCapacity);
-    if (isPlain) {
-      plainCallback.~function();
-    } else {
-      changeCallback.~function();
+    if (keeping == underlying(Keeping::ChangeFunction)) {
+      std::destroy_at(callback<ChangeCallback>());
+    } else if (keeping == underlying(Keeping::PlainFunction)) {
+      std::destroy_at(callback<std::function<void()>>());
     }
   }
 
-  void setCallback(ChangeCallback callback) {
-    plainCallback.~function();
-    new (&changeCallback) ChangeCallback(std::move(callback));
-    isPlain = false;
+  template <class Function>
+  Function* callback() const {
+    return reinterpret_cast<Function*>(
+        const_cast<Entry*>(reinterpret_cast<const Entry*>(this + 1) + inlineCapacity));
   }
-  void setCallback(std::function<void()> callback) { plainCallback = std::move(callback); }
+  void setCallback(ChangeCallback function) {
+    new (callback<ChangeCallback>()) ChangeCallback(std::move(function));
+  }
+  void setCallback(std::function<void()> function) {
+    new (callback<std::function<void()>>()) std::function<void()>(std::move(function));
+  }
+  void setCallback(const detail::InlineCallback& inlined) {
+    *callback<Invoke>() = inlined.invoke;
+    std::memcpy(callback<Invoke>() + 1, inlined.callable, inlined.size);
+  }
 
   bool wants(ObservingOptions option) const { return options & underlying(option); }
   std::string_view keyPath() const { return *path; }
@@ -347,8 +366,11 @@ struct Observer final : Observation::Subscription {
   }
 
   void call(const Change& change) const {
-    if (isPlain) return plainCallback();
-    changeCallback(change);
+    switch (static_cast<Keeping>(keeping)) {
+      case Keeping::Bytes: return (*callback<Invoke>())(callback<Invoke>() + 1, change);
+      case Keeping::ChangeFunction: return (*callback<ChangeCallback>())(change);
+      case Keeping::PlainFunction: return (*callback<std::function<void()>>())();
+    }
   }
 
   void notify(Change& change, const ObjectRef& object) const {
@@ -416,17 +438,13 @@ struct Observer final : Observation::Subscription {
   uint64_t kindBits : 3 = underlying(ChangeKind::Setting);  // Of the change that is open.
   uint64_t inlineCapacity : 3 = 0;
   uint64_t followsLinks : 1 = false;
-  uint64_t isPlain : 1 = true;
   uint64_t hasExtra : 1 = false;
-  union {
-    ChangeCallback changeCallback;
-    std::function<void()> plainCallback;
-  };
+  uint64_t keeping : 2 = 0;
 
  private:
-  Observer() : plainCallback() {}
+  Observer() = default;
 };
-static_assert(sizeof(Observer) == 72);
+static_assert(sizeof(Observer) == 40);
 
 Observer& Entry::observer() const {
   const Entry* first = this - index;
@@ -473,15 +491,24 @@ void close(const std::vector<Concerned>& concerned) {
 
 template <class Callback>
 Observation startObserving(Object& root, std::string_view keyPath, ObservingOptions options,
-                           Callback callback) {
+                           Callback&& callback) {
   static std::atomic<uint64_t> serials;
   const std::string_view* path = lastingView(detail::withoutSelf(keyPath));
   const ObjectRef object = retain(&root);
   const auto stretches = object ? Observer::trace(object, *path) : std::vector<Observer::Stretch>();
-  const Retained observer = Observer::make(stretches.size());
+  const Retained observer = [&] {
+    using Kind = std::remove_cvref_t<Callback>;
+    if constexpr (std::is_same_v<Kind, detail::InlineCallback>) {
+      return Observer::make(stretches.size(), Observer::Keeping::Bytes, callback.size);
+    } else if constexpr (std::is_same_v<Kind, ChangeCallback>) {
+      return Observer::make(stretches.size(), Observer::Keeping::ChangeFunction);
+    } else {
+      return Observer::make(stretches.size(), Observer::Keeping::PlainFunction);
+    }
+  }();
   observer->root = object.get();
   observer->path = path;
-  observer->setCallback(std::move(callback));
+  observer->setCallback(std::forward<Callback>(callback));
   observer->serial = ++serials;
   observer->options = underlying(options);
 
@@ -588,6 +615,11 @@ Observation Object::observe(std::string_view keyPath, ObservingOptions options,
 
 Observation Object::observe(std::string_view keyPath, std::function<void()> callback) {
   return startObserving(*this, keyPath, ObservingOptions::None, std::move(callback));
+}
+
+Observation Object::observeInline(std::string_view keyPath, ObservingOptions options,
+                                  const detail::InlineCallback& callback) {
+  return startObserving(*this, keyPath, options, callback);
 }
 
 void Object::willChangeValueForKey(std::string_view key) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <concepts>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include <tramoui/platform/index_set.h>
@@ -39,6 +40,38 @@ struct Change {
 };
 
 using ChangeCallback = std::function<void(const Change&)>;
+
+namespace detail {
+
+/// A callback that its observer keeps as a copy of its bytes. Most capture a pointer or two, and a
+/// batch holds hundreds of thousands of observers, so this saves them a `std::function` each.
+struct InlineCallback {
+  void (*invoke)(const void* callable, const Change& change);
+  const void* callable;
+  size_t size;
+};
+
+inline constexpr size_t kMostInlineCallbackSize = 24;
+
+template <class Callable, class... Arguments>
+concept InlineCallable =
+    std::is_trivially_copyable_v<Callable> && sizeof(Callable) <= kMostInlineCallbackSize &&
+    alignof(Callable) <= alignof(void*) && std::is_invocable_v<const Callable&, Arguments...>;
+
+template <class Callable, class... Arguments>
+InlineCallback inlineCallback(const Callable& callable) {
+  const auto invoke = [](const void* callable, [[maybe_unused]] const Change& change) {
+    const auto& call = *static_cast<const Callable*>(callable);
+    if constexpr (sizeof...(Arguments) == 0) {
+      call();
+    } else {
+      call(change);
+    }
+  };
+  return {invoke, &callable, sizeof(Callable)};
+}
+
+}  // namespace detail
 
 /// A pointer that counts its holders in the object it points to, which goes with the last of them.
 /// An observer costs a few words with it instead of those of a shared pointer's count and back
