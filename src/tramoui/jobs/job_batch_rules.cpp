@@ -161,6 +161,7 @@ void TramoJobBatch::stopObservingJobs(const Jobs& jobs) {
 void TramoJobBatch::observeTargetsOf(const TramoJob& job) {
   for (JobRoster::Entry* entry : roster_->entriesOf(job)) {
     std::erase_if(entry->targets, [&](const auto& each) { return !job.hasTarget(each.target); });
+    entry->targets.reserve(job.targets().size());
     for (const TargetRef& target : job.targets()) {
       if (entry->observes(*target)) continue;
       entry->targets.push_back(

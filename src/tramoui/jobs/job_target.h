@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <tramoui/jobs/output_index.h>
 #include <tramoui/platform/object_specifier.h>
 #include <tramoui/platform/pasteboard.h>
@@ -158,7 +160,7 @@ class TramoJobTarget : public ValidatedObject,
   bool initialize(const EngineRef& engine);
   void adoptSetting(SettingRef setting);
   void startObservingSetting();
-  void stopObservingSetting() { settingObservations_.clear(); }
+  void stopObservingSetting() { settingObservations_ = {}; }
   void settingErrorsDidChange();
   void outputDidChange();
 
@@ -171,7 +173,7 @@ class TramoJobTarget : public ValidatedObject,
   void numberOutput(OutputIndex& outputs);
 
   SettingRef setting_;
-  Observations settingObservations_;
+  std::array<Observation, 3> settingObservations_;
   std::weak_ptr<TramoJob> container_;
   /// The jobs whose source target this is, in any batch or none.
   std::vector<TramoJob*> chainedJobs_;

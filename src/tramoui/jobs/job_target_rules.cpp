@@ -143,11 +143,11 @@ void TramoJobTarget::startObservingSetting() {
     updateDestinationURL();
     settingErrorsDidChange();
   };
-  settingObservations_.push_back(setting_->observe("name", namingDidChange));
-  settingObservations_.push_back(
-      setting_->observe("encoderSettings.filenameExtension", namingDidChange));
-  settingObservations_.push_back(
-      setting_->observe("validationErrors", [this] { settingErrorsDidChange(); }));
+  settingObservations_ = {
+      setting_->observe("name", namingDidChange),
+      setting_->observe("encoderSettings.filenameExtension", namingDidChange),
+      setting_->observe("validationErrors", [this] { settingErrorsDidChange(); }),
+  };
 }
 
 void TramoJobTarget::resetValidationErrors() {
