@@ -4,9 +4,10 @@
 // the observer, nested changes and rings of dependencies give one notice, within one object or
 // across several, and links may move while a change is open.
 //
-// A batch holds hundreds of thousands of observers, so they are packed: an observer and its entries
-// are one allocation, an entry finds its observer by its place, an audience and its slots are one
-// block, and the root is a plain pointer that the root's audience clears when the root goes.
+// A batch holds hundreds of thousands of observers, so they are packed: an observer, its entries
+// and a callback that copies as bytes are one allocation, an entry finds its observer by its place,
+// what few observers need is kept aside, an audience and its slots are one block, and the root is a
+// plain pointer that the root's audience clears when the root goes.
 
 #include <algorithm>
 #include <atomic>
