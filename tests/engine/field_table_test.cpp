@@ -11,6 +11,16 @@ namespace {
 
 using namespace ustrel;
 
+struct CLabel {
+  static const CFieldTable& fields();
+  std::string text;
+};
+
+const CFieldTable& CLabel::fields() {
+  static const CFieldTable table = fieldsOf<CLabel>("label").field("text", &CLabel::text);
+  return table;
+}
+
 class CReel : public IXMLObject {
   TRAMO_XML_OBJECT(CReel)
 
@@ -24,6 +34,7 @@ class CReel : public IXMLObject {
   std::map<std::string, std::string> notes;
   Value custom;
   std::vector<CSharedObjectRef<CReel>> parts;
+  std::shared_ptr<const CLabel> label;
 };
 
 const CFieldTable& CReel::fields() {
@@ -36,7 +47,8 @@ const CFieldTable& CReel::fields() {
                                        .secret("password", &Self::password)
                                        .field("note", &Self::notes)
                                        .field("custom", &Self::custom)
-                                       .field("part", &Self::parts);
+                                       .field("part", &Self::parts)
+                                       .field("label", &Self::label);
   return table;
 }
 
@@ -50,6 +62,7 @@ TEST(EngineXML, CarriesEveryFieldAsASCIIAndSecretsOnlyIntoCopies) {
   reel.custom = Dictionary{{"list", Array{1, "two"}}};
   reel.parts.push_back(makeRef<CReel>());
   reel.parts[0]->password = "hunter2";
+  reel.label = std::make_shared<const CLabel>(CLabel{"Reel 1"});
 
   const std::string xml = reel.toXMLString();
   EXPECT_TRUE(isASCII(xml));
@@ -58,6 +71,8 @@ TEST(EngineXML, CarriesEveryFieldAsASCIIAndSecretsOnlyIntoCopies) {
   EXPECT_EQ(std::tie(read->name, read->speed, read->start, read->url, read->notes, read->custom),
             std::tie(reel.name, reel.speed, reel.start, reel.url, reel.notes, reel.custom));
   EXPECT_EQ(read->parts.at(0)->name, std::nullopt);
+  EXPECT_EQ(read->label->text, "Reel 1");
+  EXPECT_EQ(read->parts.at(0)->label, nullptr);
   EXPECT_EQ(read->toXMLString(), xml);
   EXPECT_EQ(copyOf(reel)->parts.at(0)->password, "hunter2");
 }

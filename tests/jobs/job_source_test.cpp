@@ -2,6 +2,8 @@
 
 #include <tramoui/encoder_settings/color_space.h>
 #include <tramoui/encoder_settings/surround_sound_info.h>
+#include <tramoui/engine/tramo/encoders/encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/video_media_encoder_settings.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/media_extended.h>
 #include <tramoui/engine/ustrel/media/image_sequence.h>
@@ -389,6 +391,30 @@ TEST(JobTiming, PointsInEveryForm) {
   EXPECT_EQ(job->durationString(), "00:00:01.500");
   removeItem(scratch("a.wav"));
   EXPECT_FALSE(job->startTimeCode() || job->inOutTimeRange().isValid() || job->durationFrames());
+}
+
+TEST(JobSource, SettingsShareOneDescriptionWhileItStaysTheSame) {
+  const auto job = TramoJob::initWithFileName(taggedClip());
+  const tramo::CJob& engine = *job->jobRef();
+  const auto first = engine.sourceDescription();
+  EXPECT_EQ(engine.sourceDescription(), first);
+
+  job->setInFrame(10);
+  const auto second = engine.sourceDescription();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(std::pair(first->duration.frameNumber(), second->duration.frameNumber()),
+            std::pair(50l, 40l));
+
+  // Sharing it changes nothing that settings write or answer.
+  const auto shared = tramo::CEncoderSettings::GetNthEncoder(2);
+  const auto own = tramo::CEncoderSettings::GetNthEncoder(2);
+  EXPECT_TRUE(shared->adaptTo(second));
+  EXPECT_FALSE(shared->adaptTo(engine.sourceDescription()));
+  EXPECT_TRUE(own->adaptTo(tramo::describeSource(engine)));
+  EXPECT_EQ(shared->toXMLString(), own->toXMLString());
+  EXPECT_EQ(ustrel::copyOf(*shared)->toXMLString(), own->toXMLString());
+  EXPECT_EQ(shared->validate(), own->validate());
+  EXPECT_EQ(shared->video()->encodedSize(), own->video()->encodedSize());
 }
 
 }  // namespace

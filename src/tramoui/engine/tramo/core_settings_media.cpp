@@ -51,7 +51,7 @@ bool CCoreSettings::updateForJob(const CJob& job) {
   if (!encoder_) return false;
   const auto copy = encoder_.as<CFileCopyEncoderSettings>();
   const bool isRenamed = copy && copy->takeExtensionOf(job.sourceURL);
-  return encoder_->adaptTo(describeSource(job)) || isRenamed;
+  return encoder_->adaptTo(job.sourceDescription()) || isRenamed;
 }
 
 }  // namespace tramo

@@ -9,6 +9,7 @@ namespace tramo {
 class CJobTarget;
 class CMarker;
 class CSourceInfo;
+struct CSourceDescription;
 
 struct ITramoTranscoder {
   /// The kind of service that works on these jobs.
@@ -41,6 +42,9 @@ class CJob : public dulvar::IJobRequest {
   CTimeCode encodedDuration() const override;
   /// At the source's rate; while that is not known, at a nominal one, so that the frame is kept.
   CTimeCode timeOfFrame(int64_t frame) const;
+  /// What encoder settings adapt to, described anew on each call. While it stays the same, it is
+  /// the same object, which the settings of all the targets share.
+  std::shared_ptr<const CSourceDescription> sourceDescription() const;
 
   const Markers& getSourceMarkers() const { return markers_; }
   void setSourceMarkers(Markers markers) { markers_ = std::move(markers); }
@@ -72,6 +76,7 @@ class CJob : public dulvar::IJobRequest {
   CURL closeCaptionFile_;
   bool generateCaptionFiles_ = false;
   Targets targets_;
+  mutable std::shared_ptr<const CSourceDescription> description_;
 };
 
 }  // namespace tramo

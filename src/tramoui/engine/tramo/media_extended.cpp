@@ -73,4 +73,12 @@ CSourceDescription describeSource(const CJob& job) {
   return source;
 }
 
+std::shared_ptr<const CSourceDescription> CJob::sourceDescription() const {
+  CSourceDescription source = describeSource(*this);
+  if (!description_ || *description_ != source) {
+    description_ = std::make_shared<const CSourceDescription>(std::move(source));
+  }
+  return description_;
+}
+
 }  // namespace tramo

@@ -19,7 +19,8 @@
 /// | flag, number, enumeration, string, `Data`, or anything with `toArchiveString` and
 /// `fromArchiveString` | an attribute | | handle of an `IXMLObject`, or a struct with a static
 /// `fields()` of its own | a child element | | `Value` | a child element around a property-list
-/// value | | `std::optional` of one of these | the same, or nothing | | `std::vector`, or
+/// value | | `std::optional` of one of these, or a `std::shared_ptr` to a struct (which lets
+/// objects share one that none of them changes) | the same, or nothing | | `std::vector`, or
 /// `std::map` with string keys | one child element per item |
 ///
 /// What the XML lacks is emptied where it can be, and otherwise keeps its value.
@@ -173,7 +174,7 @@ template <class T>
 void writeField(const T& value, std::string_view name, XMLElement& owner, XMLForm form) {
   if constexpr (Scalar<T>) {
     owner.setAttribute(name, toText(value));
-  } else if constexpr (kIsA<T, std::optional>) {
+  } else if constexpr (kIsA<T, std::optional> || kIsA<T, std::shared_ptr>) {
     if (value) writeField(*value, name, owner, form);
   } else if constexpr (kIsA<T, std::vector>) {
     for (const auto& item : value) owner.addChild(toElement(item, name, form));
@@ -199,6 +200,15 @@ void readField(T& value, std::string_view name, const XMLElement& owner) {
     value.reset();
     const bool isThere = kIsAttribute<T> ? !!owner.attribute(name) : !!owner.child(name);
     if (isThere) readField(value.emplace(typename T::value_type()), name, owner);
+  } else if constexpr (kIsA<T, std::shared_ptr>) {
+    using Item = std::remove_const_t<typename T::element_type>;
+    static_assert(!Scalar<Item>);
+    value.reset();
+    if (const XMLElement* child = owner.child(name)) {
+      auto item = std::make_shared<Item>();
+      fromElement(*item, *child);
+      value = std::move(item);
+    }
   } else if constexpr (kIsA<T, std::vector>) {
     value.clear();
     for (const XMLElement* child : owner.childrenNamed(name)) {

@@ -213,12 +213,19 @@ CTimeCode CEncoderSettings::timeRemap_computedDuration() const {
 }
 
 bool CEncoderSettings::adaptTo(const CSourceDescription& source) {
+  return adaptTo(std::make_shared<const CSourceDescription>(source));
+}
+
+bool CEncoderSettings::adaptTo(std::shared_ptr<const CSourceDescription> source) {
   // A new source is a change in itself, since validation goes by it.
-  bool hasChanged = source_ != source;
-  source_ = source;
-  if (video_) hasChanged |= video_->adaptTo(source);
-  if (audio_) hasChanged |= audio_->adaptTo(source);
-  hasChanged |= adaptContainer(source);
+  bool hasChanged = !source_ || *source_ != *source;
+  source_ = std::move(source);
+  if (video_) {
+    hasChanged |= video_->adaptTo(*source_);
+    if (const auto video = this->video()) video->shareSource(source_);
+  }
+  if (audio_) hasChanged |= audio_->adaptTo(*source_);
+  hasChanged |= adaptContainer(*source_);
   return hasChanged;
 }
 

@@ -102,6 +102,8 @@ class CEncoderSettings : public IXMLObject {
   /// Resolves the automatic values of the container and its streams; answers whether anything
   /// changed.
   bool adaptTo(const CSourceDescription& source);
+  /// The same, keeping `source` itself, which other settings of the job may hold too.
+  bool adaptTo(std::shared_ptr<const CSourceDescription> source);
   /// Null when the job no longer has one.
   void adaptTo(const dulvar::IJobAction* action);
   void adaptTo(const dulvar::IJobActionBatch& action);
@@ -127,7 +129,7 @@ class CEncoderSettings : public IXMLObject {
   virtual bool adaptContainer(const CSourceDescription&) { return false; }
   virtual void validateContainer(const CSourceDescription&, Errors&) const {}
 
-  const std::optional<CSourceDescription>& source() const { return source_; }
+  const std::shared_ptr<const CSourceDescription>& source() const { return source_; }
 
  private:
   CTimeCode retimed(const CTimeCode& sourceDuration) const;
@@ -137,7 +139,7 @@ class CEncoderSettings : public IXMLObject {
   CSharedObjectRef<CMediaEncoderSettings> video_;
   CSharedObjectRef<CMediaEncoderSettings> audio_;
   CStringRef extension_;
-  std::optional<CSourceDescription> source_;
+  std::shared_ptr<const CSourceDescription> source_;
 };
 
 }  // namespace tramo

@@ -92,7 +92,14 @@ int32_t Video::bitsPerComponent() const {
 }
 
 bool Video::adaptTo(const CSourceDescription& source) {
-  return std::exchange(source_, source.video) != source.video;
+  if (source_ ? source.video == *source_ : !source.video) return false;
+  source_ =
+      source.video ? std::make_shared<const CSourceDescription::Video>(*source.video) : nullptr;
+  return true;
+}
+
+void Video::shareSource(const std::shared_ptr<const CSourceDescription>& source) {
+  if (source_ && source->video == *source_) source_ = {source, &*source->video};
 }
 
 Video360Mode Video::video360Mode() const {

@@ -198,6 +198,8 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   uint64_t bitsPerSecond() const override { return bitRate(); }
   std::string summary(uint32_t level) const override;
   bool adaptTo(const CSourceDescription& source) override;
+  /// Holds the video of `source` in place of an equal copy of its own.
+  void shareSource(const std::shared_ptr<const CSourceDescription>& source);
   void validate(const CSourceDescription& source, Errors& findings) const override;
 
   /// Whether the source's frames are copied as they are, which overrules every other choice.
@@ -231,7 +233,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   BitRatePurpose bitRatePurpose = BitRatePurpose::Custom;
 
  protected:
-  const std::optional<CSourceDescription::Video>& source() const { return source_; }
+  const std::shared_ptr<const CSourceDescription::Video>& source() const { return source_; }
   /// `picture()`, with a common size and rate in place of those that await a source.
   Picture likelyPicture() const;
   double pixelAspectRatioOf(const VideoFormat& format) const;
@@ -289,7 +291,7 @@ class CVideoMediaEncoderSettings : public CMediaEncoderSettings {
   std::vector<Purpose> purposes_;
   int32_t passes_ = 1;
   uint64_t bitRate_ = 10'000'000;
-  std::optional<CSourceDescription::Video> source_;
+  std::shared_ptr<const CSourceDescription::Video> source_;
 };
 
 }  // namespace tramo
