@@ -300,6 +300,7 @@ std::string_view intern(std::string_view text) {
 std::string makeUUID() {
   thread_local std::random_device random;
   std::string text;
+  text.reserve(36);  // Identifiers last as long as what they name.
   for (uint32_t i = 0, bits = 0; i < 16; ++i, bits >>= 8) {
     if (i % 4 == 0) bits = random();
     if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
