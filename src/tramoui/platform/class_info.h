@@ -139,10 +139,30 @@ class Class {
 
 /// Lets factories and class tables reach the constructors that classes keep to themselves.
 struct Constructor {
+  /// Places the object and its counts in one block. The block stays until the last weak pointer
+  /// goes, as the counts alone would.
   template <class T, class... Arguments>
   static std::shared_ptr<T> make(Arguments&&... arguments) {
-    return std::shared_ptr<T>(new T(std::forward<Arguments>(arguments)...));
+    return std::allocate_shared<T>(Allocator<T>(), std::forward<Arguments>(arguments)...);
   }
+
+  /// The standard allocator, but for constructors that only `Constructor` may call.
+  template <class T>
+  struct Allocator : std::allocator<T> {
+    template <class Other>
+    struct rebind {
+      using other = Allocator<Other>;
+    };
+
+    Allocator() = default;
+    template <class Other>
+    Allocator(const Allocator<Other>&) {}
+
+    template <class Object, class... Arguments>
+    void construct(Object* place, Arguments&&... arguments) {
+      ::new (static_cast<void*>(place)) Object(std::forward<Arguments>(arguments)...);
+    }
+  };
 
   template <class T>
   static ObjectRef makeIfConcrete() {
