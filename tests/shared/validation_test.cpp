@@ -51,6 +51,34 @@ TEST(Validation, RunsNothingUntilAskedAndThenOnlyWhatChanged) {
   EXPECT_EQ(notices.take().size(), 1);
 }
 
+TEST(Validation, ResultsKeepTheLastOfEachKeyWhetherSomethingIsWrongOrNot) {
+  ValidationResults cache;
+  const Errors wrong{Error("Test", 1, "wrong")};
+  EXPECT_TRUE(cache.empty());
+  EXPECT_EQ(cache.find("a"), nullptr);
+
+  cache.store("a", {});
+  EXPECT_EQ(cache.store(std::string("b"), wrong), wrong);
+  EXPECT_THAT(*cache.find("a"), IsEmpty());
+  EXPECT_EQ(*cache.find("b"), wrong);
+  cache.store("a", wrong);
+  cache.store("b", {});
+  EXPECT_EQ(*cache.find("a"), wrong);
+  EXPECT_THAT(*cache.find("b"), IsEmpty());
+
+  cache.remove({"a", "c"});
+  EXPECT_EQ(cache.find("a"), nullptr);
+  EXPECT_FALSE(cache.empty());
+  cache.remove("b");
+  EXPECT_TRUE(cache.empty());
+  cache.store("c", wrong);
+  cache.store("d", {});
+  cache.clear();
+  EXPECT_TRUE(cache.empty());
+  EXPECT_EQ(cache.find("c"), nullptr);
+  EXPECT_EQ(cache.find("d"), nullptr);
+}
+
 TEST(Validation, SomeClassesAnnounceEveryRun) {
   const auto object = std::make_shared<Checked>(Checked::Announcing::EveryRun);
   Notices notices(*object, {"validationErrors"});

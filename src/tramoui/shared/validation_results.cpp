@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
 #include <tramoui/shared/validation_results.h>
 
 namespace tramoui {
@@ -6,25 +10,49 @@ namespace {
 
 const Errors kNothingWrong;
 
+uint32_t numberOf(std::string_view key) {
+  struct Hash : std::hash<std::string_view> {
+    using is_transparent = void;
+  };
+  static std::mutex mutex;
+  static auto& numbers = *new std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>>;
+  const std::lock_guard lock(mutex);
+  const auto found = numbers.find(key);
+  if (found != numbers.end()) return found->second;
+  return numbers.emplace(key, saturate<uint32_t>(numbers.size())).first->second;
+}
+
 }  // namespace
 
 const Errors* ValidationResults::find(std::string_view key) const {
-  for (const Result& result : results_) {
-    if (result.key == key) return result.errors ? result.errors.get() : &kNothingWrong;
-  }
-  return nullptr;
+  const Key number = numberOf(key);
+  if (std::ranges::find(passed_, number) != passed_.end()) return &kNothingWrong;
+  if (!found_) return nullptr;
+  const auto found = std::ranges::find(*found_, number, &Found::key);
+  return found != found_->end() ? found->errors.get() : nullptr;
 }
 
 const Errors& ValidationResults::store(std::string_view key, Errors errors) {
-  remove(key);
-  Result& result = results_.emplace_back(Result{intern(key), nullptr});
-  if (errors.empty()) return kNothingWrong;
-  result.errors = std::make_unique<const Errors>(std::move(errors));
-  return *result.errors;
+  const Key number = numberOf(key);
+  remove(number);
+  if (errors.empty()) {
+    passed_.push_back(number);
+    return kNothingWrong;
+  }
+  if (!found_) found_ = std::make_unique<std::vector<Found>>();
+  return *found_->emplace_back(Found{number, std::make_unique<const Errors>(std::move(errors))})
+              .errors;
 }
 
 void ValidationResults::remove(std::string_view key) {
-  std::erase_if(results_, [&](const Result& result) { return result.key == key; });
+  remove(numberOf(key));
+}
+
+void ValidationResults::remove(Key key) {
+  std::erase(passed_, key);
+  if (!found_) return;
+  std::erase_if(*found_, [&](const Found& found) { return found.key == key; });
+  if (found_->empty()) found_.reset();
 }
 
 void ValidationResults::remove(std::span<const std::string_view> keys) {

@@ -28,20 +28,30 @@ class ValidationResults {
   void remove(std::string_view key);
   void remove(std::span<const std::string_view> keys);
   void remove(std::initializer_list<std::string_view> keys) { remove(std::span(keys)); }
-  void clear() { results_.clear(); }
+  void clear() {
+    passed_.clear();
+    found_.reset();
+  }
 
-  bool empty() const { return results_.empty(); }
+  bool empty() const { return passed_.empty() && !found_; }
   /// Room for `count` results, where a caller knows how many rules it has.
-  void reserve(size_t count) { results_.reserve(count); }
+  void reserve(size_t count) { passed_.reserve(count); }
 
  private:
-  // A batch holds tens of results for each of its objects, nearly all of them empty.
-  struct Result {
-    std::string_view key;
-    std::unique_ptr<const Errors> errors;  // Null when nothing is wrong.
+  /// Keys are few and last as long as the process, so a result names its key by number.
+  using Key = uint32_t;
+
+  struct Found {
+    Key key;
+    std::unique_ptr<const Errors> errors;
   };
 
-  std::vector<Result> results_;
+  void remove(Key key);
+
+  // A batch holds tens of results for each of its objects, nearly all of them empty: those are
+  // their key alone, and the others are made when there are any.
+  std::vector<Key> passed_;
+  std::unique_ptr<std::vector<Found>> found_;
 };
 
 /// Appends a rule's result to `list`, running the rule only when `cache` has none under `key`. The
