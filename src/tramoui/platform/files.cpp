@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <tramoui/platform/descriptor.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/format.h>
+#include <tramoui/platform/internal/file_steps.h>
 #include <tramoui/platform/path.h>
 
 namespace tramoui::platform {
@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 // Media never comes through here; nothing else is anywhere near this large.
 constexpr off_t kMaxFileSize = off_t{1} << 30;
-
-bool failWith(Error* error, int number, std::string_view verb, const std::string& path) {
-  const std::string text = formatString("“%@” could not be %@: %@.", path, verb,
-                                        std::generic_category().message(number));
-  return fail(error, Error(kSystemErrorDomain, number,
-                           Dictionary{{kDescriptionKey, text}, {kFilePathKey, path}}));
-}
 
 std::nullopt_t failEncoding(Error* error, std::string_view expected, const std::string& path) {
   fail(error, Error(kPlatformErrorDomain, PlatformError::WrongEncoding,
@@ -58,39 +51,17 @@ std::string entryAt(const std::string& path) {
   return appendingPathComponent(path, "");
 }
 
-std::string folderOf(const std::string& path) {
-  const std::string folder = deletingLastPathComponent(path);
-  return folder.empty() ? "." : folder;
-}
-
-// Temporaries are hidden, and of a length that does not grow with the name that they are to take:
-// ".tramo-" and an identifier for a file, and ".link" after that for a link. Their writer holds a
-// lock on the file for as long as it lives, so that one left by a writer that was killed can be
-// told and removed. A link cannot be locked: the file of its name without ".link" stands for it.
-constexpr std::string_view kTemporaryPrefix = ".tramo-";
+// A temporary is ".tramo-" and an identifier for a file, and ".link" after that for a link. Its
+// writer holds a lock on the file for as long as it lives, so that one left by a writer that was
+// killed can be told and removed. A link cannot be locked: the file of its name without ".link"
+// stands for it.
 constexpr std::string_view kLinkSuffix = ".link";
-constexpr size_t kIdentifierLength = 36;
-
-bool isIdentifier(std::string_view text) {
-  if (text.size() != kIdentifierLength) return false;
-  for (size_t index = 0; index < text.size(); ++index) {
-    const bool isDash = index == 8 || index == 13 || index == 18 || index == 23;
-    if (isDash ? text[index] != '-' : !std::isxdigit(static_cast<unsigned char>(text[index]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 enum class Temporary { None, File, Link };
 
 Temporary temporaryKind(std::string_view name) {
-  if (!name.starts_with(kTemporaryPrefix)) return Temporary::None;
-  name.remove_prefix(kTemporaryPrefix.size());
-  const bool isLink = name.ends_with(kLinkSuffix);
-  if (isLink) name.remove_suffix(kLinkSuffix.size());
-  if (!isIdentifier(name)) return Temporary::None;
-  return isLink ? Temporary::Link : Temporary::File;
+  if (isTemporaryName(name)) return Temporary::File;
+  return isTemporaryName(name, kLinkSuffix) ? Temporary::Link : Temporary::None;
 }
 
 // Whether `path` still names the open file.
@@ -200,7 +171,7 @@ int makeTemporary(const std::string& path, mode_t mode, std::string& temporary, 
   const std::string folder = folderOf(path);
   removeStaleTemporariesIfChanged(folder);
   for (int attempt = 0; attempt < 8; ++attempt) {
-    temporary = appendingPathComponent(folder, std::string(kTemporaryPrefix) + makeUUID());
+    temporary = appendingPathComponent(folder, temporaryName());
     file = Descriptor(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!file) return errno;
     if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -243,8 +214,7 @@ bool putInPlace(int failure, const std::string& temporary, const std::string& pa
     unlink(temporary.c_str());
     return failWith(error, failure, "written", path);
   }
-  const Descriptor folder(open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder) fsync(folder.get());
+  syncFolder(folderOf(path));
   return true;
 }
 

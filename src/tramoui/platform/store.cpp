@@ -1,16 +1,24 @@
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <tramoui/platform/descriptor.h>
 #include <tramoui/platform/format.h>
+#include <tramoui/platform/internal/file_steps.h>
 #include <tramoui/platform/log.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/store.h>
@@ -24,20 +32,7 @@ namespace fs = std::filesystem;
 constexpr char kJournalName[] = ".tramo-journal";
 constexpr std::string_view kJournalHeader = "tramo-journal 1";
 constexpr std::string_view kJournalEnd = "end";
-constexpr std::string_view kStagedPrefix = ".tramo-";
 constexpr std::string_view kStagedSuffix = ".staged";
-
-bool failWith(Error* error, int number, std::string_view verb, const std::string& path) {
-  const std::string text = formatString("“%@” could not be %@: %@.", path, verb,
-                                        std::generic_category().message(number));
-  return fail(error, Error(kSystemErrorDomain, number,
-                           Dictionary{{kDescriptionKey, text}, {kFilePathKey, path}}));
-}
-
-std::string folderOf(const std::string& path) {
-  const std::string folder = deletingLastPathComponent(path);
-  return folder.empty() ? "." : folder;
-}
 
 // Links in the folders above count, so that one file has one spelling; the entry itself is kept.
 std::string spelling(const std::string& path) {
@@ -47,35 +42,113 @@ std::string spelling(const std::string& path) {
   return appendingPathComponent(folder, lastPathComponent(absolute));
 }
 
-void syncFolder(const std::string& folder) {
-  const Descriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (descriptor) fsync(descriptor.get());
-}
-
 bool isStagedName(std::string_view name) {
-  if (!name.starts_with(kStagedPrefix) || !name.ends_with(kStagedSuffix)) return false;
-  name.remove_prefix(kStagedPrefix.size());
-  name.remove_suffix(kStagedSuffix.size());
-  return name.size() == 36 && std::ranges::all_of(name, [](char character) {
-           return character == '-' || std::isxdigit(static_cast<unsigned char>(character));
-         });
+  return isTemporaryName(name, kStagedSuffix);
 }
 
-// Blocks while another process commits to the same store. Answers -1 where the file system has no
-// locks; the commit then goes ahead, but nothing staged is taken for a dead commit's.
-int lockStore(const std::string& root) {
-  const int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return -1;
-  while (flock(folder, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    close(folder);
-    return -1;
+// The stores whose locks this process holds, so that a second commit on one of them from the same
+// thread is told from another thread's, which waits its turn.
+struct HeldLock {
+  int descriptor;
+  dev_t device;
+  ino_t inode;
+  std::thread::id thread;
+};
+
+std::mutex heldLocksMutex;
+std::vector<HeldLock>& heldLocks() {
+  static auto& locks = *new std::vector<HeldLock>;
+  return locks;
+}
+
+// "process 1234 “name”", with ", which is stopped" where it is: it then never lets go by itself.
+std::string describeProcess(const std::string& identifier) {
+  std::ifstream file("/proc/" + identifier + "/stat");
+  std::string facts;
+  std::getline(file, facts);
+  const size_t open = facts.find('(');
+  const size_t close = facts.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) {
+    return "process " + identifier;
   }
-  return folder;
+  const std::string name = facts.substr(open + 1, close - open - 1);
+  const char state = close + 2 < facts.size() ? facts[close + 2] : '?';
+  const bool isStopped = state == 'T' || state == 't';
+  return formatString("process %@ “%@”%@", identifier, name, isStopped ? ", which is stopped" : "");
+}
+
+// The kernel lists each lock with the process that took it and the file's device and inode.
+std::optional<std::string> holderOf(const struct stat& folder) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream words(line);
+    std::string number, kind, mode, access, identifier, place;
+    words >> number >> kind >> mode >> access >> identifier >> place;
+    unsigned major = 0, minor = 0;
+    unsigned long inode = 0;
+    if (kind != "FLOCK" ||
+        std::sscanf(place.c_str(), "%x:%x:%lu", &major, &minor, &inode) != 3 ||
+        makedev(major, minor) != folder.st_dev || inode != folder.st_ino) {
+      continue;
+    }
+    return describeProcess(identifier);
+  }
+  return std::nullopt;
+}
+
+bool failBusy(Error* error, const std::string& root, const struct stat& folder) {
+  const auto holder = holderOf(folder);
+  const std::string text = formatString(
+      "“%@” is being saved by another process%@, which kept it locked for %d seconds. Try again "
+      "once that process has finished.",
+      root, holder ? " (" + *holder + ")" : std::string(), StoreCommit::kLockWaitSeconds);
+  return fail(error, Error(kSystemErrorDomain, EWOULDBLOCK,
+                           Dictionary{{kDescriptionKey, text}, {kFilePathKey, root}}));
+}
+
+// Waits a bounded time while another process commits to the same store. Answers -1 where the file
+// system has no locks; the commit then goes ahead, but nothing staged is taken for a dead commit's.
+bool lockStore(const std::string& root, int& lock, Error* error) {
+  Descriptor folder(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat facts {};
+  if (!folder || fstat(folder.get(), &facts) != 0) return failWith(error, errno, "locked", root);
+  {
+    const std::lock_guard held(heldLocksMutex);
+    for (const HeldLock& other : heldLocks()) {
+      if (other.device == facts.st_dev && other.inode == facts.st_ino &&
+          other.thread == std::this_thread::get_id()) {
+        throw std::logic_error("A commit of the store in “" + root +
+                               "” was begun while this thread was making another.");
+      }
+    }
+  }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(StoreCommit::kLockWaitSeconds);
+  for (auto pause = std::chrono::milliseconds(1); flock(folder.get(), LOCK_EX | LOCK_NB) != 0;) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      lock = -1;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return failBusy(error, root, facts);
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(2));
+  }
+  // Kept open until `unlockStore`.
+  lock = fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
+  if (lock < 0) return failWith(error, errno, "locked", root);
+  const std::lock_guard held(heldLocksMutex);
+  heldLocks().push_back({lock, facts.st_dev, facts.st_ino, std::this_thread::get_id()});
+  return true;
 }
 
 void unlockStore(int& lock) {
-  if (lock >= 0) close(lock);
+  if (lock < 0) return;
+  {
+    const std::lock_guard held(heldLocksMutex);
+    std::erase_if(heldLocks(), [&](const HeldLock& other) { return other.descriptor == lock; });
+  }
+  close(lock);
   lock = -1;
 }
 
@@ -83,7 +156,7 @@ void unlockStore(int& lock) {
 struct Step {
   enum class Kind { Rename, Remove, RemoveFolder };
   Kind kind;
-  std::string from;  // The staged file of a rename.
+  std::string from;  // The staged file of a rename, beside its target.
   std::string path;
 };
 
@@ -105,11 +178,10 @@ std::string encodePath(const std::string& path) {
 // A journal names nothing outside its store, and renames nothing but what a commit staged.
 std::optional<std::string> decodePath(std::string_view text) {
   std::string path = percentDecode(text);
-  const Strings components = pathComponents(path);
-  const bool isInside = !path.empty() && !path.starts_with('/') &&
-                        path.find('\0') == std::string::npos &&
-                        std::ranges::none_of(components, [](const std::string& component) {
-                          return component == ".." || component == ".";
+  const std::vector<std::string_view> components = split(path, '/');
+  const bool isInside = !path.empty() && path.find('\0') == std::string::npos &&
+                        std::ranges::none_of(components, [](std::string_view component) {
+                          return component.empty() || component == ".." || component == ".";
                         });
   return isInside ? std::optional(std::move(path)) : std::nullopt;
 }
@@ -149,7 +221,9 @@ std::optional<std::vector<Step>> parseJournal(std::string_view text) {
     if (words.size() != (isRename ? 3u : 2u)) return std::nullopt;
     const auto path = decodePath(words.back());
     const auto from = isRename ? decodePath(words[1]) : std::optional<std::string>("");
-    if (!path || !from || (isRename && !isStagedName(lastPathComponent(*from)))) {
+    if (!path || !from ||
+        (isRename && (!isStagedName(lastPathComponent(*from)) ||
+                      deletingLastPathComponent(*from) != deletingLastPathComponent(*path)))) {
       return std::nullopt;
     }
     steps.push_back({known->first, *from, *path});
@@ -157,56 +231,162 @@ std::optional<std::vector<Step>> parseJournal(std::string_view text) {
   return steps;
 }
 
-// Each step may already have been made by a run that was killed: a staged file that is gone was
-// renamed, a removal finds nothing. Answers 0 or an errno value.
-int applySteps(const std::string& root, const std::vector<Step>& steps) {
-  std::set<std::string> folders;
-  int failure = 0;
-  for (const Step& step : steps) {
-    const std::string path = appendingPathComponent(root, step.path);
-    folders.insert(folderOf(path));
-    int result = 0;
-    switch (step.kind) {
-      case Step::Kind::Rename: {
-        const std::string from = appendingPathComponent(root, step.from);
-        struct stat facts {};
-        if (lstat(from.c_str(), &facts) == 0 && rename(from.c_str(), path.c_str()) != 0) {
-          result = errno;
-        }
-        break;
-      }
-      case Step::Kind::Remove:
-        if (unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR) result = errno;
-        break;
-      case Step::Kind::RemoveFolder:
-        // What a store's reader could not read may still be in the folder, which then stays; an
-        // empty folder that stays is no member of the store either.
-        rmdir(path.c_str());
-        break;
+// Where a step could not be made.
+struct Failure {
+  int number = 0;
+  std::string path;
+
+  explicit operator bool() const { return number != 0; }
+};
+
+// The folders of a store, each reached from the store's own without following a link: a journal
+// names paths inside the store, and a link there may lead anywhere.
+class StoreFolders {
+ public:
+  explicit StoreFolders(const std::string& root)
+      : root_(root), store_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+  int storeFailure() const { return store_ ? 0 : ENOENT; }
+
+  // The folder that holds `path`, or -1 with errno set.
+  int folderOf(const std::string& path) {
+    const std::string folder = deletingLastPathComponent(path);
+    if (folder.empty()) return store_.get();
+    if (const auto known = folders_.find(folder); known != folders_.end()) {
+      errno = known->second.second;
+      return known->second.first.get();
     }
-    if (failure == 0) failure = result;
+    int parent = this->folderOf(folder);
+    Descriptor opened(parent < 0 ? -1
+                                 : openat(parent, lastPathComponent(folder).c_str(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int number = opened ? 0 : (errno == ENOTDIR ? ELOOP : errno);
+    const int descriptor = opened.get();
+    folders_.emplace(folder, std::pair(std::move(opened), number));
+    errno = number;
+    return descriptor;
   }
-  for (const std::string& folder : folders) syncFolder(folder);
+
+  std::string pathOf(const std::string& path) const { return appendingPathComponent(root_, path); }
+
+  void syncAll() const {
+    for (const auto& [path, folder] : folders_) {
+      if (folder.first) fsync(folder.first.get());
+    }
+    if (store_) fsync(store_.get());
+  }
+
+ private:
+  std::string root_;
+  Descriptor store_;
+  std::map<std::string, std::pair<Descriptor, int>> folders_;
+};
+
+bool exists(int folder, const std::string& name, struct stat& facts) {
+  return fstatat(folder, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// What keeps a step from being made, before any is: a folder reached through a link, one that
+// cannot be written, a folder in a file's place.
+Failure problemOfStep(StoreFolders& folders, const Step& step) {
+  const int folder = folders.folderOf(step.path);
+  if (folder < 0) {
+    // A folder that is gone holds nothing to rename or remove.
+    return errno == ENOENT ? Failure() : Failure{errno, folders.pathOf(step.path)};
+  }
+  if (step.kind == Step::Kind::RemoveFolder) return {};
+  struct stat facts {};
+  const std::string name = lastPathComponent(step.kind == Step::Kind::Rename ? step.from : step.path);
+  if (!exists(folder, name, facts)) return {};
+  if (faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    return {errno, folders.pathOf(step.path)};
+  }
+  struct stat target {};
+  if (step.kind == Step::Kind::Rename && exists(folder, lastPathComponent(step.path), target) &&
+      S_ISDIR(target.st_mode)) {
+    return {EISDIR, folders.pathOf(step.path)};
+  }
+  return {};
+}
+
+// Each step may already have been made by a run that was killed: a staged file that is gone was
+// renamed, a removal finds nothing. Nothing is removed unless every rename was made.
+Failure applySteps(const std::string& root, const std::vector<Step>& steps) {
+  StoreFolders folders(root);
+  if (const int problem = folders.storeFailure()) return {problem, root};
+  for (const Step& step : steps) {
+    if (Failure problem = problemOfStep(folders, step)) return problem;
+  }
+  for (const Step& step : steps) {
+    if (step.kind != Step::Kind::Rename) continue;
+    const int folder = folders.folderOf(step.path);
+    struct stat facts {};
+    if (folder < 0 || !exists(folder, lastPathComponent(step.from), facts)) continue;
+    if (renameat(folder, lastPathComponent(step.from).c_str(), folder,
+                 lastPathComponent(step.path).c_str()) != 0) {
+      const Failure failure{errno, folders.pathOf(step.path)};
+      folders.syncAll();
+      return failure;
+    }
+  }
+  Failure failure;
+  for (const Step& step : steps) {
+    const int folder = folders.folderOf(step.path);
+    if (step.kind == Step::Kind::Rename || folder < 0) continue;
+    const std::string name = lastPathComponent(step.path);
+    if (step.kind == Step::Kind::Remove) {
+      if (unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT && errno != EISDIR && !failure) {
+        failure = {errno, folders.pathOf(step.path)};
+      }
+    } else {
+      // What a store's reader could not read may still be in the folder, which then stays; an
+      // empty folder that stays is no member of the store either.
+      unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    }
+  }
+  folders.syncAll();
   return failure;
 }
 
-// A journal that does not parse is set aside and counts as none.
+// Every file stays where it is, and each load and commit says so until the journal is dealt with.
+bool failJournal(Error* error, const std::string& journal, std::string_view domain, int code,
+                 const std::string& problem) {
+  const std::string text = formatString(
+      "The last save of this store stopped short, and its journal “%@” %@. Every file is left "
+      "where it is, and the store cannot be loaded or saved until the journal is dealt with: let "
+      "this user read it and write the folders that it names, then load the store again to finish "
+      "that save, or remove the journal to keep the store as it stands.",
+      journal, problem);
+  return fail(error,
+              Error(domain, code, Dictionary{{kDescriptionKey, text}, {kFilePathKey, journal}}));
+}
+
 bool finishJournal(const std::string& root, Error* error) {
   const std::string journal = appendingPathComponent(root, kJournalName);
   struct stat facts {};
   if (lstat(journal.c_str(), &facts) != 0) {
-    return errno == ENOENT || failWith(error, errno, "read", journal);
+    if (errno == ENOENT) return true;
+    return failJournal(error, journal, kSystemErrorDomain, errno,
+                       formatString("could not be read (%@)", std::generic_category().message(errno)));
   }
   Error failure;
-  const auto text = readFile(journal, &failure);
-  if (!text) return fail(error, failure);
+  const auto text = S_ISREG(facts.st_mode) ? readFile(journal, &failure) : std::nullopt;
+  if (!text) {
+    const int code = S_ISREG(facts.st_mode) ? static_cast<int>(failure.code()) : EINVAL;
+    return failJournal(error, journal, kSystemErrorDomain, code,
+                       formatString("could not be read (%@)", std::generic_category().message(code)));
+  }
   const auto steps = parseJournal(*text);
   if (!steps) {
-    logFormat("The journal “%@” is damaged and was set aside.", journal);
-    return setAsideAsDamaged(journal, error);
+    return failJournal(error, journal, kPlatformErrorDomain, static_cast<int>(PlatformError::MalformedData),
+                       "is not one that this version can carry out");
   }
-  if (const int problem = applySteps(root, *steps); problem != 0) {
-    return failWith(error, problem, "finished", journal);
+  if (const Failure problem = applySteps(root, *steps)) {
+    return failJournal(
+        error, journal, kSystemErrorDomain, problem.number,
+        formatString("could not be carried out (“%@”: %@)", problem.path,
+                     problem.number == ELOOP ? "a link stands in the way, which a save never follows"
+                                             : std::generic_category().message(problem.number)));
   }
   if (unlink(journal.c_str()) != 0) return failWith(error, errno, "removed", journal);
   syncFolder(root);
@@ -245,10 +425,30 @@ void removeStaged(const std::string& root, StoreCommit::Scope scope) {
   }
 }
 
-std::mutex unreadMutex;
+// What this process could not read, and what it saw, by spelling. A folder is seen as long as it
+// is the same folder, whatever comes and goes in it.
+std::mutex readMutex;
 std::set<std::string>& unreadPaths() {
   static auto& paths = *new std::set<std::string>;
   return paths;
+}
+std::map<std::string, FileStatus>& seenPaths() {
+  static auto& paths = *new std::map<std::string, FileStatus>;
+  return paths;
+}
+
+std::optional<FileStatus> seenStatus(const std::string& path) {
+  auto status = linkStatus(path);
+  if (status && status->kind == FileStatus::Kind::Directory) {
+    status->size = 0;
+    status->modifiedNanoseconds = 0;
+  }
+  return status;
+}
+
+void forgetSeen(const std::string& path) {
+  const std::lock_guard lock(readMutex);
+  seenPaths().erase(spelling(path));
 }
 
 // What would keep a staged file from taking its target's name once the commit is past its point of
@@ -268,6 +468,28 @@ int problemOfRemoval(const std::string& path) {
   return access(folderOf(path).c_str(), W_OK | X_OK) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+// A commit follows no link inside its store: its journal could not be carried out.
+bool isBehindLink(const std::string& root, const std::string& path) {
+  std::string folder = root;
+  const Strings components = pathComponents(relativeTo(root, path));
+  for (size_t index = 0; index + 1 < components.size(); ++index) {
+    folder = appendingPathComponent(folder, components[index]);
+    const auto status = linkStatus(folder);
+    if (!status) return false;
+    if (status->kind == FileStatus::Kind::Link) return true;
+  }
+  return false;
+}
+
+bool failBehindLink(Error* error, const std::string& root, const std::string& path) {
+  const std::string text = formatString(
+      "“%@” could not be changed: it lies behind a link inside the store “%@”, which a save does "
+      "not follow.",
+      path, root);
+  return fail(error, Error(kSystemErrorDomain, ELOOP,
+                           Dictionary{{kDescriptionKey, text}, {kFilePathKey, path}}));
+}
+
 }  // namespace
 
 bool isReadFailure(const Error& error) {
@@ -275,12 +497,12 @@ bool isReadFailure(const Error& error) {
 }
 
 void noteUnread(const std::string& path) {
-  const std::lock_guard lock(unreadMutex);
+  const std::lock_guard lock(readMutex);
   unreadPaths().insert(spelling(path));
 }
 
 bool wasUnread(const std::string& path) {
-  const std::lock_guard lock(unreadMutex);
+  const std::lock_guard lock(readMutex);
   if (unreadPaths().empty()) return false;
   for (std::string entry = spelling(path); !entry.empty() && entry != "/";
        entry = deletingLastPathComponent(entry)) {
@@ -289,14 +511,43 @@ bool wasUnread(const std::string& path) {
   return false;
 }
 
+void noteSeen(const std::string& path) {
+  const auto status = seenStatus(path);
+  const std::lock_guard lock(readMutex);
+  if (status) {
+    seenPaths()[spelling(path)] = *status;
+  } else {
+    seenPaths().erase(spelling(path));
+  }
+}
+
+bool isAsSeen(const std::string& path) {
+  const auto status = seenStatus(path);
+  const std::lock_guard lock(readMutex);
+  const auto seen = seenPaths().find(spelling(path));
+  return status && seen != seenPaths().end() && seen->second == *status;
+}
+
+bool isGoneSinceSeen(const std::string& path) {
+  const bool isThere = linkStatus(path).has_value();
+  const std::lock_guard lock(readMutex);
+  return !isThere && seenPaths().contains(spelling(path));
+}
+
 bool StoreCommit::recover(const std::string& root, Scope scope, Error* error) {
-  if (!isDirectory(root)) return true;
-  int lock = lockStore(root);
-  const bool isFinished = finishJournal(root, error);
-  // Without the lock, a staged file may be a live commit's.
-  if (isFinished && lock >= 0) removeStaged(root, scope);
-  unlockStore(lock);
-  return isFinished;
+  return read(root, scope, {}, error);
+}
+
+bool StoreCommit::read(const std::string& root, Scope scope, const std::function<void()>& reader,
+                       Error* error) {
+  StoreCommit holder(root);
+  if (isDirectory(root)) {
+    if (!holder.lock(error)) return false;
+    // Without the lock, a staged file may be a live commit's.
+    if (holder.lock_ >= 0) removeStaged(root, scope);
+  }
+  if (reader) reader();
+  return true;
 }
 
 StoreCommit::~StoreCommit() {
@@ -304,16 +555,15 @@ StoreCommit::~StoreCommit() {
   unlockStore(lock_);
 }
 
-bool StoreCommit::begin(Error* error) {
-  if (isBegun_) return true;
-  if (!createDirectory(root_, error)) return false;
-  lock_ = lockStore(root_);
+bool StoreCommit::lock(Error* error) {
+  if (isLocked_) return true;
+  if (!createDirectory(root_, error) || !lockStore(root_, lock_, error)) return false;
   // A commit from an older run must be made before this one can write a journal of its own.
   if (!finishJournal(root_, error)) {
     unlockStore(lock_);
     return false;
   }
-  isBegun_ = true;
+  isLocked_ = true;
   return true;
 }
 
@@ -324,7 +574,8 @@ bool StoreCommit::stage(const std::string& path, Error* error,
   if (const int problem = problemOfTarget(path); problem != 0) {
     return failWith(error, problem, "written", path);
   }
-  if (!begin(error)) return false;
+  if (!lock(error)) return false;
+  if (isBehindLink(root_, path)) return failBehindLink(error, root_, path);
   const std::string folder = folderOf(path);
   Strings missing;
   for (std::string above = folder; !above.empty() && !linkStatus(above);
@@ -337,8 +588,7 @@ bool StoreCommit::stage(const std::string& path, Error* error,
     touchedFolders_.insert(folderOf(made));
   }
 
-  const std::string staged = appendingPathComponent(
-      folder, std::string(kStagedPrefix) + makeUUID() + std::string(kStagedSuffix));
+  const std::string staged = appendingPathComponent(folder, temporaryName(kStagedSuffix));
   if (const int failure = make(staged); failure != 0) {
     unlink(staged.c_str());
     return failWith(error, failure, "written", path);
@@ -399,7 +649,7 @@ bool StoreCommit::hasChanges() const {
 bool StoreCommit::commit(Error* error) {
   if (isDone_) throw std::logic_error("A store commit was made twice.");
   if (!hasChanges()) return true;
-  if (!begin(error)) return false;
+  if (!lock(error)) return false;
 
   std::set<std::string> targets;
   for (const Rename& rename : renames_) targets.insert(spelling(rename.target));
@@ -410,6 +660,7 @@ bool StoreCommit::commit(Error* error) {
   }
   for (const std::string& path : removals_) {
     if (targets.contains(spelling(path))) continue;
+    if (isBehindLink(root_, path)) return failBehindLink(error, root_, path);
     if (const int problem = problemOfRemoval(path); problem != 0) {
       return failWith(error, problem, "removed", path);
     }
@@ -426,9 +677,17 @@ bool StoreCommit::commit(Error* error) {
   const bool isSingleRename = steps.size() == 1 && steps.front().kind == Step::Kind::Rename;
   if (!isSingleRename && !writeFile(journal, journalText(steps), error)) return false;
   isDone_ = true;
-  if (const int failure = applySteps(root_, steps); failure != 0) {
-    logFormat("The commit of “%@” stopped short (%@); its next load finishes it.", root_,
-              std::generic_category().message(failure));
+  const Failure failure = applySteps(root_, steps);
+  if (!failure) {
+    for (const Rename& rename : renames_) noteSeen(rename.target);
+    for (const std::string& path : removals_) forgetSeen(path);
+    for (const std::string& path : folderRemovals_) {
+      if (!linkStatus(path)) forgetSeen(path);
+    }
+  }
+  if (failure) {
+    logFormat("The commit of “%@” stopped short (“%@”: %@); its next load finishes it.", root_,
+              failure.path, std::generic_category().message(failure.number));
     return true;
   }
   if (!isSingleRename && unlink(journal.c_str()) == 0) syncFolder(root_);

@@ -21,15 +21,34 @@ void noteUnread(const std::string& path);
 /// Whether `path`, or a folder that holds it, could not be read when its store was loaded.
 bool wasUnread(const std::string& path);
 
+/// Notes what stands at `path` as this process read it; a commit notes what it puts in place
+/// itself. A save may remove only what its process saw and no longer holds: a file or folder that
+/// another process made, or replaced since, is that process's.
+void noteSeen(const std::string& path);
+/// Whether the same file or folder still stands at `path` as this process last read or wrote
+/// there, unchanged.
+bool isAsSeen(const std::string& path);
+/// Whether this process saw something at `path` that is gone, and did not remove it itself: another
+/// process did, and a save of what this one did not change must not bring it back.
+bool isGoneSinceSeen(const std::string& path);
+
 class StoreCommit {
  public:
   enum class Scope { Folder, Tree };
 
   /// Brings the store in `root` (and with `Scope::Tree` in its folders) to a whole state before it
   /// is read: finishes the journal that a killed commit left, and removes what a commit killed
-  /// before its journal had staged. A journal that cannot be read fails, leaving everything as it
-  /// is; one that was read whole but does not parse is set aside as damaged.
+  /// before its journal had staged. A journal that cannot be read, parsed or carried out leaves
+  /// every file where it is and fails with an error that names it; so does every commit until it
+  /// is dealt with.
   static bool recover(const std::string& root, Scope scope = Scope::Tree, Error* error = nullptr);
+  /// Recovers and then runs `reader` under the store's lock, so that it sees the store as it was
+  /// before or after any other process's commit, never in between. Without recovery, no reader.
+  static bool read(const std::string& root, Scope scope, const std::function<void()>& reader,
+                   Error* error = nullptr);
+
+  /// How long a load or a commit waits for another process that holds the store's lock.
+  static constexpr int kLockWaitSeconds = 5;
 
   /// The store's files lie in `root` or below it.
   explicit StoreCommit(std::string root) : root_(std::move(root)) {}
@@ -49,6 +68,13 @@ class StoreCommit {
   void remove(const std::string& path);
   void removeFolderIfEmpty(const std::string& path);
 
+  /// Takes the store's lock and finishes what an older commit left, as every staging does first:
+  /// from then until the commit is made or dropped, no other process changes the store, so what
+  /// the caller reads is what this commit changes. Fails after `kLockWaitSeconds` with an error
+  /// that says which process holds the lock. A second commit on one store from the thread that
+  /// holds it is a programming error.
+  bool lock(Error* error = nullptr);
+
   bool hasChanges() const;
   /// Makes every staged change, or none: the journal is the commit point. A failure after it is
   /// finished by the next commit or load of the store, so the answer is yes from then on. A commit
@@ -61,7 +87,6 @@ class StoreCommit {
     std::string target;
   };
 
-  bool begin(Error* error);
   bool stage(const std::string& path, Error* error,
              const std::function<int(const std::string&)>& make);
   void dropRenameTo(const std::string& path);
@@ -69,7 +94,7 @@ class StoreCommit {
 
   std::string root_;
   int lock_ = -1;
-  bool isBegun_ = false;
+  bool isLocked_ = false;
   bool isDone_ = false;
   std::vector<Rename> renames_;
   Strings removals_;

@@ -3,6 +3,7 @@
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/host_services.h>
+#include <tramoui/platform/log.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/property_list.h>
 #include <tramoui/platform/store.h>
@@ -26,8 +27,11 @@ void put(Dictionary& values, const std::string& key, const Value& value) {
 
 UserDefaults::UserDefaults(const std::string& name)
     : path_(configurationDirectory() + "/tramoui/" + percentEncode(name) + ".plist") {
-  StoreCommit::recover(deletingLastPathComponent(path_), StoreCommit::Scope::Folder);
-  reload();
+  Error error;
+  if (!StoreCommit::read(deletingLastPathComponent(path_), StoreCommit::Scope::Folder,
+                         [this] { reload(); }, &error)) {
+    logFormat("The defaults “%@” could not be loaded: %@", path_, error);
+  }
 }
 
 UserDefaults& UserDefaults::standard() {
@@ -91,16 +95,22 @@ UserDefaults::Reload UserDefaults::reload(Error* error) {
   return Reload::Read;
 }
 
+// Another process may save the same domain at any moment: the file is read, merged with this one's
+// changes and written under the store's lock, so that no key that it set in between is lost.
 bool UserDefaults::synchronize(Error* error) {
   const auto lock = lockDefaults();
+  if (unsaved_.empty()) {
+    reload();
+    return true;
+  }
+  StoreCommit commit(deletingLastPathComponent(path_));
+  if (!commit.lock(error)) return false;
   Error failure;
   const Reload found = reload(&failure);
-  if (found == Reload::Unreadable) return unsaved_.empty() || fail(error, failure);
-  if (unsaved_.empty()) return true;
+  if (found == Reload::Unreadable) return fail(error, failure);
   if (found == Reload::Damaged && !setAsideAsDamaged(path_, error)) return false;
   const auto bytes = serializePropertyList(values_, error);
   if (!bytes) return false;
-  StoreCommit commit(deletingLastPathComponent(path_));
   if (!commit.write(path_, *bytes, error) || !commit.commit(error)) return false;
   unsaved_.clear();
   return true;
