@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/url.h>
@@ -112,10 +114,10 @@ TEST(DestinationGroup, MirrorsItsFolder) {
   EXPECT_EQ(read[0]->name(), "a/Été");
   EXPECT_EQ(read[0]->format(), "%B-%t");
 
+  // Nobody chose a default, so none is written.
   EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
-  EXPECT_THAT(
-      *directoryContents(scratch("templates")),
-      ElementsAre(".DefaultTemplate", "a:Été.destinationTemplate", "bad.destinationTemplate"));
+  EXPECT_THAT(*directoryContents(scratch("templates")),
+              ElementsAre("a:Été.destinationTemplate", "bad.destinationTemplate"));
 }
 
 TEST(DestinationGroup, SparesAFileThatItCouldNotRead) {
@@ -124,7 +126,7 @@ TEST(DestinationGroup, SparesAFileThatItCouldNotRead) {
       DestinationTemplate::initWithName("Drive", "file:///mnt/", "%B", true));
   EXPECT_TRUE(DestinationMgr::defaultManager()->writeToDirectory(scratch("templates")));
   EXPECT_THAT(*directoryContents(scratch("templates")),
-              ElementsAre(".DefaultTemplate", "Drive.destinationTemplate", HasSubstr(".damaged")));
+              ElementsAre("Drive.destinationTemplate", HasSubstr(".damaged")));
 }
 
 // "a/b" and "a:b" are two names, but one file name.
@@ -221,6 +223,24 @@ TEST(DestinationMgr, DefaultKeepsItsIdentityThroughACycleOfRenames) {
   }
   EXPECT_EQ(resolvedPath(entry), resolvedPath(scratch("templates/A.destinationTemplate")));
   EXPECT_EQ(manager->defaultTemplate()->parentURL(), "file:///B/");
+}
+
+// The default entry is written only when this process chose a default, and never over one that it
+// could not read at load: another process may have chosen since.
+TEST(DestinationMgr, WritesTheDefaultEntryOnlyWhenItChoseOne) {
+  const std::string entry = scratchFolder("templates") + "/.DefaultTemplate";
+  destination("Movies", URL::fileURL(moviesDirectory(), true).string(), "%B-%t")
+      ->writeXMLToFile(entry);
+  chmod(entry.c_str(), 0);
+  const auto manager = startManager();
+  manager->userDestinations()->addDestination(destination("Added"));
+  EXPECT_TRUE(manager->writeToDirectory(scratch("templates")));
+  manager->setDefaultTemplate(manager->userDestinations()->destinationWithName("Added"));
+  EXPECT_FALSE(manager->writeToDirectory(scratch("templates")));
+  chmod(entry.c_str(), 0644);
+  EXPECT_FALSE(isSymbolicLink(entry));
+  EXPECT_EQ(DestinationTemplate::initWithXMLFileContents(entry)->name(), "Movies");
+  EXPECT_TRUE(isRegularFile(scratch("templates/Added.destinationTemplate")));
 }
 
 TEST(DestinationMgr, DefaultEntryMayHoldAFactoryTemplate) {

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <tramoui/engine/dulvar/rating_keys.h>
+#include <tramoui/job_actions/simple_actions.h>
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/folders.h>
@@ -89,6 +92,76 @@ TEST(SettingManager, FollowsAndSavesTheDefault) {
   EXPECT_FALSE(manager->defaultSetting());
   EXPECT_TRUE(manager->save());
   EXPECT_FALSE(fileExists(inKorvid("Settings/.DefaultSettingInfo")));
+}
+
+// What could not be read at load stays as it was, whatever the save changes around it: a group's
+// own files and the default entry. So does a folder where the default entry belongs; the save
+// then says that it could not set the default, and writes the rest.
+TEST(SettingManager, ASaveSparesWhatCouldNotBeReadAtLoad) {
+  const CapturedLog log;
+  const std::string settings = inKorvid("Settings");
+  const auto group = SettingGroup::initWithName("Group");
+  group->setDescription("described");
+  group->setJobAction(JobAction::OpenJobAction());
+  group->addChild(preset("Inside"));
+  const auto stored = SettingGroup::initWithName("");
+  stored->addChildren({group, preset("Top")});
+  ASSERT_TRUE(stored->writeToDirectory(settings));
+  put(settings + "/.DefaultSettingInfo", "Custom/Top.korvidsetting");
+  const Strings unread = {"Group/setting-group-metadata.group",
+                          "Group/setting-group-job-action.group",
+                          "Group/" + SettingGroup::placeHolderFileName(), ".DefaultSettingInfo"};
+  std::map<std::string, std::string> before;
+  for (const std::string& name : unread) {
+    before[name] = readFile(settings + "/" + name).value_or("missing");
+    chmod((settings + "/" + name).c_str(), 0);
+  }
+
+  const auto manager = SettingManager::defaultManager();
+  const auto loaded = manager->userSettings()->groupWithName("Group");
+  ASSERT_TRUE(loaded);
+  loaded->addChild(preset("Added"));
+  loaded->setDescription("new");
+  loaded->setJobAction(nullptr);
+  manager->setDefaultSetting(loaded->settingWithName("Inside"));
+  EXPECT_FALSE(manager->save());
+  for (const std::string& name : unread) {
+    chmod((settings + "/" + name).c_str(), 0644);
+    EXPECT_EQ(readFile(settings + "/" + name).value_or("missing"), before[name]) << name;
+  }
+  EXPECT_TRUE(isRegularFile(settings + "/Group/Added.korvidsetting"));
+
+  removeItem(settings + "/.DefaultSettingInfo");
+  put(settings + "/.DefaultSettingInfo/kept", "kept");
+  manager->setDefaultSetting(loaded->settingWithName("Added"));
+  loaded->addChild(preset("Later"));
+  EXPECT_FALSE(manager->save());
+  EXPECT_EQ(readFile(settings + "/.DefaultSettingInfo/kept"), "kept");
+  EXPECT_TRUE(isRegularFile(settings + "/Group/Later.korvidsetting"));
+  EXPECT_THAT(log.text(), HasSubstr("a folder stands in its place"));
+}
+
+// A journal that the load cannot carry out leaves every file as it is: the library shows nothing
+// rather than part of a commit, and no save writes until the journal is dealt with.
+TEST(SettingManager, AJournalThatCannotBeFinishedFailsTheLoadAndEverySave) {
+  const CapturedLog log;
+  const std::string settings = inKorvid("Settings");
+  const auto stored = SettingGroup::initWithName("");
+  stored->addChildren({preset("Left"), preset("Right")});
+  ASSERT_TRUE(stored->writeToDirectory(settings));
+  const std::string staged = ".tramo-0123abcd-0000-4000-8000-00000000abcd.staged";
+  put(settings + "/" + staged, *preset("Right")->xmlData());
+  put(settings + "/.tramo-journal",
+      "tramo-journal 1\r\nrename " + staged + " Left.korvidsetting\r\nend\r\n");
+  const auto before = directoryContents(settings);
+
+  const auto manager = SettingManager::defaultManager();
+  EXPECT_THAT(manager->userSettings()->children(), IsEmpty());
+  manager->userSettings()->addChild(preset("Added"));
+  EXPECT_FALSE(manager->save());
+  EXPECT_EQ(directoryContents(settings), before);
+  EXPECT_THAT(log.text(), HasSubstr("journal “" + settings + "/.tramo-journal”"));
+  EXPECT_THAT(log.text(), HasSubstr("remove the journal to keep the store as it stands"));
 }
 
 TEST(SettingManager, CopiesOldMXFPluginSettingsButNeverOutOfTheirFolder) {

@@ -92,16 +92,22 @@ void DestinationMgr::start(const std::optional<std::string>& directory) {
   factory_->addDestination(folderTemplate(moviesDirectory(), "Movies"));
   factory_->sort();
 
-  if (Error error; directory && !StoreCommit::recover(expandingTilde(*directory),
-                                                      StoreCommit::Scope::Folder, &error)) {
-    logFormat("-[%@ %@] unable to finish the last write of the templates: %@", className(),
-              "initWithDirectory", error);
+  // The templates and the default entry are read together under the store's lock, so that they
+  // are the store before or after another process's commit, never a mix.
+  Template stored;
+  const auto read = [&] {
+    user_ = DestinationGroup::initWithDirectory(directory);
+    stored = directory ? storedDefault(*user_->directory()) : nullptr;
+  };
+  if (Error error;
+      !StoreCommit::read(directory ? expandingTilde(*directory) : "", StoreCommit::Scope::Folder,
+                         read, &error)) {
+    logFormat("-[%@ %@] unable to load the templates: %@", className(), "initWithDirectory",
+              error);
+    user_ = DestinationGroup::initWithDirectory(std::nullopt);
   }
-  user_ = DestinationGroup::initWithDirectory(directory);
   user_->setName(localizedString("UserDestinations"));
   user_->linkingEntry_ = kDefaultEntry;
-
-  const Template stored = directory ? storedDefault(*user_->directory()) : nullptr;
   default_ = stored ? stored : sourceTemplate();
 
   userObservation_ =
@@ -121,7 +127,9 @@ void DestinationMgr::start(const std::optional<std::string>& directory) {
 Template DestinationMgr::storedDefault(const std::string& directory) const {
   const std::string entry = appendingPathComponent(directory, kDefaultEntry);
   if (!isSymbolicLink(entry)) {
-    const Template stored = DestinationTemplate::initWithXMLFileContents(entry);
+    Error error;
+    const Template stored = DestinationTemplate::initWithXMLFileContents(entry, &error);
+    if (isReadFailure(error)) noteUnread(entry);
     if (!stored) return nullptr;
     return first(*factory_,
                  [&](const auto& factory) { return factory.isEqualToDestination(*stored); });
@@ -154,6 +162,7 @@ Template DestinationMgr::moviesTemplate() const {
 }
 
 void DestinationMgr::setDefaultTemplate(const Template& destination) {
+  isDefaultChosen_ = true;
   assign("defaultTemplate", default_, destination);
 }
 
@@ -200,10 +209,19 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
     if (!written.contains(name) && !wasUnread(path)) commit.remove(path);
   }
 
+  // Another process may have chosen the default since this one read it: the entry in the own
+  // folder is this one's to change only when it has chosen one, and never when it was unread.
   const std::string entry = appendingPathComponent(folder, kDefaultEntry);
   Error error;
   bool isEntryStaged = true;
-  if (linkTarget) {
+  if (isOwnFolder && (!isDefaultChosen_ || wasUnread(entry))) {
+    if (isDefaultChosen_) {
+      logFormat("-[%@ %@] left \"%@\" as it is: it could not be read when the templates were "
+                "loaded",
+                className(), "writeToDirectory", entry);
+      isWritten = false;
+    }
+  } else if (linkTarget) {
     isEntryStaged = commit.writeSymbolicLink(entry, *linkTarget, &error);
   } else if (chosen) {
     isEntryStaged = commit.write(entry, chosen->fileXMLData().value_or(""), &error);
@@ -212,6 +230,7 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
   }
   if (isEntryStaged && commit.commit(&error)) {
     if (isOwnFolder) user_->storedFiles_ = std::move(written);
+    if (isOwnFolder && isWritten) isDefaultChosen_ = false;
     return isWritten;
   }
   logFormat(linkTarget ? "An error occurred while attempting to save the default user destination "

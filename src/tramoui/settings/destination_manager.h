@@ -45,6 +45,7 @@ class DestinationMgr : public Object {
   std::shared_ptr<DestinationGroup> factory_;
   std::shared_ptr<DestinationGroup> user_;
   std::weak_ptr<DestinationTemplate> default_;
+  bool isDefaultChosen_ = false;  // Since the default entry was last read or written.
   std::shared_ptr<DestinationTemplate> watchFolder_;
   Observation userObservation_;
 };

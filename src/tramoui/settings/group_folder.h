@@ -13,7 +13,7 @@ bool hasPlaceholder(const std::string& folder);
 /// Whether the folder is that of a destination which is no longer offered.
 bool isHidden(const std::string& folder);
 /// Nothing when the file is missing or damaged.
-std::optional<Dictionary> readMetadata(const std::string& folder);
+std::optional<Dictionary> readMetadata(const std::string& folder, Error* error = nullptr);
 /// Null, and an error, when the file is missing or damaged.
 std::shared_ptr<JobAction> readJobAction(const std::string& folder, Error* error = nullptr);
 /// Whether a reader that was asked for available settings only leaves this one out.

@@ -42,12 +42,20 @@ std::string displayText(std::string_view stored, const RenamedKey& renamed) {
   return localizedString(isInChina ? renamed.currentInChina : renamed.current);
 }
 
-std::optional<std::string> readPlaceholder(const std::string& folder) {
-  return readTextFile(appendingPathComponent(folder, SettingGroup::placeHolderFileName()));
+std::optional<std::string> readPlaceholder(const std::string& folder, Error* error = nullptr) {
+  return readTextFile(appendingPathComponent(folder, SettingGroup::placeHolderFileName()), error);
+}
+
+// What could not be read is no save's to replace or remove; what was read is this process's to
+// remove once its model no longer holds it.
+void noteRead(const std::string& path, const Error& error) {
+  isReadFailure(error) ? noteUnread(path) : noteSeen(path);
 }
 
 std::string nameOf(const std::string& folder) {
-  const auto text = readPlaceholder(folder);
+  Error error;
+  const auto text = readPlaceholder(folder, &error);
+  noteRead(appendingPathComponent(folder, SettingGroup::placeHolderFileName()), error);
   if (!text || text == "placeholder") return dulvar::FileSupport::displayNameForPath(folder);
   return displayText(*text, kRenamedName);
 }
@@ -71,8 +79,8 @@ bool group_folder::isHidden(const std::string& folder) {
   return std::ranges::count(kHiddenKeys, readPlaceholder(folder).value_or("")) > 0;
 }
 
-std::optional<Dictionary> group_folder::readMetadata(const std::string& folder) {
-  return Value(readPropertyList(appendingPathComponent(folder, kMetadataFile)))
+std::optional<Dictionary> group_folder::readMetadata(const std::string& folder, Error* error) {
+  return Value(readPropertyList(appendingPathComponent(folder, kMetadataFile), error))
       .as<std::optional<Dictionary>>();
 }
 
@@ -97,8 +105,10 @@ class GroupFolderReader {
     auto group = SettingGroup::initWithName(nameOf(folder));
     group->hide_ = isHidden(folder);
     group->omitsUnavailableSettings_ = omitsUnavailableSettings_;
+    Error failure;
     const Value description =
-        lookUp(readMetadata(folder).value_or(Dictionary()), kDescriptionEntry);
+        lookUp(readMetadata(folder, &failure).value_or(Dictionary()), kDescriptionEntry);
+    noteRead(appendingPathComponent(folder, kMetadataFile), failure);
     if (description.string()) {
       group->description_ = displayText(*description.string(), kRenamedDescription);
     }
@@ -108,6 +118,7 @@ class GroupFolderReader {
     if (isRegularFile(appendingPathComponent(folder, kJobActionFile))) {
       Error error;
       group->setJobAction(readJobAction(folder, &error));
+      noteRead(appendingPathComponent(folder, kJobActionFile), error);
       if (error) {
         logFormat("-[%@ %@] couldn't read setting group job action due to error: %@",
                   group->className(), "initWithContentsOfDirectory", error);
@@ -125,7 +136,7 @@ class GroupFolderReader {
     SettingGroup::Children children;
     Error error;
     const auto names = directoryContents(folder, &error);
-    if (isReadFailure(error)) noteUnread(folder);
+    noteRead(folder, error);
     for (const std::string& name : names.value_or(Strings())) {
       const std::string path = appendingPathComponent(folder, name);
       if (ObjectRef child = isDirectory(path) ? readSubgroup(path) : readSetting(path)) {
@@ -148,7 +159,7 @@ class GroupFolderReader {
     if (!IsValidSettingFile(path)) return nullptr;
     Error error;
     auto setting = Setting::initWithContentsOfFile(path, &error);
-    if (isReadFailure(error)) noteUnread(path);
+    noteRead(path, error);
     return setting && !(omitsUnavailableSettings_ && isOmitted(*setting)) ? setting : nullptr;
   }
 

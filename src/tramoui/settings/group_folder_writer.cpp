@@ -86,6 +86,16 @@ class GroupFolderWriter {
   }
 
  private:
+  // Whether a group's own file may be replaced: not when it could not be read at load.
+  static bool isWritable(const std::string& path, bool hasChanged) {
+    if (!wasUnread(path)) return true;
+    if (hasChanged) {
+      failWith("-[%@ %@] left \"%@\" as it is: it could not be read when the library was loaded",
+               path);
+    }
+    return false;
+  }
+
   // A file that could not be staged fails the whole save.
   bool stage(const std::string& path, const std::optional<std::string>& bytes, Error* error) {
     if (!bytes) return fail(error, malformedData(localizedString("NothingToWriteMsg")));
@@ -98,9 +108,10 @@ class GroupFolderWriter {
     bool isWritten = true;
     Error error;
 
+    // A file that could not be read at load stays as it is, whatever the group says now.
     const std::string placeholder =
         appendingPathComponent(folder, SettingGroup::placeHolderFileName());
-    if ((hasChanged || !fileExists(placeholder)) &&
+    if ((hasChanged || !fileExists(placeholder)) && isWritable(placeholder, hasChanged) &&
         !stage(placeholder, toUTF16(group.name().value_or("")), &error)) {
       isWritten =
           failWith("-[%@ %@] couldn't write setting group placeholder due to error: %@", error);
@@ -108,7 +119,8 @@ class GroupFolderWriter {
 
     // A damaged file gives way only to a new description.
     const std::string metadata = appendingPathComponent(folder, kMetadataFile);
-    if (!fileExists(metadata) || (hasChanged && (group.description_ || readMetadata(folder)))) {
+    if ((!fileExists(metadata) || (hasChanged && (group.description_ || readMetadata(folder)))) &&
+        isWritable(metadata, hasChanged)) {
       Dictionary entries;
       if (group.description_) entries[kDescriptionEntry] = *group.description_;
       if (!stage(metadata, serializePropertyList(entries), &error)) {
@@ -128,9 +140,11 @@ class GroupFolderWriter {
                       Error* error) {
     const std::string path = appendingPathComponent(folder, kJobActionFile);
     const auto action = group.jobAction();
+    if (!isWritable(path, hasChanged)) return true;
     if (!action) {
-      // Only an action that the reader would have taken can be one that the user has cleared.
-      if (hasChanged && SettingGroup::isAvailable(readJobAction(folder)) && !wasUnread(path)) {
+      // Only an action that the reader would have taken can be one that the user has cleared, and
+      // only one that another process has not written since.
+      if (hasChanged && SettingGroup::isAvailable(readJobAction(folder)) && isAsSeen(path)) {
         commit_.remove(path);
       }
       return true;
@@ -140,6 +154,7 @@ class GroupFolderWriter {
     return stage(path, action->xmlData(), error);
   }
 
+  // What another process removed is not brought back unless this one has changed it since.
   bool writeSettings(SettingGroup& group, const std::string& folder) {
     // Those that already have their file come first, so that no newcomer can take it.
     std::map<std::string, const Setting*> owners;
@@ -152,6 +167,8 @@ class GroupFolderWriter {
                            owners.emplace(name, setting.get()).second;
       if (isThere && !setting->isModified()) {
         keep(path);
+      } else if (!setting->isModified() && setting->isStoredAt(path) && isGoneSinceSeen(path)) {
+        continue;
       } else {
         pending.push_back(setting);
       }
@@ -216,6 +233,7 @@ class GroupFolderWriter {
     SettingGroup::Names taken;
     for (const auto& child : children) {
       const std::string path = folderOf(*child);
+      if (!child->isModified() && child->isStoredAt(path) && isGoneSinceSeen(path)) continue;
       const bool isFree = isSinglePathComponent(child->originalFileName()) &&
                           taken.insert(child->originalFileName()).second &&
                           (child->isStoredAt(path) || !(isHidden(path) || isSymbolicLink(path)));
@@ -240,8 +258,9 @@ class GroupFolderWriter {
     return !setting || (sparesUnavailableSettings_ && isOmitted(*setting));
   }
 
+  // What this process never saw, or what another has replaced since, is that one's.
   bool isSpared(const std::string& path) const {
-    if (kept_.contains(entryPath(path)) || wasUnread(path)) return true;
+    if (kept_.contains(entryPath(path)) || wasUnread(path) || !isAsSeen(path)) return true;
     if (isDirectory(path)) return isHidden(path) || !directoryContents(path);
     if (lastPathComponent(path) == kJobActionFile) {
       return !SettingGroup::isAvailable(readJobAction(deletingLastPathComponent(path)));

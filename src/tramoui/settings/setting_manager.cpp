@@ -76,18 +76,24 @@ void SettingManager::start() {
   factory_->setName(localizedString("FactorySettingsGroup"));
   factory_->setEditable(false, true);
 
-  if (Error error;
-      userSettingsDirectory() &&
-      !StoreCommit::recover(*userSettingsDirectory(), StoreCommit::Scope::Tree, &error)) {
-    logFailure("-[%@ %@] unable to finish the last save of the user settings: %@", error);
+  // The tree and the default entry are read together under the store's lock, so that they are
+  // the store before or after another process's commit, never a mix.
+  const Path directory = userSettingsDirectory();
+  std::shared_ptr<SettingGroup> user;
+  const auto read = [&] {
+    removeLinksToFactorySettingsFromUserSettingsDirectory();
+    user = SettingGroup::initWithContentsOfDirectory(directory.value_or(""));
+    savedDefault_ = readDefaultEntry();
+  };
+  if (Error error; !StoreCommit::read(directory.value_or(""), StoreCommit::Scope::Tree, read,
+                                      &error)) {
+    logFailure("-[%@ %@] unable to load the user settings: %@", error);
   }
-  removeLinksToFactorySettingsFromUserSettingsDirectory();
-  auto user = SettingGroup::initWithContentsOfDirectory(userSettingsDirectory().value_or(""));
+  if (!user) user = SettingGroup::initWithContentsOfDirectory("");
   user->setName(localizedString("UserSettingsGroup"));
   setUserSettings(std::move(user));
-
+  if (savedDefault_) default_ = objectWithPath(*savedDefault_);
   copyOldMXFPluginSettings();
-  loadDefaultSetting();
 }
 
 void SettingManager::setFactorySettings(std::shared_ptr<SettingGroup> library) {
@@ -147,47 +153,69 @@ void SettingManager::childrenDidChange(const Change& change) {
   if (std::ranges::count(removed, default_) > 0) setDefaultSetting(nullptr);
 }
 
-void SettingManager::loadDefaultSetting() {
+SettingManager::Path SettingManager::readDefaultEntry() const {
   const Path directory = userSettingsDirectory();
   const std::string entry = directory ? appendingPathComponent(*directory, kDefaultEntry) : "";
-  if (!isRegularFile(entry)) return;
+  if (!isRegularFile(entry)) return std::nullopt;
   Error error;
-  const auto path = readFile(entry, &error);
+  auto path = readFile(entry, &error);
   if (!path && isReadFailure(error)) noteUnread(entry);
-  if (!path) return logFailure("-[%@ %@] unable to load default setting: %@", error);
-  default_ = objectWithPath(*path);
+  if (!path) logFailure("-[%@ %@] unable to load default setting: %@", error, "loadDefaultSetting");
+  return path;
+}
+
+SettingManager::Path SettingManager::defaultPath() const {
+  const auto item = std::dynamic_pointer_cast<LibraryItem>(default_);
+  return item ? Path(item->path()) : std::nullopt;
 }
 
 bool SettingManager::save() {
   const Path directory = userSettingsDirectory();
   if (!directory || !user_) return false;
   // The default names its file by path, so it changes in the same commit as the files.
+  const Path chosen = defaultPath();
   bool isDefaultSaved = false;
   const bool isWritten = user_->writeToDirectory(*directory, [&](StoreCommit& commit) {
-    isDefaultSaved = saveDefaultSetting(commit, *directory);
+    const bool isStaged = saveDefaultSetting(commit, *directory, chosen, isDefaultSaved);
     // The root is named anew at each start, in the user's language.
     const std::string placeholder =
         appendingPathComponent(*directory, SettingGroup::placeHolderFileName());
-    commit.remove(placeholder);
-    return isDefaultSaved;
+    if (!wasUnread(placeholder)) commit.remove(placeholder);
+    return isStaged;
   });
-  if (isWritten) user_->setModified(false);
+  if (isWritten) {
+    user_->setModified(false);
+    if (isDefaultSaved) savedDefault_ = chosen;
+  }
   return isDefaultSaved && isWritten;
 }
 
-bool SettingManager::saveDefaultSetting(StoreCommit& commit, const std::string& directory) const {
+// Another process may have set the default since this one read it: the entry is this one's to
+// change only when it has chosen another. Answers whether the commit may go ahead.
+bool SettingManager::saveDefaultSetting(StoreCommit& commit, const std::string& directory,
+                                        const Path& chosen, bool& isSaved) const {
   const std::string entry = appendingPathComponent(directory, kDefaultEntry);
-  const auto item = std::dynamic_pointer_cast<LibraryItem>(default_);
-  // An entry that could not be read is no sign that the user has cleared the default.
-  if (!item && wasUnread(entry)) return true;
-  if (!item) {
+  isSaved = true;
+  if (chosen == savedDefault_) return true;
+  const auto found = linkStatus(entry);
+  const char* problem = found && found->kind == FileStatus::Kind::Directory
+                            ? "a folder stands in its place"
+                        : wasUnread(entry) ? "it could not be read when the library was loaded"
+                                           : nullptr;
+  if (problem) {
+    isSaved = false;
+    logFormat("-[%@ %@] unable to set default setting: “%@” is left as it is, since %@.",
+              classInfo().name(), "save", entry, problem);
+    return true;
+  }
+  if (!chosen) {
     commit.remove(entry);
-    return !isDirectory(entry) || removeItem(entry);
+    return true;
   }
   Error error;
-  if (isDirectory(entry)) removeItem(entry);
-  if (commit.write(entry, item->path(), &error)) return true;
+  if (commit.write(entry, *chosen, &error)) return true;
   logFailure("-[%@ %@] unable to set default setting: %@", error, "save");
+  isSaved = false;
   return false;
 }
 

@@ -48,8 +48,10 @@ class SettingManager : public Object {
   SettingManager() = default;
 
   void start();
-  void loadDefaultSetting();
-  bool saveDefaultSetting(StoreCommit& commit, const std::string& directory) const;
+  Path readDefaultEntry() const;
+  Path defaultPath() const;
+  bool saveDefaultSetting(StoreCommit& commit, const std::string& directory, const Path& chosen,
+                          bool& isSaved) const;
   Path supportFolder(std::string_view name, const char* operation = __builtin_FUNCTION()) const;
 
   void startObserving(const ObjectRef& item);
@@ -63,6 +65,7 @@ class SettingManager : public Object {
   std::shared_ptr<SettingGroup> factory_;
   std::shared_ptr<SettingGroup> user_;
   ObjectRef default_;
+  Path savedDefault_;  // What the default entry held when this process last read or wrote it.
   std::map<const Object*, Observations> observations_;
   mutable Path factoryDirectory_;
   mutable Path applicationFolder_;
