@@ -264,18 +264,38 @@ bool readDatagram(const std::string& input) {
   return true;
 }
 
-// Whatever a journal says, finishing it changes nothing outside its store.
+// Whatever a journal says, finishing it changes nothing outside its store, nor behind a link in
+// it; a journal that is not finished leaves the store as it was.
 bool readJournal(const std::string& input) {
   const std::string root = scratchFolder("store");
   const std::string outside = scratchFile("outside", "outside");
+  const std::string behindLink = scratchFile("elsewhere/victim", "victim");
   scratchFile("store/old", "old");
   scratchFile("store/g/" + std::string(seeds::kStagedName), "staged");
+  writeSymbolicLink(root + "/link", "../elsewhere");
   scratchFile("store/.tramo-journal", input);
+  const auto contents = [&] {
+    Strings found;
+    for (const std::string& folder : {root, root + "/g", scratch("elsewhere")}) {
+      for (const std::string& name : directoryContents(folder).value_or(Strings())) {
+        found.push_back(folder + "/" + name + "=" +
+                        readFile(folder + "/" + name).value_or(""));
+      }
+    }
+    return found;
+  };
+  const Strings before = contents();
   const bool isFinished = StoreCommit::recover(root);
   const Strings left = directoryContents(root).value_or(Strings());
   EXPECT_EQ(readFile(outside), "outside");
+  EXPECT_EQ(readFile(behindLink), "victim");
+  EXPECT_EQ(directoryContents(scratch("elsewhere")), Strings{"victim"});
   EXPECT_TRUE(isDirectory(root));
+  if (!isFinished) {
+    EXPECT_EQ(contents(), before);
+  }
   removeItem(root);
+  removeItem(scratch("elsewhere"));
   return isFinished && std::ranges::none_of(left, [](const std::string& name) {
            return name.starts_with(".tramo-journal");
          });

@@ -294,7 +294,8 @@ Strings datagrams() {
 Strings journals() {
   const std::string staged = std::string("g/") + kStagedName;
   return {"tramo-journal 1\nrename " + staged + " g/%C3%89t%C3%A9\nremove old\nrmdir g\nend\n",
-          "tramo-journal 1\nremove old\nremove g/none\nend\n"};
+          "tramo-journal 1\nremove old\nremove g/none\nend\n",
+          "tramo-journal 1\nremove old\nrmdir link\nremove link\nend\n"};
 }
 
 }  // namespace tramoui::test::seeds
