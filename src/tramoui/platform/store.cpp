@@ -244,9 +244,11 @@ struct Failure {
 class StoreFolders {
  public:
   explicit StoreFolders(const std::string& root)
-      : root_(root), store_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+      : root_(root), store_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    storeFailure_ = store_ ? 0 : errno;
+  }
 
-  int storeFailure() const { return store_ ? 0 : ENOENT; }
+  int storeFailure() const { return storeFailure_; }
 
   // The folder that holds `path`, or -1 with errno set.
   int folderOf(const std::string& path) {
@@ -260,7 +262,12 @@ class StoreFolders {
     Descriptor opened(parent < 0 ? -1
                                  : openat(parent, lastPathComponent(folder).c_str(),
                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const int number = opened ? 0 : (errno == ENOTDIR ? ELOOP : errno);
+    struct stat facts {};
+    const bool isLink = !opened && parent >= 0 &&
+                        fstatat(parent, lastPathComponent(folder).c_str(), &facts,
+                                AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISLNK(facts.st_mode);
+    const int number = opened ? 0 : isLink ? ELOOP : errno;
     const int descriptor = opened.get();
     folders_.emplace(folder, std::pair(std::move(opened), number));
     errno = number;
@@ -279,6 +286,7 @@ class StoreFolders {
  private:
   std::string root_;
   Descriptor store_;
+  int storeFailure_ = 0;
   std::map<std::string, std::pair<Descriptor, int>> folders_;
 };
 
