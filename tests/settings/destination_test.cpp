@@ -225,6 +225,25 @@ TEST(DestinationMgr, DefaultKeepsItsIdentityThroughACycleOfRenames) {
   EXPECT_EQ(manager->defaultTemplate()->parentURL(), "file:///B/");
 }
 
+// Another process may edit or add templates at any time: a write of this one's changes leaves
+// theirs as they are.
+TEST(DestinationMgr, WritesOnlyTheTemplatesThatThisProcessChanged) {
+  templateFile("Theirs");
+  templateFile("Mine");
+  const auto manager = startManager();
+  destination("Theirs", "file:///theirs/")
+      ->writeXMLToFile(scratch("templates/Theirs.destinationTemplate"));
+  templateFile("Added");
+  manager->userDestinations()->destinationWithName("Mine")->setFormat("%B-%t");
+  EXPECT_TRUE(manager->writeToDirectory(scratch("templates")));
+  const auto read = [](const char* file) {
+    return DestinationTemplate::initWithXMLFileContents(scratch(std::string("templates/") + file));
+  };
+  EXPECT_EQ(read("Theirs.destinationTemplate")->parentURL(), "file:///theirs/");
+  EXPECT_EQ(read("Mine.destinationTemplate")->format(), "%B-%t");
+  EXPECT_TRUE(read("Added.destinationTemplate"));
+}
+
 // The default entry is written only when this process chose a default, and never over one that it
 // could not read at load: another process may have chosen since.
 TEST(DestinationMgr, WritesTheDefaultEntryOnlyWhenItChoseOne) {

@@ -50,6 +50,7 @@ void DestinationGroup::loadDestinationsFromDirectory(const std::string& director
     if (!destination) continue;
     if (directory_ && resolvedPath(directory) == resolvedPath(*directory_)) {
       storedFiles_[entry] = destination.get();
+      storedXML_[entry] = destination->fileXMLData().value_or("");
     }
     followFileName(destination);
     destinations_.push_back(std::move(destination));
@@ -87,6 +88,7 @@ void DestinationGroup::removeDestination(const std::shared_ptr<DestinationTempla
     const bool isRemoved = commit.commit();
     for (const std::string& name : files) {
       isRemoved ? void(storedFiles_.erase(name)) : void(storedFiles_[name] = nullptr);
+      storedXML_.erase(name);
     }
   }
   const auto removal = changing("destinations", ChangeKind::Removal, {index});
@@ -132,8 +134,20 @@ void DestinationGroup::writeUnderItsName(const DestinationTemplate& destination)
       (isLinked && !commit.writeSymbolicLink(entry, target, &error)) || !commit.commit(&error)) {
     return logUnwritten(destination, target, error);
   }
-  for (const std::string& source : sources) storedFiles_.erase(source);
+  for (const std::string& source : sources) {
+    storedFiles_.erase(source);
+    storedXML_.erase(source);
+  }
   storedFiles_[name] = &destination;
+  storedXML_[name] = destination.fileXMLData().value_or("");
+}
+
+bool DestinationGroup::isAsStored(const DestinationTemplate& destination) const {
+  const std::string name = destination.fileName();
+  const auto holder = storedFiles_.find(name);
+  const auto xml = storedXML_.find(name);
+  return holder != storedFiles_.end() && holder->second == &destination &&
+         xml != storedXML_.end() && destination.fileXMLData() == xml->second;
 }
 
 bool DestinationGroup::isAnothersFile(const std::string& fileName,

@@ -58,6 +58,7 @@ class DestinationGroup : public Object {
   bool stage(StoreCommit& commit, const DestinationTemplate& destination, const std::string& path,
              bool isOwnFolder, Error* error) const;
   bool makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const;
+  bool isAsStored(const DestinationTemplate& destination) const;
   static void logUnwritten(const DestinationTemplate& destination, const std::string& path,
                            const Error& error);
 
@@ -67,6 +68,9 @@ class DestinationGroup : public Object {
   // The files in the folder that held a template when they were last read or written, the only
   // ones that a commit may remove, and the template that each holds (null for one that is gone).
   std::map<std::string, const DestinationTemplate*> storedFiles_;
+  // The XML that each of those files held then: a template that still makes it is unchanged in
+  // this process, and its file is another process's to change.
+  std::map<std::string, std::string> storedXML_;
   // An entry of the folder that may link to a template's file; a move takes it along.
   std::string linkingEntry_;
   std::map<const DestinationTemplate*, Observation> fileNameObservations_;

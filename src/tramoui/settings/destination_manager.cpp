@@ -187,6 +187,7 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
   const Template chosen = defaultTemplate();
   std::optional<std::string> linkTarget;
   std::map<std::string, const DestinationTemplate*> written;
+  std::map<std::string, std::string> staged;
   bool isWritten = true;
   for (const Template& destination : allDestinations()) {
     if (!destination->isEditable()) continue;
@@ -198,11 +199,14 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
       isWritten = false;
       continue;
     }
+    if (destination == chosen) linkTarget = path;
+    // What this process has not changed since it read or wrote it is another's to change.
+    if (isOwnFolder && user_->isAsStored(*destination)) continue;
     if (Error error; !user_->stage(commit, *destination, path, isOwnFolder, &error)) {
       DestinationGroup::logUnwritten(*destination, path, error);
       return false;
     }
-    if (destination == chosen) linkTarget = path;
+    staged[name] = destination->fileXMLData().value_or("");
   }
   for (const auto& [name, holder] : isOwnFolder ? user_->storedFiles_ : decltype(written)()) {
     const std::string path = appendingPathComponent(folder, name);
@@ -229,7 +233,13 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
     commit.remove(entry);
   }
   if (isEntryStaged && commit.commit(&error)) {
-    if (isOwnFolder) user_->storedFiles_ = std::move(written);
+    if (isOwnFolder) {
+      std::erase_if(user_->storedXML_,
+                    [&](const auto& stored) { return !written.contains(stored.first); });
+      staged.merge(user_->storedXML_);
+      user_->storedXML_ = std::move(staged);
+      user_->storedFiles_ = std::move(written);
+    }
     if (isOwnFolder && isWritten) isDefaultChosen_ = false;
     return isWritten;
   }
