@@ -278,8 +278,7 @@ bool readJournal(const std::string& input) {
     Strings found;
     for (const std::string& folder : {root, root + "/g", scratch("elsewhere")}) {
       for (const std::string& name : directoryContents(folder).value_or(Strings())) {
-        found.push_back(folder + "/" + name + "=" +
-                        readFile(folder + "/" + name).value_or(""));
+        found.push_back(folder + "/" + name + "=" + readFile(folder + "/" + name).value_or(""));
       }
     }
     return found;

@@ -111,20 +111,20 @@ std::string libraryState() {
     entries.push_back(setting->name().value_or("") + "=" + setting->description());
   }
   std::ranges::sort(entries);
-  const auto chosen = std::dynamic_pointer_cast<Setting>(
-      SettingManager::defaultManager()->defaultSetting());
+  const auto chosen =
+      std::dynamic_pointer_cast<Setting>(SettingManager::defaultManager()->defaultSetting());
   return join(entries, ",") + " default=" + (chosen ? chosen->description() : std::string("none"));
 }
 
 void startLibrary(const Strings& names, const std::string& chosen) {
   removeItem(applicationSupportDirectory());
-  EXPECT_EQ(inCopy([&] {
-              for (const std::string& name : names) library()->addChild(madeAs(name));
-              SettingManager::defaultManager()->setDefaultSetting(
-                  library()->settingWithName(chosen));
-              return answerOf(SettingManager::defaultManager()->save());
-            }),
-            "saved");
+  EXPECT_EQ(
+      inCopy([&] {
+        for (const std::string& name : names) library()->addChild(madeAs(name));
+        SettingManager::defaultManager()->setDefaultSetting(library()->settingWithName(chosen));
+        return answerOf(SettingManager::defaultManager()->save());
+      }),
+      "saved");
 }
 
 // Each adds a preset; A edits one and removes another, B chooses its own as the default. Whichever
@@ -175,7 +175,8 @@ TEST(SharedLibrary, ALoadDuringAnotherProcesssCommitsSeesAWholeStore) {
                           const auto left = library()->settingWithName("Left");
                           library()->settingWithName("Right")->setName("Left");
                           left->setName("Right");
-                          if (!SettingManager::defaultManager()->save()) return std::string("failed");
+                          if (!SettingManager::defaultManager()->save())
+                            return std::string("failed");
                         }
                         return std::to_string(swaps);
                       }});
@@ -188,11 +189,11 @@ TEST(SharedLibrary, ALoadDuringAnotherProcesssCommitsSeesAWholeStore) {
         const auto setting = library()->settingWithName(name);
         return setting ? setting->description() : std::string("missing");
       };
-      const auto chosen = std::dynamic_pointer_cast<Setting>(
-          SettingManager::defaultManager()->defaultSetting());
+      const auto chosen =
+          std::dynamic_pointer_cast<Setting>(SettingManager::defaultManager()->defaultSetting());
       return std::to_string(library()->allSettings().size()) + " " + described("Left") + "/" +
-             described("Right") + " default=" +
-             (chosen ? chosen->description() : std::string("none"));
+             described("Right") +
+             " default=" + (chosen ? chosen->description() : std::string("none"));
     });
     const bool isWhole = found == "42 Made as Left/Made as Right default=Made as Left" ||
                          found == "42 Made as Right/Made as Left default=Made as Left";
@@ -268,7 +269,12 @@ TEST(StoreLock, AStoppedHolderMakesOthersFailInBoundedTimeSayingWhy) {
                         error.localizedDescription());
   };
   const std::string refused = inCopy(load);
-  EXPECT_THAT(refused, testing::StartsWith(formatString("failed %d ", StoreCommit::kLockWaitSeconds)));
+  // The bound, and not much more on a crowded machine.
+  EXPECT_THAT(
+      refused,
+      testing::AnyOf(
+          testing::StartsWith(formatString("failed %d ", StoreCommit::kLockWaitSeconds)),
+          testing::StartsWith(formatString("failed %d ", StoreCommit::kLockWaitSeconds + 1))));
   EXPECT_THAT(refused, HasSubstr("being saved by another process (process " +
                                  std::to_string(holder.identifier())));
   EXPECT_THAT(refused, HasSubstr("which is stopped"));

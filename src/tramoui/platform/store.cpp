@@ -86,8 +86,7 @@ std::optional<std::string> holderOf(const struct stat& folder) {
     words >> number >> kind >> mode >> access >> identifier >> place;
     unsigned major = 0, minor = 0;
     unsigned long inode = 0;
-    if (kind != "FLOCK" ||
-        std::sscanf(place.c_str(), "%x:%x:%lu", &major, &minor, &inode) != 3 ||
+    if (kind != "FLOCK" || std::sscanf(place.c_str(), "%x:%x:%lu", &major, &minor, &inode) != 3 ||
         makedev(major, minor) != folder.st_dev || inode != folder.st_ino) {
       continue;
     }
@@ -263,10 +262,10 @@ class StoreFolders {
                                  : openat(parent, lastPathComponent(folder).c_str(),
                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat facts {};
-    const bool isLink = !opened && parent >= 0 &&
-                        fstatat(parent, lastPathComponent(folder).c_str(), &facts,
-                                AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISLNK(facts.st_mode);
+    const bool isLink =
+        !opened && parent >= 0 &&
+        fstatat(parent, lastPathComponent(folder).c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(facts.st_mode);
     const int number = opened ? 0 : isLink ? ELOOP : errno;
     const int descriptor = opened.get();
     folders_.emplace(folder, std::pair(std::move(opened), number));
@@ -304,7 +303,8 @@ Failure problemOfStep(StoreFolders& folders, const Step& step) {
   }
   if (step.kind == Step::Kind::RemoveFolder) return {};
   struct stat facts {};
-  const std::string name = lastPathComponent(step.kind == Step::Kind::Rename ? step.from : step.path);
+  const std::string name =
+      lastPathComponent(step.kind == Step::Kind::Rename ? step.from : step.path);
   if (!exists(folder, name, facts)) return {};
   if (faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) {
     return {errno, folders.pathOf(step.path)};
@@ -343,7 +343,8 @@ Failure applySteps(const std::string& root, const std::vector<Step>& steps) {
     if (step.kind == Step::Kind::Rename || folder < 0) continue;
     const std::string name = lastPathComponent(step.path);
     if (step.kind == Step::Kind::Remove) {
-      if (unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT && errno != EISDIR && !failure) {
+      if (unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT && errno != EISDIR &&
+          !failure) {
         failure = {errno, folders.pathOf(step.path)};
       }
     } else {
@@ -374,27 +375,30 @@ bool finishJournal(const std::string& root, Error* error) {
   struct stat facts {};
   if (lstat(journal.c_str(), &facts) != 0) {
     if (errno == ENOENT) return true;
-    return failJournal(error, journal, kSystemErrorDomain, errno,
-                       formatString("could not be read (%@)", std::generic_category().message(errno)));
+    return failJournal(
+        error, journal, kSystemErrorDomain, errno,
+        formatString("could not be read (%@)", std::generic_category().message(errno)));
   }
   Error failure;
   const auto text = S_ISREG(facts.st_mode) ? readFile(journal, &failure) : std::nullopt;
   if (!text) {
     const int code = S_ISREG(facts.st_mode) ? static_cast<int>(failure.code()) : EINVAL;
-    return failJournal(error, journal, kSystemErrorDomain, code,
-                       formatString("could not be read (%@)", std::generic_category().message(code)));
+    return failJournal(
+        error, journal, kSystemErrorDomain, code,
+        formatString("could not be read (%@)", std::generic_category().message(code)));
   }
   const auto steps = parseJournal(*text);
   if (!steps) {
-    return failJournal(error, journal, kPlatformErrorDomain, static_cast<int>(PlatformError::MalformedData),
+    return failJournal(error, journal, kPlatformErrorDomain,
+                       static_cast<int>(PlatformError::MalformedData),
                        "is not one that this version can carry out");
   }
   if (const Failure problem = applySteps(root, *steps)) {
-    return failJournal(
-        error, journal, kSystemErrorDomain, problem.number,
-        formatString("could not be carried out (“%@”: %@)", problem.path,
-                     problem.number == ELOOP ? "a link stands in the way, which a save never follows"
-                                             : std::generic_category().message(problem.number)));
+    return failJournal(error, journal, kSystemErrorDomain, problem.number,
+                       formatString("could not be carried out (“%@”: %@)", problem.path,
+                                    problem.number == ELOOP
+                                        ? "a link stands in the way, which a save never follows"
+                                        : std::generic_category().message(problem.number)));
   }
   if (unlink(journal.c_str()) != 0) return failWith(error, errno, "removed", journal);
   syncFolder(root);

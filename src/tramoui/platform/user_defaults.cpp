@@ -28,8 +28,9 @@ void put(Dictionary& values, const std::string& key, const Value& value) {
 UserDefaults::UserDefaults(const std::string& name)
     : path_(configurationDirectory() + "/tramoui/" + percentEncode(name) + ".plist") {
   Error error;
-  if (!StoreCommit::read(deletingLastPathComponent(path_), StoreCommit::Scope::Folder,
-                         [this] { reload(); }, &error)) {
+  if (!StoreCommit::read(
+          deletingLastPathComponent(path_), StoreCommit::Scope::Folder, [this] { reload(); },
+          &error)) {
     logFormat("The defaults “%@” could not be loaded: %@", path_, error);
   }
 }

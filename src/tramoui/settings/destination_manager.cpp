@@ -99,11 +99,9 @@ void DestinationMgr::start(const std::optional<std::string>& directory) {
     user_ = DestinationGroup::initWithDirectory(directory);
     stored = directory ? storedDefault(*user_->directory()) : nullptr;
   };
-  if (Error error;
-      !StoreCommit::read(directory ? expandingTilde(*directory) : "", StoreCommit::Scope::Folder,
-                         read, &error)) {
-    logFormat("-[%@ %@] unable to load the templates: %@", className(), "initWithDirectory",
-              error);
+  if (Error error; !StoreCommit::read(directory ? expandingTilde(*directory) : "",
+                                      StoreCommit::Scope::Folder, read, &error)) {
+    logFormat("-[%@ %@] unable to load the templates: %@", className(), "initWithDirectory", error);
     user_ = DestinationGroup::initWithDirectory(std::nullopt);
   }
   user_->setName(localizedString("UserDestinations"));
@@ -220,9 +218,10 @@ bool DestinationMgr::writeToDirectory(const std::string& directory) {
   bool isEntryStaged = true;
   if (isOwnFolder && (!isDefaultChosen_ || wasUnread(entry))) {
     if (isDefaultChosen_) {
-      logFormat("-[%@ %@] left \"%@\" as it is: it could not be read when the templates were "
-                "loaded",
-                className(), "writeToDirectory", entry);
+      logFormat(
+          "-[%@ %@] left \"%@\" as it is: it could not be read when the templates were "
+          "loaded",
+          className(), "writeToDirectory", entry);
       isWritten = false;
     }
   } else if (linkTarget) {

@@ -85,8 +85,8 @@ void SettingManager::start() {
     user = SettingGroup::initWithContentsOfDirectory(directory.value_or(""));
     savedDefault_ = readDefaultEntry();
   };
-  if (Error error; !StoreCommit::read(directory.value_or(""), StoreCommit::Scope::Tree, read,
-                                      &error)) {
+  if (Error error;
+      !StoreCommit::read(directory.value_or(""), StoreCommit::Scope::Tree, read, &error)) {
     logFailure("-[%@ %@] unable to load the user settings: %@", error);
   }
   if (!user) user = SettingGroup::initWithContentsOfDirectory("");
