@@ -228,7 +228,16 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
   makeClip("other.mov");
   paths.push_back(scratchFile("script.mov", "ffconcat version 1.0\nfile other.mov\n"));
 
-  for (const std::string& path : paths) EXPECT_THROW(openFile(path), CException) << path;
+  // The reason is the file's, not the status of some step that read it.
+  for (const std::string& path : paths) {
+    try {
+      openFile(path);
+      ADD_FAILURE() << path << " opened";
+    } catch (const CException& failure) {
+      for (const char* status : {"Input/output error", "Invalid argument", "Unknown error"})
+        EXPECT_THAT(failure.what(), Not(HasSubstr(status)));
+    }
+  }
   EXPECT_THROW(CMedia::open(CURL("http://localhost" + scratch("other.mov"))), CException);
 }
 
@@ -441,14 +450,15 @@ TEST(Media, RefusesWhatItCannotReadToTheEndAndSaysWhy) {
     }
     // A bound that was reached is no answer to keep: the next probe reads again.
     EXPECT_GT(peak.megabytesRead(), 30);
-    EXPECT_LT(peak.megabytes(), kMaxProbeMegabytes + 64);
+    EXPECT_LT(peak.megabytes(), kMaxProbeMegabytes);
   }
 }
 
 // The thread's own CPU time, which loops on the same core stretch on the clock but not in itself.
 TEST(Media, BoundsTheProbesOwnWorkNotTheClock) {
-  const std::string path =
-      makeMedia("a.mxf", "-f lavfi -i testsrc2=s=3840x2160:r=25:d=0.16 -c:v libopenjpeg -f mxf");
+  const std::string path = makeMedia(
+      "a.mxf",
+      "-f lavfi -i testsrc2=s=3840x2160:r=25:d=0.16 -c:v libopenjpeg -pix_fmt yuv444p -f mxf");
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(sched_getcpu(), &one);
@@ -461,15 +471,22 @@ TEST(Media, BoundsTheProbesOwnWorkNotTheClock) {
       }
     });
   }
-  const Bounded loaded = probeBounded(path);
+  std::optional<Bounded> loaded;
+  try {
+    loaded = probeBounded(path);
+  } catch (const CException& failure) {
+    ADD_FAILURE() << failure.what();
+  }
   isBusy = false;
   for (std::thread& loop : loops) loop.join();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(openFile(path)->duration(), loaded->duration);
   CMedia::forget(URL::fileURL(path));
   const Bounded alone = probeBounded(path);
-  EXPECT_EQ(loaded.duration, alone.duration);
+  EXPECT_EQ(loaded->duration, alone.duration);
   EXPECT_EQ(alone.duration.frameNumber(), 4);
   // Shared four ways, the probe took far longer than alone.
-  EXPECT_GT(loaded.seconds, 2 * alone.seconds);
+  EXPECT_GT(loaded->seconds, 2 * alone.seconds);
 }
 
 // A file is renamed over the source again and again while it is probed, and a pipe now and then:

@@ -286,6 +286,10 @@ Container::Container(std::shared_ptr<Source> source, std::string path)
   // here, so that one that is not opened can be named.
   const std::string url = "file:" + path_;
   const AVInputFormat* format = nullptr;
+  if (source_->size() == 0) {
+    avformat_free_context(context);
+    refuse("it is empty");
+  }
   const int score = av_probe_input_buffer2(context->pb, &format, url.c_str(), nullptr, 0, 0);
   if (score < 0) {
     avformat_free_context(context);
@@ -298,8 +302,8 @@ Container::Container(std::shared_ptr<Source> source, std::string path)
   }
   if (av_match_list(format->name, kFormats, ',') <= 0) {
     avformat_free_context(context);
-    refuse(std::string("it is ") + (format->long_name ? format->long_name : format->name) +
-           ", which is not opened as media");
+    refuse(std::string("its format, ") + (format->long_name ? format->long_name : format->name) +
+           ", is not one that opens as media");
   }
 
   AVDictionary* options = nullptr;
