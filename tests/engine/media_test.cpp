@@ -684,21 +684,25 @@ std::string bitmap(uint32_t infoSize, uint32_t compression, uint32_t alphaMask) 
          std::string(64, '\x40');
 }
 
-// Of 4x4 pixels of three samples of 32-bit floating point.
-std::string floatingPointTIFF() {
+// Of 4x4 pixels of three samples.
+std::string tiff(uint16_t bitsPerSample, uint16_t sampleFormat, uint16_t compression) {
   const auto entry = [](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
     return littleEndian(tag, 2) + littleEndian(type, 2) + littleEndian(count) + littleEndian(value);
   };
   constexpr uint32_t kShort = 3, kLong = 4, kLists = 8 + 2 + 11 * 12 + 4;
+  const uint32_t pixels = 4 * 4 * 3 * bitsPerSample / 8;
   const std::string entries =
       entry(256, kShort, 1, 4) + entry(257, kShort, 1, 4) + entry(258, kShort, 3, kLists) +
-      entry(259, kShort, 1, 1) + entry(262, kShort, 1, 2) + entry(273, kLong, 1, kLists + 12) +
-      entry(277, kShort, 1, 3) + entry(278, kShort, 1, 4) + entry(279, kLong, 1, 4 * 4 * 12) +
-      entry(284, kShort, 1, 1) + entry(339, kShort, 3, kLists + 6);
+      entry(259, kShort, 1, compression) + entry(262, kShort, 1, 2) +
+      entry(273, kLong, 1, kLists + 12) + entry(277, kShort, 1, 3) + entry(278, kShort, 1, 4) +
+      entry(279, kLong, 1, pixels) + entry(284, kShort, 1, 1) + entry(339, kShort, 3, kLists + 6);
   std::string lists;
-  for (const uint16_t value : {32, 32, 32, 3, 3, 3}) lists += littleEndian(value, 2);
+  for (const uint16_t value :
+       {bitsPerSample, bitsPerSample, bitsPerSample, sampleFormat, sampleFormat, sampleFormat}) {
+    lists += littleEndian(value, 2);
+  }
   return std::string("II*\0", 4) + littleEndian(8) + littleEndian(11, 2) + entries +
-         littleEndian(0) + lists + std::string(4 * 4 * 12, '\0');
+         littleEndian(0) + lists + std::string(pixels, '\0');
 }
 
 // Each variant is checked against what FFmpeg makes of its pixels, not only of its header.
@@ -708,7 +712,12 @@ TEST(Media, TakesWhatAStillsHeaderSaysAsADecoderDoes) {
                " || true");
   };
   const std::string gray = "-f lavfi -i testsrc2=s=64x36 -frames 1 -c:v jpegls -pix_fmt gray16";
+  std::string jpeg = readFile(picture("a.jpg", "-frames 1")).value();
+  jpeg[jpeg.find("\xFF\xC0") + 1] = '\xC9';
+  const std::string arithmetic = scratchFile("arithmetic.jpg", jpeg);
   const std::tuple<std::string, const char*, int32_t, bool> stills[] = {
+      {scratchFile("half.tif", tiff(16, 3, 1)), "rgb48le\n", 16, false},
+      {scratchFile("plain.tif", tiff(8, 1, 1)), "rgb24\n", 8, false},
       {scratchFile("opaque.bmp", bitmap(124, 3, 0)), "bgr0\n", 8, false},
       {scratchFile("alpha.bmp", bitmap(124, 3, 0xFF000000)), "bgra\n", 8, true},
       {scratchFile("plain.bmp", bitmap(40, 0, 0)), "bgra\n", 8, true},
@@ -725,7 +734,10 @@ TEST(Media, TakesWhatAStillsHeaderSaysAsADecoderDoes) {
   }
 
   const std::pair<std::string, const char*> undecodable[] = {
-      {scratchFile("float.tif", floatingPointTIFF()), "floating-point"},
+      {scratchFile("float.tif", tiff(32, 3, 1)), "floating-point"},
+      {scratchFile("whole.tif", tiff(32, 1, 1)), "16 bits"},
+      {scratchFile("packed.tif", tiff(8, 1, 50000)), "compression"},
+      {arithmetic, "coded"},
       {scratchFile("masks.bmp", bitmap(40, 6, 0xFF000000)), "compressed"},
       {makeMedia("animated.webp",
                  "-f lavfi -i testsrc2=s=64x36:r=25:d=0.2 -c:v libwebp_anim -loop 0"),

@@ -124,6 +124,11 @@ PictureHeader jpegHeader(const Header& header) {
       found.size = header.sizeAt(offset + 7, offset + 5, 2);
       found.bitDepth = static_cast<int32_t>(header.numberAt(offset + 4, 1));
       found.isGray = header.numberAt(offset + 9, 1) == 1;
+      // Of the frames of JPEG, FFmpeg decodes the baseline, extended, progressive and lossless
+      // ones, not those coded hierarchically or arithmetically.
+      if (marker >= 0xC5 && marker <= 0xCF) {
+        found.undecodable = "its frame is coded in a way that FFmpeg does not decode";
+      }
       return found;
     }
     offset += marker == 0xFF ? 1 : 2 + header.numberAt(offset + 2, 2);
@@ -136,6 +141,7 @@ PictureHeader tiffHeader(const Header& header) {
     kWidth = 256,
     kHeight = 257,
     kBitsPerSample = 258,
+    kCompression = 259,
     kSamplesPerPixel = 277,
     kXResolution = 282,
     kYResolution = 283,
@@ -143,6 +149,8 @@ PictureHeader tiffHeader(const Header& header) {
     kSampleFormat = 339,
   };
   constexpr uint32_t kFloatingPoint = 3;
+  // None, three of fax, LZW, two of JPEG, two of deflate, PackBits and LZMA.
+  constexpr uint32_t kDecodedCompressions[] = {1, 2, 3, 4, 5, 6, 7, 8, 32773, 32946, 34925};
   constexpr uint32_t kShortType = 3;
   const int64_t directory = header.numberAt(4, 4);
   const int64_t tagCount = std::min<int64_t>(header.numberAt(directory, 2), kMaxEntries);
@@ -166,6 +174,9 @@ PictureHeader tiffHeader(const Header& header) {
     if (tag == kSamplesPerPixel) samples = value;
     if (tag == kExtraSamples) found.hasAlpha = true;
     if (tag == kSampleFormat) isFloatingPoint = first() == kFloatingPoint;
+    if (tag == kCompression && std::ranges::count(kDecodedCompressions, value) == 0) {
+      found.undecodable = "its compression is one that FFmpeg does not decode";
+    }
     if (tag == kBitsPerSample) found.bitDepth = static_cast<int32_t>(first());
     if (tag == kXResolution || tag == kYResolution) {
       const uint32_t fraction = header.numberAt(entry + 8, 4);
@@ -175,7 +186,7 @@ PictureHeader tiffHeader(const Header& header) {
   }
   found.isGray = samples - found.hasAlpha < 3;
   // FFmpeg decodes samples of up to 16 bits, and those of floating point as if they were integers.
-  if (found.bitDepth > 16) {
+  if (found.bitDepth > 16 && found.undecodable.empty()) {
     found.undecodable = isFloatingPoint
                             ? "its samples are floating-point numbers of more than 16 bits, which "
                               "FFmpeg does not decode"
