@@ -261,7 +261,7 @@ std::string errorText(int status) {
   return text;
 }
 
-Container::Container(std::string path) : Container(Source::open(path), path) {}
+Container::Container(const std::string& path) : Container(Source::open(path), path) {}
 
 Container::Container(std::shared_ptr<Source> source, std::string path)
     : path_(std::move(path)), source_(std::move(source)) {

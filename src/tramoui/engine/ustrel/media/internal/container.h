@@ -56,7 +56,7 @@ class Container {
   /// A still of more pixels is not decoded, as that could take gigabytes.
   static constexpr int64_t kMaxDecodedPixels = 4096 * 2160;
 
-  explicit Container(std::string path);
+  explicit Container(const std::string& path);
   /// Reads the file that `source` has opened, named by `path`.
   Container(std::shared_ptr<Source> source, std::string path);
   Container(const Container&) = delete;
