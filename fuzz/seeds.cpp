@@ -131,8 +131,8 @@ Strings archives() {
 }
 
 bool isStillExtension(std::string_view extension) {
-  constexpr std::string_view kStills[] = {"png", "jpg", "tif", "dpx", "bmp", "exr",
-                                          "tga", "jp2", "j2k", "sgi", "webp"};
+  constexpr std::string_view kStills[] = {"png", "jpg", "tif", "dpx", "bmp",  "exr",
+                                          "tga", "jp2", "j2k", "sgi", "webp", "jls"};
   return std::ranges::count(kStills, extension) > 0;
 }
 
@@ -175,6 +175,8 @@ Strings media() {
       {"flv",
        "-f lavfi -i testsrc2=s=64x36:r=25:d=0.08 -f lavfi -i sine=r=44100:d=0.04 "
        "-c:v flv -c:a adpcm_swf"},
+      {"jls", picture + "-frames:v 1 -c:v jpegls"},
+      {"nut", both + "-c:v ffv1 -c:a pcm_s16le"},
   };
   Strings files;
   for (size_t kind = 0; kind < std::size(kMediaExtensions); ++kind) {

@@ -19,7 +19,7 @@ Strings archives();
 inline constexpr std::string_view kMediaExtensions[] = {
     "mov",  "mp4", "mxf", "mkv", "avi", "ts",   "mpg",  "wav", "aiff", "caf", "h264",
     "hevc", "m2v", "mp3", "ac3", "aac", "flac", "png",  "jpg", "tif",  "dpx", "y4m",
-    "bmp",  "exr", "tga", "jp2", "j2k", "sgi",  "webp", "w64", "flv"};
+    "bmp",  "exr", "tga", "jp2", "j2k", "sgi",  "webp", "w64", "flv",  "jls", "nut"};
 bool isStillExtension(std::string_view extension);
 /// A kind's index in that list, followed by the file.
 Strings media();

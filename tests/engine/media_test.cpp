@@ -1,5 +1,6 @@
 #include "support/media.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,10 +8,12 @@
 #include <random>
 #include <thread>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <tramoui/engine/ustrel/media/image_sequence.h>
 #include <tramoui/engine/ustrel/media/media.h>
+#include <tramoui/engine/ustrel/media/pictures.h>
 #include <tramoui/platform/property_list.h>
 
 #include "support/movie_boxes.h"
@@ -225,7 +228,16 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
   makeClip("other.mov");
   paths.push_back(scratchFile("script.mov", "ffconcat version 1.0\nfile other.mov\n"));
 
-  for (const std::string& path : paths) EXPECT_THROW(openFile(path), CException) << path;
+  // The reason is the file's, not the status of some step that read it.
+  for (const std::string& path : paths) {
+    try {
+      openFile(path);
+      ADD_FAILURE() << path << " opened";
+    } catch (const CException& failure) {
+      for (const char* status : {"Input/output error", "Invalid argument", "Unknown error"})
+        EXPECT_THAT(failure.what(), Not(HasSubstr(status)));
+    }
+  }
   EXPECT_THROW(CMedia::open(CURL("http://localhost" + scratch("other.mov"))), CException);
 }
 
@@ -379,6 +391,159 @@ TEST(Media, EndsTheContentAtTheFirstChunkThatCannotBe) {
   }
 }
 
+std::string countedPackets(const std::string& path) {
+  return ffprobe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets");
+}
+
+// Zeros that data follows are stuffing, padding or a hole, never the end of the content.
+TEST(Media, CountsTheFramesOfStreamsThatHoldLongRunsOfZeros) {
+  // An encoder fills each frame of a constant rate with a megabyte of zeros.
+  const std::string stuffed =
+      makeMedia("stuffed.m2v",
+                "-f lavfi -i testsrc2=s=1920x1080:r=25:d=0.2 -c:v mpeg2video -pix_fmt yuv422p -g 1 "
+                "-b:v 250M -minrate 250M -maxrate 250M -bufsize 20M");
+  // Zeros may follow any unit before the next start code, and in a sparse file they take no disk.
+  const std::string units =
+      readFile(makeMedia("a.h264", "-f lavfi -i testsrc2=s=320x180:r=25:d=0.4 -c:v libx264"))
+          .value();
+  const size_t middle = units.find(std::string("\0\0\0\1", 4), units.size() / 2);
+  const std::string spaced = scratchFile(
+      "spaced.h264", units.substr(0, middle) + std::string(1'200'000, '\0') + units.substr(middle));
+  const std::string holed = scratchFile("holed.h264", units.substr(0, middle));
+  std::filesystem::resize_file(holed, middle + (int64_t{64} << 20));
+  writeFile(holed, readFile(holed).value() + units.substr(middle));
+  for (const std::string& path : {stuffed, spaced, holed}) {
+    SCOPED_TRACE(path);
+    ASSERT_NE(countedPackets(path), "");
+    EXPECT_EQ(std::to_string(openFile(path)->duration().frameNumber()), countedPackets(path));
+  }
+}
+
+// An all-black picture in an uncompressed format is a megabyte of zeros inside the header.
+TEST(Media, OpensFilesWhosePicturesAreAllZeros) {
+  const std::string black =
+      makeMedia("black.bmp", "-f lavfi -i color=black:s=800x600 -frames 1 -pix_fmt bgr24");
+  const std::string sound =
+      makeMedia("covered.flac", "-f lavfi -i sine=r=48000:d=1 -i " + shellQuoted(black) +
+                                    " -map 0 -map 1 -c:v copy -disposition:v attached_pic");
+  EXPECT_EQ(openFile(sound)->duration(), CTimeCode({48000, 1}, false, 48000));
+  const std::string movie =
+      makeMedia("attached.mkv", "-f lavfi -i testsrc2=s=320x180:r=25:d=0.4 -c:v libx264 -attach " +
+                                    shellQuoted(black) + " -metadata:s:t mimetype=image/bmp");
+  EXPECT_EQ(openFile(movie)->duration().frameNumber(), 10);
+}
+
+// Written to a pipe, the file states no duration, and each of its frames is larger than a step.
+TEST(Media, RefusesWhatItCannotReadToTheEndAndSaysWhy) {
+  const std::string path = makeMedia(
+      "streamed.mkv", "-f lavfi -i testsrc2=s=7680x4320:r=25:d=0.04 -c:v v210 -f matroska pipe: >");
+  ASSERT_GT(std::filesystem::file_size(path), 64u << 20);
+  ASSERT_EQ(countedPackets(path), "1");
+  for (int probe = 0; probe < 2; ++probe) {
+    const MemoryPeak peak;
+    try {
+      openFile(path);
+      ADD_FAILURE() << "opened";
+    } catch (const CException& failure) {
+      EXPECT_THAT(failure.what(), HasSubstr(path));
+      EXPECT_THAT(failure.what(), HasSubstr("32 MB"));
+    }
+    // A bound that was reached is no answer to keep: the next probe reads again.
+    EXPECT_GT(peak.megabytesRead(), 30);
+    EXPECT_LT(peak.megabytes(), kMaxProbeMegabytes);
+  }
+}
+
+// The thread's own CPU time, which loops on the same core stretch on the clock but not in itself.
+TEST(Media, BoundsTheProbesOwnWorkNotTheClock) {
+  const std::string path = makeMedia(
+      "a.mxf",
+      "-f lavfi -i testsrc2=s=3840x2160:r=25:d=0.16 -c:v libopenjpeg -pix_fmt yuv444p -f mxf");
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  std::atomic<bool> isBusy = true;
+  std::vector<std::thread> loops;
+  for (int loop = 0; loop < 3; ++loop) {
+    loops.emplace_back([&] {
+      while (isBusy) {
+      }
+    });
+  }
+  std::optional<Bounded> loaded;
+  try {
+    loaded = probeBounded(path);
+  } catch (const CException& failure) {
+    ADD_FAILURE() << failure.what();
+  }
+  isBusy = false;
+  for (std::thread& loop : loops) loop.join();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(openFile(path)->duration(), loaded->duration);
+  CMedia::forget(URL::fileURL(path));
+  const Bounded alone = probeBounded(path);
+  EXPECT_EQ(loaded->duration, alone.duration);
+  EXPECT_EQ(alone.duration.frameNumber(), 4);
+  // Shared four ways, the probe took far longer than alone.
+  EXPECT_GT(loaded->seconds, 2 * alone.seconds);
+}
+
+// A file is renamed over the source again and again while it is probed, and a pipe now and then:
+// each probe gives the facts of one file or an error, in a bounded time.
+TEST(Media, AProbeReadsOneFileWhateverReplacesIt) {
+  const auto clip = [](const std::string& name, const std::string& size, const std::string& codec) {
+    return makeMedia(name, formatString("-f lavfi -i testsrc2=s=%@:r=25:d=%@ %@", size,
+                                        name.ends_with(".png") ? 0.04 : 0.4, codec));
+  };
+  const std::pair<std::string, std::string> kinds[] = {
+      {clip("a.h264", "320x180", "-c:v libx264"), clip("b.h264", "640x360", "-c:v libx264 -g 3")},
+      {clip("a.png", "320x180", "-frames 1"), clip("b.png", "640x360", "-frames 1")},
+  };
+  for (const auto& [first, second] : kinds) {
+    SCOPED_TRACE(first);
+    std::map<std::string, std::pair<int64_t, int32_t>> factsOf;
+    for (const std::string& path : {first, second}) {
+      const CMediaRef media = openFile(path);
+      factsOf[media->facts().uniqueID] = {media->duration().frameNumber(), media->width()};
+    }
+    const std::string source = scratch("swapped" + first.substr(first.rfind('.')));
+    const std::string next = scratch("next");
+    std::filesystem::copy_file(first, source, std::filesystem::copy_options::overwrite_existing);
+    std::atomic<bool> isSwapping = true;
+    std::thread swapper([&] {
+      std::mt19937 random(1);
+      for (int turn = 0; isSwapping; ++turn) {
+        if (turn % 3 == 2) {
+          mkfifo(next.c_str(), 0600);
+        } else {
+          std::filesystem::copy_file(turn % 3 ? second : first, next);
+        }
+        std::filesystem::rename(next, source);
+        std::this_thread::sleep_for(std::chrono::microseconds(100 + random() % 4000));
+      }
+    });
+    int opened = 0;
+    for (int probe = 0; probe < 40; ++probe) {
+      CMedia::forget(URL::fileURL(source));
+      const auto start = std::chrono::steady_clock::now();
+      try {
+        const CMediaRef media = openFile(source);
+        ++opened;
+        EXPECT_EQ(std::pair(media->duration().frameNumber(), media->width()),
+                  factsOf[media->facts().uniqueID]);
+      } catch (const CException&) {
+      }
+      const auto size = pictureSize(URL::fileURL(source));
+      EXPECT_TRUE(!size || size->width == 320 || size->width == 640);
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2);
+    }
+    isSwapping = false;
+    swapper.join();
+    EXPECT_GT(opened, 0);
+  }
+}
+
 // The line before each picture may carry parameters, so that the file's size tells nothing.
 TEST(Media, CountsThePicturesOfARawStreamFromTheLinesBeforeThem) {
   const std::string stream =
@@ -497,6 +662,100 @@ TEST(Media, ProbesEveryKindOfStillFromItsHeader) {
                 std::tuple(3840, 2160, bitDepth, hasAlpha, 1));
     }
   }
+}
+
+std::string littleEndian(uint32_t number, int bytes = 4) {
+  std::string text;
+  for (int byte = 0; byte < bytes; ++byte) text += static_cast<char>(number >> 8 * byte & 0xFF);
+  return text;
+}
+
+// Of 4x4 pixels of 32 bits, with masks for red, green, blue and alpha after the first 40 bytes of
+// a header of `infoSize`.
+std::string bitmap(uint32_t infoSize, uint32_t compression, uint32_t alphaMask) {
+  std::string info = littleEndian(infoSize) + littleEndian(4) + littleEndian(4) +
+                     littleEndian(1, 2) + littleEndian(32, 2) + littleEndian(compression) +
+                     littleEndian(64) + littleEndian(2835) + littleEndian(2835) + littleEndian(0) +
+                     littleEndian(0) + littleEndian(0xFF0000) + littleEndian(0xFF00) +
+                     littleEndian(0xFF) + littleEndian(alphaMask);
+  info.resize(std::max<size_t>(infoSize, info.size()), '\0');
+  const auto offset = static_cast<uint32_t>(14 + info.size());
+  return "BM" + littleEndian(offset + 64) + littleEndian(0) + littleEndian(offset) + info +
+         std::string(64, '\x40');
+}
+
+// Of 4x4 pixels of three samples.
+std::string tiff(uint16_t bitsPerSample, uint16_t sampleFormat, uint16_t compression) {
+  const auto entry = [](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    return littleEndian(tag, 2) + littleEndian(type, 2) + littleEndian(count) + littleEndian(value);
+  };
+  constexpr uint32_t kShort = 3, kLong = 4, kLists = 8 + 2 + 11 * 12 + 4;
+  const uint32_t pixels = 4 * 4 * 3 * bitsPerSample / 8;
+  const std::string entries =
+      entry(256, kShort, 1, 4) + entry(257, kShort, 1, 4) + entry(258, kShort, 3, kLists) +
+      entry(259, kShort, 1, compression) + entry(262, kShort, 1, 2) +
+      entry(273, kLong, 1, kLists + 12) + entry(277, kShort, 1, 3) + entry(278, kShort, 1, 4) +
+      entry(279, kLong, 1, pixels) + entry(284, kShort, 1, 1) + entry(339, kShort, 3, kLists + 6);
+  std::string lists;
+  for (const uint16_t value :
+       {bitsPerSample, bitsPerSample, bitsPerSample, sampleFormat, sampleFormat, sampleFormat}) {
+    lists += littleEndian(value, 2);
+  }
+  return std::string("II*\0", 4) + littleEndian(8) + littleEndian(11, 2) + entries +
+         littleEndian(0) + lists + std::string(pixels, '\0');
+}
+
+// Each variant is checked against what FFmpeg makes of its pixels, not only of its header.
+TEST(Media, TakesWhatAStillsHeaderSaysAsADecoderDoes) {
+  const auto decoded = [](const std::string& path) {
+    return run("ffprobe -v quiet -show_entries frame=pix_fmt -of csv=p=0 " + shellQuoted(path) +
+               " || true");
+  };
+  const std::string gray = "-f lavfi -i testsrc2=s=64x36 -frames 1 -c:v jpegls -pix_fmt gray16";
+  std::string jpeg = readFile(picture("a.jpg", "-frames 1")).value();
+  jpeg[jpeg.find("\xFF\xC0") + 1] = '\xC9';
+  const std::string arithmetic = scratchFile("arithmetic.jpg", jpeg);
+  const std::tuple<std::string, const char*, int32_t, bool> stills[] = {
+      {scratchFile("half.tif", tiff(16, 3, 1)), "rgb48le\n", 16, false},
+      {scratchFile("plain.tif", tiff(8, 1, 1)), "rgb24\n", 8, false},
+      {scratchFile("opaque.bmp", bitmap(124, 3, 0)), "bgr0\n", 8, false},
+      {scratchFile("alpha.bmp", bitmap(124, 3, 0xFF000000)), "bgra\n", 8, true},
+      {scratchFile("plain.bmp", bitmap(40, 0, 0)), "bgra\n", 8, true},
+      {scratchFile("masked.bmp", bitmap(40, 3, 0)), "bgr0\n", 8, false},
+      {picture("a.jls", "-frames 1 -c:v jpegls"), "rgb24\n", 8, false},
+      {makeMedia("b.jls", gray), "gray16le\n", 16, false},
+  };
+  for (const auto& [path, format, bitDepth, hasAlpha] : stills) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(decoded(path), format);
+    const CMediaRef still = openFile(path);
+    EXPECT_EQ(std::tuple(still->video()->bitDepth, still->video()->hasAlpha),
+              std::tuple(bitDepth, hasAlpha));
+  }
+
+  const std::pair<std::string, const char*> undecodable[] = {
+      {scratchFile("float.tif", tiff(32, 3, 1)), "floating-point"},
+      {scratchFile("whole.tif", tiff(32, 1, 1)), "16 bits"},
+      {scratchFile("packed.tif", tiff(8, 1, 50000)), "compression"},
+      {arithmetic, "coded"},
+      {scratchFile("masks.bmp", bitmap(40, 6, 0xFF000000)), "compressed"},
+      {makeMedia("animated.webp",
+                 "-f lavfi -i testsrc2=s=64x36:r=25:d=0.2 -c:v libwebp_anim -loop 0"),
+       "animated"},
+  };
+  for (const auto& [path, reason] : undecodable) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(decoded(path), "");
+    try {
+      openFile(path);
+      ADD_FAILURE() << "opened";
+    } catch (const CException& failure) {
+      EXPECT_THAT(failure.what(), HasSubstr(reason));
+    }
+  }
+
+  const std::string nut = makeMedia("a.nut", "-f lavfi -i testsrc2=s=64x36:r=25:d=0.4 -c:v ffv1");
+  EXPECT_EQ(openFile(nut)->duration().frameNumber(), 10);
 }
 
 // As decoders take them: the densities of PNG and JPEG across over down, the resolutions of TIFF

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/field_table.h>
 #include <tramoui/engine/ustrel/media/media_reference.h>
@@ -10,12 +8,6 @@ namespace {
 
 // The file has no XML declaration, so that these are its first bytes.
 constexpr std::string_view kSignature = "<mediaReference";
-
-bool hasSignature(const std::string& path) {
-  std::string start(kSignature.size(), '\0');
-  std::ifstream(path, std::ios::binary).read(start.data(), std::ssize(start));
-  return start == kSignature;
-}
 
 }  // namespace
 
@@ -36,16 +28,18 @@ const CFieldTable& CMediaReference::fields() {
   return table;
 }
 
-std::optional<CMediaReference> CMediaReference::read(const std::string& path) {
-  const auto content = hasSignature(path) ? platform::readFile(path) : std::nullopt;
-  if (!content) return std::nullopt;
+bool CMediaReference::hasSignature(std::string_view start) {
+  return start.starts_with(kSignature);
+}
+
+CMediaReference CMediaReference::read(const std::string& path, const std::string& content) {
   CMediaReference reference;
-  fields().read(&reference, CXMLService(*content));
+  fields().read(&reference, CXMLService(content));
   CMediaFacts& facts = reference.facts;
   if (!facts.duration.isValid() || (facts.video.empty() && facts.audio.empty())) {
     throw CException(path + " refers to no media", CException::Type::BadInput);
   }
-  facts.uniqueID = hexDigest(*content, "MD5");
+  facts.uniqueID = hexDigest(content, "MD5");
   return reference;
 }
 

@@ -19,8 +19,10 @@ struct CMediaReference {
   };
 
   static const CFieldTable& fields();
-  /// Nothing for a file of another kind; a damaged reference throws.
-  static std::optional<CMediaReference> read(const std::string& path);
+  /// Whether a file that starts with `start` is one.
+  static bool hasSignature(std::string_view start);
+  /// Of the file at `path` whose bytes are `content`; a damaged reference throws.
+  static CMediaReference read(const std::string& path, const std::string& content);
   bool write(const std::string& path, platform::Error* error = nullptr) const;
 
   CMediaFacts facts;

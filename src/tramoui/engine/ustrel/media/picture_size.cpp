@@ -2,7 +2,6 @@
 // formats are read here.
 
 extern "C" {
-#include <libavformat/avio.h>
 #include <libavutil/rational.h>
 }
 
@@ -11,6 +10,7 @@ extern "C" {
 #include <cmath>
 #include <numeric>
 
+#include <tramoui/engine/ustrel/media/internal/source.h>
 #include <tramoui/engine/ustrel/media/media.h>
 #include <tramoui/engine/ustrel/media/pictures.h>
 #include <tramoui/platform/files.h>
@@ -28,17 +28,12 @@ constexpr int kMaxEntries = 4096;
 // Past the end of the file, every byte is 0.
 class Header {
  public:
-  explicit Header(const std::string& path) {
-    avio_open(&input_, ("file:" + path).c_str(), AVIO_FLAG_READ);
-  }
+  explicit Header(const probing::Source& source) : source_(source) {}
   Header(const Header&) = delete;
-  ~Header() { avio_closep(&input_); }
 
   std::string bytesAt(int64_t offset, int count) const {
-    std::string bytes(count, '\0');
-    if (input_ && avio_seek(input_, offset, SEEK_SET) >= 0) {
-      avio_read(input_, reinterpret_cast<unsigned char*>(bytes.data()), count);
-    }
+    std::string bytes = source_.bytesAt(offset, count);
+    bytes.resize(count, '\0');
     return bytes;
   }
 
@@ -61,7 +56,7 @@ class Header {
   bool isLittleEndian = false;
 
  private:
-  AVIOContext* input_ = nullptr;
+  const probing::Source& source_;
 };
 
 // Chunks, boxes and attributes are looked through up to the pixels, which follow them.
@@ -97,15 +92,21 @@ PictureHeader pngHeader(const Header& header) {
 
 PictureHeader bitmapHeader(const Header& header) {
   constexpr uint32_t kColorMasks = 3;
+  // The masks of red, green, blue and alpha follow the 40 bytes of the first form of the header,
+  // inside the later forms.
+  constexpr int64_t kAlphaMask = 14 + 40 + 3 * 4;
   const uint32_t infoSize = header.numberAt(14, 4);
   const bool isOldestForm = infoSize == 12;
   const uint32_t bitCount = header.numberAt(isOldestForm ? 24 : 28, 2);
   const uint32_t compression = isOldestForm ? 0 : header.numberAt(30, 4);
-  // The later forms of the header, and some of the first, give a mask for alpha.
-  const bool hasAlphaMask = infoSize >= 56 && header.numberAt(54, 4) != 0;
+  const bool hasAlphaMask = infoSize >= 56 && header.numberAt(kAlphaMask, 4) != 0;
+  // Plain pixels, two kinds of runs and color masks: FFmpeg decodes no other compression.
   return {.size = isOldestForm ? header.sizeAt(18, 20, 2) : header.sizeAt(18, 22, 4),
           .bitDepth = bitCount == 16 ? 5 : 8,
-          .hasAlpha = bitCount == 32 && (compression != kColorMasks || hasAlphaMask)};
+          .hasAlpha = bitCount == 32 && (compression != kColorMasks || hasAlphaMask),
+          .undecodable = compression > kColorMasks
+                             ? "its pixels are compressed in a way that FFmpeg does not decode"
+                             : ""};
 }
 
 PictureHeader jpegHeader(const Header& header) {
@@ -123,6 +124,11 @@ PictureHeader jpegHeader(const Header& header) {
       found.size = header.sizeAt(offset + 7, offset + 5, 2);
       found.bitDepth = static_cast<int32_t>(header.numberAt(offset + 4, 1));
       found.isGray = header.numberAt(offset + 9, 1) == 1;
+      // Of the frames of JPEG, FFmpeg decodes the baseline, extended, progressive and lossless
+      // ones, not those coded hierarchically or arithmetically.
+      if (marker >= 0xC5 && marker <= 0xCF) {
+        found.undecodable = "its frame is coded in a way that FFmpeg does not decode";
+      }
       return found;
     }
     offset += marker == 0xFF ? 1 : 2 + header.numberAt(offset + 2, 2);
@@ -135,32 +141,43 @@ PictureHeader tiffHeader(const Header& header) {
     kWidth = 256,
     kHeight = 257,
     kBitsPerSample = 258,
+    kCompression = 259,
     kSamplesPerPixel = 277,
     kXResolution = 282,
     kYResolution = 283,
     kExtraSamples = 338,
+    kSampleFormat = 339,
   };
+  constexpr uint32_t kFloatingPoint = 3;
+  // None, three of fax, LZW, two of JPEG, two of deflate, PackBits and LZMA.
+  constexpr uint32_t kDecodedCompressions[] = {1, 2, 3, 4, 5, 6, 7, 8, 32773, 32946, 34925};
   constexpr uint32_t kShortType = 3;
   const int64_t directory = header.numberAt(4, 4);
   const int64_t tagCount = std::min<int64_t>(header.numberAt(directory, 2), kMaxEntries);
   PictureHeader found{.bitDepth = 8};
   uint32_t samples = 1;
+  bool isFloatingPoint = false;
   uint64_t resolutions[2][2] = {};
   for (int64_t index = 0; index < tagCount; ++index) {
     const int64_t entry = directory + 2 + index * 12;
     const uint32_t tag = header.numberAt(entry, 2);
     const int valueBytes = header.numberAt(entry + 2, 2) == kShortType ? 2 : 4;
     const uint32_t value = header.numberAt(entry + 8, valueBytes);
+    // Of a list of values, one for each sample, that lies elsewhere when it takes more than four
+    // bytes; all are alike in practice.
+    const auto first = [&] {
+      const bool isInPlace = header.numberAt(entry + 4, 4) * valueBytes <= 4;
+      return isInPlace ? value : header.numberAt(header.numberAt(entry + 8, 4), valueBytes);
+    };
     if (tag == kWidth) found.size.width = value;
     if (tag == kHeight) found.size.height = value;
     if (tag == kSamplesPerPixel) samples = value;
     if (tag == kExtraSamples) found.hasAlpha = true;
-    // More than two depths, one for each sample, lie elsewhere; all are alike in practice.
-    if (tag == kBitsPerSample) {
-      const bool isInPlace = header.numberAt(entry + 4, 4) * valueBytes <= 4;
-      found.bitDepth = static_cast<int32_t>(
-          isInPlace ? value : header.numberAt(header.numberAt(entry + 8, 4), valueBytes));
+    if (tag == kSampleFormat) isFloatingPoint = first() == kFloatingPoint;
+    if (tag == kCompression && std::ranges::count(kDecodedCompressions, value) == 0) {
+      found.undecodable = "its compression is one that FFmpeg does not decode";
     }
+    if (tag == kBitsPerSample) found.bitDepth = static_cast<int32_t>(first());
     if (tag == kXResolution || tag == kYResolution) {
       const uint32_t fraction = header.numberAt(entry + 8, 4);
       resolutions[tag - kXResolution][0] = header.numberAt(fraction, 4);
@@ -168,6 +185,13 @@ PictureHeader tiffHeader(const Header& header) {
     }
   }
   found.isGray = samples - found.hasAlpha < 3;
+  // FFmpeg decodes samples of up to 16 bits, and those of floating point as if they were integers.
+  if (found.bitDepth > 16 && found.undecodable.empty()) {
+    found.undecodable = isFloatingPoint
+                            ? "its samples are floating-point numbers of more than 16 bits, which "
+                              "FFmpeg does not decode"
+                            : "its samples have more than the 16 bits that FFmpeg decodes";
+  }
   // Pixels per unit across and down: the more there are across, the narrower each one is. Each
   // product of two 32-bit numbers fits in 64 bits.
   const auto& [across, down] = resolutions;
@@ -330,9 +354,13 @@ PictureHeader webpHeader(const Header& header) {
   const auto plus = [&](int64_t offset) { return header.numberAt(offset, 3) + 1.0; };
   if (chunk == "VP8X") {
     constexpr uint32_t kAlpha = 0x10;
+    constexpr uint32_t kAnimation = 0x02;
+    const uint32_t flags = header.numberAt(20, 1);
     return {.size = {plus(24), plus(27)},
             .bitDepth = 8,
-            .hasAlpha = (header.numberAt(20, 1) & kAlpha) != 0};
+            .hasAlpha = (flags & kAlpha) != 0,
+            .undecodable =
+                flags & kAnimation ? "it is animated, and FFmpeg decodes no animated WebP" : ""};
   }
   if (chunk == "VP8L" && header.numberAt(20, 1) == 0x2F) {
     const uint32_t bits = header.numberAt(21, 4);
@@ -418,15 +446,21 @@ Size probedSize(const CURL& file) {
 
 std::optional<Size> pictureSize(const CURL& file) {
   const std::string path = file.getFileSystemPath().value_or("");
-  if (!platform::isRegularFile(path)) return std::nullopt;
-  Header header(path);
+  std::shared_ptr<probing::Source> source;
+  try {
+    source = probing::Source::open(path);
+  } catch (const CException&) {
+    return std::nullopt;
+  }
+  Header header(*source);
   const Format* format = formatOf(header, path);
   const Size size = format ? format->read(header).size : probedSize(file);
   return size.width > 0 && size.height > 0 ? std::optional(size) : std::nullopt;
 }
 
-std::optional<PictureHeader> readPictureHeader(const std::string& path) {
-  Header header(path);
+std::optional<PictureHeader> readPictureHeader(const probing::Source& source,
+                                               const std::string& path) {
+  Header header(source);
   const Format* format = formatOf(header, path);
   if (!format) return std::nullopt;
   const PictureHeader found = format->read(header);

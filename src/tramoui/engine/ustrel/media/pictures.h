@@ -4,6 +4,10 @@
 #include <tramoui/platform/image.h>
 #include <tramoui/platform/media_time.h>
 
+namespace ustrel::probing {
+class Source;
+}
+
 /// Pictures from local files. Each function answers nothing for a file that is missing, damaged or
 /// of another sort.
 namespace ustrel {
@@ -25,8 +29,12 @@ struct PictureHeader {
   /// Code points of ITU-T H.273; 2, unspecified, where the header does not tell.
   int32_t primaries = 2;
   int32_t transfer = 2;
+  /// Why FFmpeg cannot decode the pixels, though the header reads; empty where it can.
+  std::string undecodable;
 };
-std::optional<PictureHeader> readPictureHeader(const std::string& path);
+/// Of the file that `source` reads; `path` tells the extension of a format without a signature.
+std::optional<PictureHeader> readPictureHeader(const probing::Source& source,
+                                               const std::string& path);
 std::shared_ptr<platform::Image> readPicture(const CURL& file);
 /// The frame that a player shows at `time`: upright, and in square pixels.
 std::shared_ptr<platform::Image> stillOfMovie(const CURL& file, platform::MediaTime time);

@@ -117,14 +117,15 @@ std::optional<ColorInfo> GetMediaURLWorkingColorspace(const CURL& url) {
 }
 
 platform::Strings CopySupportedImageFileExtensions() {
-  return {"bmp", "dpx", "exr", "gif", "j2c", "j2k", "jp2",  "jpeg",
+  return {"bmp", "dpx", "exr", "gif", "j2c", "j2k", "jls",  "jp2", "jpeg",
           "jpg", "png", "psd", "sgi", "tga", "tif", "tiff", "webp"};
 }
 
 platform::Strings CopySupportedAudiovisualFileExtensions() {
-  return {"3g2", "3gp",  "aac", "adm",  "aif", "aifc", "aiff", "amb", "au",  "avi",  "bwf", "caf",
-          "dv",  "m2ts", "m4a", "m4b",  "m4p", "m4v",  "mka",  "mkv", "mov", "mp2",  "mp3", "mp4",
-          "mts", "mxf",  "ogg", "opus", "qt",  "ts",   "vob",  "w64", "wav", "webm", "wmv", "y4m"};
+  return {"3g2", "3gp", "aac", "adm",  "aif",  "aifc", "aiff", "amb", "au",   "avi",
+          "bwf", "caf", "dv",  "m2ts", "m4a",  "m4b",  "m4p",  "m4v", "mka",  "mkv",
+          "mov", "mp2", "mp3", "mp4",  "mts",  "mxf",  "nut",  "ogg", "opus", "qt",
+          "ts",  "vob", "w64", "wav",  "webm", "wmv",  "y4m"};
 }
 
 }  // namespace ustrel::CVideoUtilities

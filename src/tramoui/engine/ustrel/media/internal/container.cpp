@@ -1,22 +1,17 @@
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 }
 
 #include <tramoui/engine/ustrel/media/internal/container.h>
 #include <tramoui/engine/ustrel/media/internal/file_structure.h>
-#include <tramoui/platform/descriptor.h>
 
 namespace ustrel::probing {
 namespace {
@@ -27,28 +22,46 @@ using Packet = Owned<AVPacket, av_packet_free>;
 constexpr char kFormats[] =
     "mov,mxf,mpegts,mpeg,mpegvideo,m4v,h264,hevc,matroska,avi,dv,asf,flv,ogg,yuv4mpegpipe,"
     "wav,w64,aiff,caf,au,flac,mp3,aac,ac3,eac3,dts,"
-    "gif,apng,image2,bmp_pipe,dpx_pipe,exr_pipe,gif_pipe,j2k_pipe,jpeg_pipe,png_pipe,psd_pipe,"
-    "sgi_pipe,tiff_pipe,webp_pipe";
+    "nut,gif,apng,image2,bmp_pipe,dpx_pipe,exr_pipe,gif_pipe,j2k_pipe,jpeg_pipe,jpegls_pipe,"
+    "png_pipe,psd_pipe,sgi_pipe,tiff_pipe,webp_pipe";
 
-// Formats whose every frame or packet starts with a start code or a sync word, so that no stretch
-// of a megabyte or more holds only zeros: where such a stretch begins, the content has ended. The
-// elementary streams are among them, whose parsers would otherwise buffer zeros without end. Ogg
-// pages, the blocks of a GIF and the chunks of a PNG, whose stored data has a header every 64 KB,
-// are short and marked alike, and so are the tags of Flash video, which hold a compressed frame or
-// a packet of sound each.
+// Formats whose every frame or packet starts with a start code or a sync word, so that zeros that
+// run to the end of the file hold none: where they begin, the content has ended. The elementary
+// streams are among them, whose parsers would otherwise buffer zeros without end. Ogg pages, the
+// blocks of a GIF and the chunks of a PNG are marked alike, and so are the tags of Flash video.
+// Zeros that data follows are stuffing, and are read like any other bytes.
 //
 // Zeros may complete the last frame, so that the content ends a little into such a run; but never
 // so far that they could make a frame of their own. A DV frame has a size of its own, and its
 // demuxer takes any run of zeros for a frame of another system.
 constexpr int64_t kZeroPadding = 1 << 16;
+constexpr int64_t kKeptZeros = 8;  // Those of the longest start code, and more.
 struct SyncedFormat {
   std::string_view name;
   int64_t padding = kZeroPadding;
+  /// Of an elementary stream, whose parser looks at every byte and whose positions matter to
+  /// nothing else, so that long runs of zeros in it may be passed over.
+  bool isElementary = false;
 };
-constexpr SyncedFormat kSyncedFormats[] = {
-    {"mpegvideo"}, {"m4v"}, {"h264"},     {"hevc"},     {"mp3"},    {"aac"},   {"ac3"},
-    {"eac3"},      {"dts"}, {"flac"},     {"mpeg"},     {"mpegts"}, {"dv", 0}, {"ogg"},
-    {"flv"},       {"gif"}, {"gif_pipe"}, {"png_pipe"}, {"apng"}};
+constexpr SyncedFormat kSyncedFormats[] = {{"mpegvideo", kZeroPadding, true},
+                                           {"m4v", kZeroPadding, true},
+                                           {"h264", kZeroPadding, true},
+                                           {"hevc", kZeroPadding, true},
+                                           {"mp3", kZeroPadding, true},
+                                           {"aac", kZeroPadding, true},
+                                           {"ac3", kZeroPadding, true},
+                                           {"eac3", kZeroPadding, true},
+                                           {"dts", kZeroPadding, true},
+                                           {"flac"},
+                                           {"mpeg"},
+                                           {"mpegts"},
+                                           {"dv", 0},
+                                           {"ogg"},
+                                           {"flv"},
+                                           {"gif"},
+                                           {"gif_pipe"},
+                                           {"png_pipe"},
+                                           {"apng"}};
 
 // Formats that hold one stream of samples, one after the other and nothing in between.
 constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
@@ -64,22 +77,19 @@ constexpr int64_t kExamineBytes = 32 << 20;
 constexpr int64_t kPacketBytes = 32 << 20;
 constexpr char kProbeSize[] = "5000000";
 constexpr char kAnalysisMicroseconds[] = "5000000";
-constexpr auto kStepTime = std::chrono::seconds(2);
-constexpr int64_t kMaxZeroRun = 1 << 20;
+constexpr int64_t kStepNanoseconds = 2'000'000'000;
 // As long a line before each picture of a raw stream as libavformat reads.
 constexpr size_t kMaxPictureLine = 80;
 
 }  // namespace
 
-/// The file as libavformat reads it, through a descriptor of its own, within the bounds of the
-/// current step.
+/// The file as libavformat reads it, through the probe's descriptor, within the bounds of the
+/// current step. A bound once reached stays so: what the demuxer reads after it is cut short.
 class BoundedInput {
  public:
   enum class Overrun { None, Bytes, Time };
 
-  explicit BoundedInput(platform::Descriptor file) : file_(std::move(file)) {
-    struct stat status {};
-    size_ = fstat(file_.get(), &status) == 0 ? status.st_size : 0;
+  explicit BoundedInput(std::shared_ptr<Source> source) : source_(std::move(source)) {
     constexpr int kBufferSize = 1 << 15;
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     io_ = buffer ? avio_alloc_context(buffer, kBufferSize, 0, this, read, nullptr, seek) : nullptr;
@@ -93,15 +103,17 @@ class BoundedInput {
 
   AVIOContext* io() const { return io_; }
   AVIOInterruptCB interruption() { return {isInterrupted, this}; }
+  Source& source() const { return *source_; }
 
   void beginStep(int64_t bytes) {
     bytesLeft_ = bytes;
-    deadline_ = std::chrono::steady_clock::now() + kStepTime;
-    overrun_ = Overrun::None;
+    deadline_ = threadCPUNanoseconds() + kStepNanoseconds;
   }
   Overrun overrun() const { return overrun_; }
-  /// Where a run of zeros of `kMaxZeroRun` or more, or one that runs to the end of the file,
-  /// begins, the content ends `padding` bytes further on.
+  /// The error of the last read that failed, as an AVERROR; 0 for none.
+  int readFailure() const { return readFailure_; }
+  /// Where a run of zeros that reaches the end of the file begins, the content ends `padding`
+  /// bytes further on. Zeros that data follows are stuffing or a hole, and read as they are.
   void endContentAtZeros(bool ends, int64_t padding) {
     endsAtZeros_ = ends;
     padding_ = padding;
@@ -109,30 +121,29 @@ class BoundedInput {
   /// Nothing from `end` on is content where only zeros follow it: a file that says where it ends
   /// is read to there, whatever its format does with what follows.
   void endContentAt(uint64_t end) {
-    if (end > 0 && std::cmp_less(end, size_) &&
-        zerosFollow(static_cast<int64_t>(end), kMaxZeroRun)) {
+    if (end > 0 && std::cmp_less(end, source_->size()) &&
+        source_->nextData(static_cast<int64_t>(end), threadCPUNanoseconds() + kStepNanoseconds) ==
+            INT64_MAX) {
       statedEnd_ = static_cast<int64_t>(end);
     }
   }
   /// The file's size, or the end that it states.
-  int64_t contentSize() const { return std::min(size_, statedEnd_); }
-  /// The file's bytes as they stand, outside any step.
-  std::string bytesAt(uint64_t offset, size_t count) const {
-    std::string bytes(count, '\0');
-    const int64_t read = offset > INT64_MAX
-                             ? 0
-                             : readAt(static_cast<int64_t>(offset),
-                                      {reinterpret_cast<unsigned char*>(bytes.data()), count});
-    bytes.resize(std::max<int64_t>(read, 0));
-    return bytes;
+  int64_t contentSize() const { return std::min(source_->size(), statedEnd_); }
+  /// Where the run of zeros that ended the content begins, as the demuxer counts; no frame starts
+  /// there or later.
+  int64_t zerosStart() const {
+    return endsAtZeros_ && zerosStart_ != INT64_MAX ? zerosStart_ - skipped() : INT64_MAX;
   }
-  /// Where the run of zeros that ended the content begins; no frame starts there or later.
-  int64_t zerosStart() const { return endsAtZeros_ ? zerosStart_ : INT64_MAX; }
+  /// The parsers of elementary streams look at each byte for a start code. Zeros that data follows
+  /// are passed over instead, all but a few before the data: the demuxer then counts positions
+  /// without them.
+  void passOverZeros(bool passes) { passesOverZeros_ = passes; }
 
  private:
   static int isInterrupted(void* opaque) {
     auto& input = *static_cast<BoundedInput*>(opaque);
-    if (std::chrono::steady_clock::now() < input.deadline_) return 0;
+    if (input.overrun_ != Overrun::None) return 1;
+    if (threadCPUNanoseconds() < input.deadline_) return 0;
     input.overrun_ = Overrun::Time;
     return 1;
   }
@@ -143,110 +154,87 @@ class BoundedInput {
     if (input.position_ >= input.contentEnd()) return AVERROR_EOF;
     if (input.bytesLeft_ <= 0) {
       input.overrun_ = Overrun::Bytes;
-      return AVERROR_EOF;
+      return AVERROR_EXIT;
     }
     const int64_t start = input.position_;
-    int64_t count =
-        input.readAt(start, {buffer, static_cast<size_t>(std::min<int64_t>(
-                                         {size, input.bytesLeft_, input.contentEnd() - start}))});
-    if (count < 0) return static_cast<int>(count);
+    int64_t count = input.source_->readAt(
+        start, {buffer, static_cast<size_t>(std::min<int64_t>(
+                            {size, input.bytesLeft_, input.contentEnd() - start}))});
+    if (count < 0) {
+      input.readFailure_ = static_cast<int>(count);
+      return static_cast<int>(count);
+    }
     if (count == 0) return AVERROR_EOF;
     const int64_t zeros = trailingZeros({buffer, static_cast<size_t>(count)});
     if (zeros < count || start != input.runEnd_) input.runStart_ = start + count - zeros;
     input.runEnd_ = start + count;
-    if (input.endsAtZeros_ && zeros > 0 &&
-        input.zerosFollow(input.runEnd_, kMaxZeroRun - (input.runEnd_ - input.runStart_))) {
-      input.zerosStart_ = input.runStart_;
-      count = std::clamp<int64_t>(input.contentEnd() - start, 0, count);
-      input.runEnd_ = start + count;
-      if (count == 0) return AVERROR_EOF;
-    }
     input.position_ = start + count;
+    if (input.endsAtZeros_ && zeros > 0) {
+      const auto data = input.source_->nextData(input.runEnd_, input.deadline_);
+      if (!data) {
+        input.overrun_ = Overrun::Time;
+        return AVERROR_EXIT;
+      }
+      if (*data == INT64_MAX) {
+        input.zerosStart_ = input.runStart_;
+        count = std::clamp<int64_t>(input.contentEnd() - start, 0, count);
+        input.position_ = input.runEnd_ = start + count;
+        if (count == 0) return AVERROR_EOF;
+      } else if (input.passesOverZeros_ && *data - input.runStart_ > kZeroPadding) {
+        input.skip(*data - kKeptZeros);
+      }
+    }
     input.bytesLeft_ -= count;
     return static_cast<int>(count);
   }
 
-  // The count of bytes read, or an error.
-  int64_t readAt(int64_t offset, std::span<unsigned char> bytes) const {
-    ssize_t count = 0;
-    do {
-      count = pread(file_.get(), bytes.data(), bytes.size(), offset);
-    } while (count < 0 && errno == EINTR);
-    return count < 0 ? AVERROR(errno) : count;
+  // From the position, where a read has left it, to `to`.
+  void skip(int64_t to) {
+    if (to <= position_) return;
+    skips_.push_back({position_ - skipped(), skipped() + (to - position_)});
+    position_ = runEnd_ = to;
   }
+
+  int64_t skipped() const { return skips_.empty() ? 0 : skips_.back().skipped; }
 
   int64_t contentEnd() const {
     if (!endsAtZeros_ || zerosStart_ == INT64_MAX) return statedEnd_;
     return std::min(statedEnd_, zerosStart_ + padding_);
   }
 
-  // Whether the file holds only zeros for `length` bytes from `offset` on, or up to its end. What
-  // is found is kept, as the next read, or a search backwards from the end, looks at much of the
-  // same.
-  bool zerosFollow(int64_t offset, int64_t length) {
-    if (knownData_ >= offset && knownData_ < offset + length) return false;
-    peek_.resize(1 << 14);
-    for (int64_t at = offset; at < offset + length;) {
-      if (at >= zerosToEnd_) {
-        zerosToEnd_ = offset;
-        return true;
-      }
-      const std::span chunk(peek_.data(), static_cast<size_t>(std::min<int64_t>(
-                                              std::ssize(peek_), offset + length - at)));
-      const int64_t count = readAt(at, chunk);
-      if (count < 0) return false;
-      if (count == 0) {
-        zerosToEnd_ = offset;
-        return true;
-      }
-      if (trailingZeros(chunk.first(count)) < count) {
-        knownData_ =
-            at + (std::ranges::find_if(chunk, [](unsigned char byte) { return byte != 0; }) -
-                  chunk.begin());
-        return false;
-      }
-      at += count;
-    }
-    return true;
-  }
-
-  // Content seldom ends in a zero, and zeros are told a block at a time by memcmp(), which is fast
-  // however the library is built.
-  static int64_t trailingZeros(std::span<const unsigned char> bytes) {
-    if (bytes.empty() || bytes.back() != 0) return 0;
-    static constexpr unsigned char kZeros[4096] = {};
-    size_t end = bytes.size();
-    while (end >= sizeof kZeros &&
-           std::memcmp(bytes.data() + end - sizeof kZeros, kZeros, sizeof kZeros) == 0) {
-      end -= sizeof kZeros;
-    }
-    while (end > 0 && bytes.data()[end - 1] == 0) --end;
-    return std::ssize(bytes) - static_cast<int64_t>(end);
-  }
-
   static int64_t seek(void* opaque, int64_t offset, int whence) {
     auto& input = *static_cast<BoundedInput*>(opaque);
     whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE) return input.size_;
-    const int64_t base = whence == SEEK_CUR   ? input.position_
-                         : whence == SEEK_END ? input.size_
+    if (whence == AVSEEK_SIZE) return input.source_->size();
+    const int64_t base = whence == SEEK_CUR   ? input.position_ - input.skipped()
+                         : whence == SEEK_END ? input.source_->size() - input.skipped()
                                               : 0;
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
     const int64_t position = av_sat_add64(base, offset);
     if (position < 0) return AVERROR(EINVAL);
+    // Positions as the demuxer counts them, without the zeros passed over before them.
+    const auto before = std::ranges::upper_bound(input.skips_, position, {}, &Skip::at);
+    input.position_ =
+        av_sat_add64(position, before == input.skips_.begin() ? 0 : before[-1].skipped);
     // Zeros from here on are a run of their own.
-    input.position_ = position;
     input.zerosStart_ = INT64_MAX;
     return position;
   }
 
-  platform::Descriptor file_;
-  int64_t size_ = 0;
+  // Where the demuxer's count of positions went on after zeros passed over, and how many in all
+  // had been passed over then.
+  struct Skip {
+    int64_t at;
+    int64_t skipped;
+  };
+
+  std::shared_ptr<Source> source_;
   int64_t position_ = 0;
   AVIOContext* io_ = nullptr;
   int64_t bytesLeft_ = 0;
-  std::chrono::steady_clock::time_point deadline_;
+  int64_t deadline_ = 0;
   Overrun overrun_ = Overrun::None;
+  int readFailure_ = 0;
   bool endsAtZeros_ = false;
   int64_t padding_ = 0;
   // The run of zeros that ends where the last read ended, and the start of the run that ended the
@@ -255,9 +243,8 @@ class BoundedInput {
   int64_t runEnd_ = 0;
   int64_t zerosStart_ = INT64_MAX;
   int64_t statedEnd_ = INT64_MAX;
-  int64_t knownData_ = -1;
-  int64_t zerosToEnd_ = INT64_MAX;
-  std::vector<unsigned char> peek_;
+  bool passesOverZeros_ = false;
+  std::vector<Skip> skips_;
 };
 
 // Problems are reported as errors. A host that has chosen a level of its own keeps it.
@@ -274,11 +261,12 @@ std::string errorText(int status) {
   return text;
 }
 
-Container::Container(std::string path) : path_(std::move(path)) {
+Container::Container(const std::string& path) : Container(Source::open(path), path) {}
+
+Container::Container(std::shared_ptr<Source> source, std::string path)
+    : path_(std::move(path)), source_(std::move(source)) {
   silenceDefaultLog();
-  platform::Descriptor file(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) refuse(std::strerror(errno), AVERROR(errno));
-  input_ = std::make_unique<BoundedInput>(std::move(file));
+  input_ = std::make_unique<BoundedInput>(source_);
   AVFormatContext* context = avformat_alloc_context();
   if (!context || !input_->io()) {
     avformat_free_context(context);
@@ -286,8 +274,37 @@ Container::Container(std::string path) : path_(std::move(path)) {
   }
   context->pb = input_->io();
   context->interrupt_callback = input_->interruption();
-  input_->endContentAt(
-      statedEnd([&](uint64_t offset, size_t count) { return input_->bytesAt(offset, count); }));
+  input_->endContentAt(statedEnd([&](uint64_t offset, size_t count) {
+    return source_->bytesAt(platform::saturate<int64_t>(offset), count);
+  }));
+
+  // Where a walk through chunks or a search for the next one meets zeros that run to the end of
+  // the file, the content has ended.
+  input_->endContentAtZeros(true, kZeroPadding);
+  input_->beginStep(kHeaderBytes);
+  // The name only tells the extension: the content comes through the input. The format is chosen
+  // here, so that one that is not opened can be named.
+  const std::string url = "file:" + path_;
+  const AVInputFormat* format = nullptr;
+  if (source_->size() == 0) {
+    avformat_free_context(context);
+    refuse("it is empty");
+  }
+  const int score = av_probe_input_buffer2(context->pb, &format, url.c_str(), nullptr, 0, 0);
+  if (score < 0) {
+    avformat_free_context(context);
+    refuseReading(score, "its content is of no known format");
+  }
+  // A score of 1 means that the name's extension alone has chosen the format.
+  if (score <= 1) {
+    avformat_free_context(context);
+    refuse("its content is of no known format");
+  }
+  if (av_match_list(format->name, kFormats, ',') <= 0) {
+    avformat_free_context(context);
+    refuse(std::string("its format, ") + (format->long_name ? format->long_name : format->name) +
+           ", is not one that opens as media");
+  }
 
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -295,24 +312,15 @@ Container::Container(std::string path) : path_(std::move(path)) {
   av_dict_set(&options, "pattern_type", "none", 0);  // "%d" in a still's name means itself.
   av_dict_set(&options, "probesize", kProbeSize, 0);
   av_dict_set(&options, "analyzeduration", kAnalysisMicroseconds, 0);
-  // No header holds a megabyte of zeros that its format reads rather than skips, so where a walk
-  // through chunks or a search for the next one meets such a run, the content has ended.
-  input_->endContentAtZeros(true, kZeroPadding);
-  input_->beginStep(kHeaderBytes);
-  // The name only tells the extension: the content comes through the input.
-  const int status = avformat_open_input(&context, ("file:" + path_).c_str(), nullptr, &options);
+  const int status = avformat_open_input(&context, url.c_str(), format, &options);
   av_dict_free(&options);
-  if (status < 0) {
-    checkBounds();
-    refuse(errorText(status), status);
-  }
+  if (status < 0) refuseReading(status, "its header is damaged");
   context_.reset(context);
   size_ = avio_size(context->pb);
-  // A score of 1 means that the name's extension alone has chosen the format.
-  if (context->probe_score <= 1) refuse("its content is of no known format");
   const auto* synced = std::ranges::find(kSyncedFormats, formatName(), &SyncedFormat::name);
-  input_->endContentAtZeros(synced != std::end(kSyncedFormats),
-                            synced != std::end(kSyncedFormats) ? synced->padding : 0);
+  const bool isSynced = synced != std::end(kSyncedFormats);
+  input_->endContentAtZeros(isSynced, isSynced ? synced->padding : 0);
+  input_->passOverZeros(isSynced && synced->isElementary);
   // A still is the whole file, read as one packet, where a parser would buffer all that follows
   // the picture while it looks for the next.
   if (isStillImage()) context->flags |= AVFMT_FLAG_NOPARSE;
@@ -321,19 +329,7 @@ Container::Container(std::string path) : path_(std::move(path)) {
 Container::~Container() = default;
 
 std::string Container::bytesAt(int64_t offset, size_t count) const {
-  AVIOContext* input = context_->pb;
-  if (!input || offset < 0 || offset >= size_) return "";
-  std::string bytes(std::min<uint64_t>(count, size_ - offset), '\0');
-  // A step of its own, with room for the buffer that reads ahead.
-  input_->beginStep(av_sat_add64(std::ssize(bytes), 2 * int64_t{input->buffer_size}));
-  const int64_t before = avio_tell(input);
-  const int read = avio_seek(input, offset, SEEK_SET) < 0
-                       ? 0
-                       : avio_read(input, reinterpret_cast<unsigned char*>(bytes.data()),
-                                   platform::saturate<int>(bytes.size()));
-  avio_seek(input, before, SEEK_SET);
-  bytes.resize(std::max(read, 0));
-  return bytes;
+  return source_->bytesAt(offset, count);
 }
 
 void Container::examineStreams() {
@@ -346,26 +342,51 @@ void Container::examineStreams() {
   input_->beginStep(kExamineBytes);
   const int status = avformat_find_stream_info(context_.get(), options.data());
   for (AVDictionary*& stream : options) av_dict_free(&stream);
-  // FFmpeg's probe size ends the examination where it has read enough, and so does ours.
+  // FFmpeg's probe size ends the examination where it has read enough, and so does ours; but a
+  // packet or a header that it cut short is read no further.
   if (input_->overrun() == BoundedInput::Overrun::Time) checkBounds();
-  if (status < 0) refuse(errorText(status), status);
+  if (status < 0) refuseReading(status, "its streams cannot be examined");
 }
 
 bool Container::readPacket(AVPacket& packet) const {
   input_->beginStep(kPacketBytes);
-  if (av_read_frame(context_.get(), &packet) < 0) return false;
+  if (av_read_frame(context_.get(), &packet) < 0) {
+    checkBounds();
+    return false;
+  }
   // A parser makes a packet of the zeros that complete no frame.
   if (packet.pos < input_->zerosStart()) return true;
   av_packet_unref(&packet);
   return false;
 }
 
+// Another probe may well get further: the answer is not kept.
 void Container::checkBounds() const {
+  std::string reason;
   switch (input_->overrun()) {
     case BoundedInput::Overrun::None: return;
-    case BoundedInput::Overrun::Bytes: refuse("a part of it is larger than any that a probe reads");
-    case BoundedInput::Overrun::Time: refuse("reading it takes too long");
+    case BoundedInput::Overrun::Bytes:
+      reason = "a part of it is larger than the " + std::to_string(kPacketBytes >> 20) +
+               " MB that a probe reads at a time";
+      break;
+    case BoundedInput::Overrun::Time:
+      reason = "reading a part of it takes more than the " +
+               std::to_string(kStepNanoseconds / 1'000'000'000) +
+               " seconds of processing that a probe gives it";
+      break;
   }
+  throw CException("cannot open " + path_ + ": " + reason, CException::Type::File, AVERROR_EXIT)
+      .concerning(path_, reason);
+}
+
+// A demuxer gives the status of a read that failed, or one of its own; only the first is the
+// file's error, and the bound that was reached is what stopped the others.
+void Container::refuseReading(int status, std::string_view otherwise) const {
+  checkBounds();
+  if (input_->readFailure() != 0) refuse(errorText(input_->readFailure()), input_->readFailure());
+  if (status == AVERROR(ENOMEM)) refuse("there is not enough memory", status);
+  if (status == AVERROR_EOF || status == AVERROR(EIO)) refuse("it ends before its header does");
+  refuse(otherwise, status);
 }
 
 Frame Container::decodeFrameAt(const AVStream& stream, int64_t offset) {
@@ -411,7 +432,7 @@ Frame Container::decodeUpTo(const AVStream& stream, int64_t time) {
 Container::Extent Container::measure(const AVStream& stream) const {
   if (formatName() == "yuv4mpegpipe") return countPictures(stream);
   if (const auto blocks = countBlocks(stream)) return *blocks;
-  Container fromStart(path_);
+  Container fromStart(source_, path_);
   fromStart.examineStreams();
   const Packet packet(av_packet_alloc());
   Extent extent;
@@ -436,7 +457,7 @@ std::optional<Container::Extent> Container::countBlocks(const AVStream& stream) 
     return std::nullopt;
   }
   const int samples = av_get_audio_frame_duration2(stream.codecpar, codec.block_align);
-  const Container fromStart(path_);
+  const Container fromStart(source_, path_);
   const Packet packet(av_packet_alloc());
   if (samples <= 0 || !packet || !fromStart.readPacket(*packet) || packet->pos < 0) {
     return std::nullopt;
@@ -454,7 +475,7 @@ Container::Extent Container::countPictures(const AVStream& stream) const {
   const int pictureSize = av_image_get_buffer_size(static_cast<AVPixelFormat>(codec.format),
                                                    codec.width, codec.height, 1);
   if (pictureSize <= 0) refuse("its pictures have no size");
-  const Container fromStart(path_);
+  const Container fromStart(source_, path_);
   AVIOContext* input = fromStart.context_->pb;
   Extent extent;
   int64_t position = avio_tell(input);
@@ -479,7 +500,7 @@ Container::Extent Container::countPictures(const AVStream& stream) const {
 }
 
 int64_t Container::decodingSpan(const AVStream& stream) const {
-  Container fromStart(path_);
+  Container fromStart(source_, path_);
   fromStart.examineStreams();
   AVFormatContext* context = fromStart.context_.get();
   const Packet packet(av_packet_alloc());

@@ -12,6 +12,7 @@ extern "C" {
 #include <span>
 
 #include <tramoui/engine/ustrel/exception.h>
+#include <tramoui/engine/ustrel/media/internal/source.h>
 
 namespace ustrel::probing {
 
@@ -47,18 +48,23 @@ class BoundedInput;
 /// A media file whose header has been read. What goes wrong throws `CException`.
 ///
 /// Each step of reading it, be it the header, examining the streams or one packet, has a bound in
-/// bytes and in time, so that no file holds a probe for long or makes a parser buffer without end.
+/// bytes and in the CPU time of the thread, so that no file holds a probe for long or makes a
+/// parser buffer without end. A step that reaches its bound refuses the file, with a failure of
+/// type `File` that another probe may not meet.
 class Container {
  public:
   /// A still of more pixels is not decoded, as that could take gigabytes.
   static constexpr int64_t kMaxDecodedPixels = 4096 * 2160;
 
-  explicit Container(std::string path);
+  explicit Container(const std::string& path);
+  /// Reads the file that `source` has opened, named by `path`.
+  Container(std::shared_ptr<Source> source, std::string path);
   Container(const Container&) = delete;
   ~Container();
 
   const AVFormatContext* operator->() const { return context_.get(); }
   const std::string& path() const { return path_; }
+  const std::shared_ptr<Source>& source() const { return source_; }
   std::span<AVStream* const> streams() const { return {context_->streams, context_->nb_streams}; }
   /// QuickTime and the formats derived from it.
   bool isMovie() const { return formatName().starts_with("mov,"); }
@@ -66,7 +72,7 @@ class Container {
   std::string_view formatName() const { return context_->iformat->name; }
 
   int64_t size() const { return size_; }
-  /// Fewer than `count` at the end of the file. Packets go on from where they were.
+  /// Fewer than `count` at the end of the file.
   std::string bytesAt(int64_t offset, size_t count) const;
 
   /// Decodes a little of every stream to learn what the header leaves out. This is the costly step.
@@ -103,10 +109,13 @@ class Container {
   Extent countPictures(const AVStream& stream) const;
   /// The next packet, within the bound of one packet; false at the end.
   bool readPacket(AVPacket& packet) const;
-  /// Throws where the last step ended at its bound rather than at the end of the file.
+  /// Throws where a step ended at its bound rather than at the end of the file.
   void checkBounds() const;
+  /// Says why the demuxer failed with `status`: the file's error, else `otherwise`.
+  [[noreturn]] void refuseReading(int status, std::string_view otherwise) const;
 
   std::string path_;
+  std::shared_ptr<Source> source_;
   // Freed in this order, the context before the input that it reads.
   std::unique_ptr<BoundedInput> input_;
   Owned<AVFormatContext, avformat_close_input> context_;

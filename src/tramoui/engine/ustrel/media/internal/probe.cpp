@@ -4,6 +4,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -15,6 +16,7 @@ extern "C" {
 
 #include <malloc.h>
 #include <pthread.h>
+#include <time.h>
 
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
@@ -30,6 +32,7 @@ using platform::MediaTime;
 using platform::Rounding;
 
 constexpr size_t kFingerprintBytes = 8192;
+constexpr int64_t kMaxReferenceBytes = 16 << 20;
 
 // Tags that describe the container's own structure, or that have a fact of their own.
 constexpr std::string_view kStructuralTags[] = {
@@ -86,10 +89,11 @@ AVPixelFormat pixelFormat(const PictureHeader& header) {
 // Decoding a still for its size and format would take all of its pixels, and the whole file as
 // one packet: the header tells them. A still whose header cannot be read is refused.
 void readStillHeader(const Container& container) {
-  const auto header = readPictureHeader(container.path());
+  const auto header = readPictureHeader(*container.source(), container.path());
   if (!header || container.streams().size() != 1) {
     container.refuse("its header does not say how large its picture is");
   }
+  if (!header->undecodable.empty()) container.refuse(header->undecodable);
   AVCodecParameters& codec = *container.streams().front()->codecpar;
   codec.width = platform::saturate<int>(header->size.width);
   codec.height = platform::saturate<int>(header->size.height);
@@ -129,8 +133,9 @@ MediaTime declaredDuration(const Container& container, const AVStream& stream) {
     return mediaTime(stream.nb_frames, {1, stream.codecpar->sample_rate});
   }
   if (plain(container->duration_estimation_method) == AVFMT_DURATION_FROM_BITRATE) return {};
-  // A stream of raw pictures is given the length that it would have if no picture had parameters.
-  if (container.formatName() == "yuv4mpegpipe") return {};
+  // A stream of raw pictures is given the length that it would have if no picture had parameters,
+  // and a NUT file the time at which its last frame starts.
+  if (container.formatName() == "yuv4mpegpipe" || container.formatName() == "nut") return {};
   // A program stream gives times to some frames only, and libavformat stops at the last of those.
   if (container.formatName() == "mpeg") {
     const int64_t span = container.decodingSpan(stream);
@@ -237,8 +242,15 @@ std::string uniqueID(const Container& container, const std::string& path) {
 }
 
 CMediaFacts probeFile(const std::string& path) {
-  if (auto reference = CMediaReference::read(path)) return std::move(reference->facts);
-  Container container(path);
+  const std::shared_ptr<Source> source = Source::open(path);
+  if (CMediaReference::hasSignature(source->bytesAt(0, kFingerprintBytes))) {
+    if (source->size() > kMaxReferenceBytes) {
+      throw CException("cannot open " + path + ": it is too large for a media reference",
+                       CException::Type::BadInput);
+    }
+    return CMediaReference::read(path, source->bytesAt(0, kMaxReferenceBytes)).facts;
+  }
+  Container container(source, path);
   if (isTruncated(container)) container.refuse("the file is incomplete");
   if (container.isStillImage()) {
     readStillHeader(container);
@@ -292,10 +304,16 @@ class ProbeWorker {
     const std::lock_guard turn(turn_);
     if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return request_ == nullptr; });
-    request_ = &path;
+    awaitWorker(lock, path, [&] { return !request_; });
+    request_ = path;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return isDone_; });
+    try {
+      awaitWorker(lock, path, [&] { return isDone_; });
+    } catch (const CException&) {
+      isAbandoned_ = true;
+      changed_.notify_all();
+      throw;
+    }
     // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
     std::optional<CMediaFacts> result = result_;
     std::optional<CException> refusal;
@@ -345,7 +363,11 @@ class ProbeWorker {
 
   bool start() {
     try {
-      std::thread(&ProbeWorker::serve, this).detach();
+      std::thread worker(&ProbeWorker::serve, this);
+      if (pthread_getcpuclockid(worker.native_handle(), &workerClock_) != 0) {
+        workerClock_ = CLOCK_MONOTONIC;
+      }
+      worker.detach();
       isStarted_ = true;
     } catch (const std::system_error&) {
       // Tried again with the next probe.
@@ -353,16 +375,45 @@ class ProbeWorker {
     return isStarted_;
   }
 
+  // A caller waits as long as the worker works: as long as its CPU time, which a loaded machine
+  // slows but does not stop, goes on. A worker that stands still is blocked in a read of a file
+  // system that does not answer, and the caller gives up.
+  template <class Done>
+  void awaitWorker(std::unique_lock<std::mutex>& lock, const std::string& path, const Done& done) {
+    const auto workerTime = [&] {
+      timespec time{};
+      clock_gettime(workerClock_, &time);
+      return std::pair(time.tv_sec, time.tv_nsec);
+    };
+    auto worked = workerTime();
+    auto since = std::chrono::steady_clock::now();
+    while (!changed_.wait_for(lock, std::chrono::seconds(1), done)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (const auto time = workerTime(); time != worked) {
+        worked = time;
+        since = now;
+      } else if (now - since >= kMaxStandstill) {
+        const std::string reason = "reading it has stood still for " +
+                                   std::to_string(kMaxStandstill.count()) +
+                                   " seconds, as on a disk that does not answer";
+        throw CException("cannot open " + path + ": " + reason, CException::Type::File,
+                         AVERROR(ETIMEDOUT))
+            .concerning(path, reason);
+      }
+    }
+  }
+
   void serve() {
     isWorker = true;
     std::unique_lock lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return request_ != nullptr && !isDone_; });
+      changed_.wait(lock, [&] { return request_ && !isDone_; });
+      const std::string path = *request_;
       lock.unlock();
       std::optional<CMediaFacts> result;
       std::exception_ptr failure;
       try {
-        result.emplace(probeFile(*request_));
+        result.emplace(probeFile(path));
       } catch (...) {
         failure = std::current_exception();
       }
@@ -373,11 +424,11 @@ class ProbeWorker {
       changed_.notify_all();
       // Freed here, not by the caller: a thread keeps what it frees for its own next allocations,
       // and the caller's lasting objects would then pin this heap's pages, a few for every probe.
-      changed_.wait(lock, [&] { return isTaken_; });
+      changed_.wait(lock, [&] { return isTaken_ || isAbandoned_; });
       result_.reset();
       failure_ = nullptr;
-      request_ = nullptr;
-      isDone_ = isTaken_ = false;
+      request_.reset();
+      isDone_ = isTaken_ = isAbandoned_ = false;
       changed_.notify_all();
       lock.unlock();
       malloc_trim(0);
@@ -392,9 +443,13 @@ class ProbeWorker {
   bool isForked_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
-  const std::string* request_ = nullptr;  // Until the worker has let go of its answer.
+  static constexpr std::chrono::seconds kMaxStandstill{10};
+
+  std::optional<std::string> request_;  // Until the worker has let go of its answer.
   bool isDone_ = false;
   bool isTaken_ = false;
+  bool isAbandoned_ = false;  // By a caller that gave up waiting.
+  clockid_t workerClock_ = CLOCK_MONOTONIC;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
 };
