@@ -338,10 +338,11 @@ std::string Container::bytesAt(int64_t offset, size_t count) const {
 
 void Container::examineStreams() {
   std::vector<AVDictionary*> options(context_->nb_streams);
-  if (isStillImage()) {
-    for (AVDictionary*& stream : options) {
-      av_dict_set_int(&stream, "max_pixels", kMaxDecodedPixels, 0);
-    }
+  for (AVDictionary*& stream : options) {
+    if (isStillImage()) av_dict_set_int(&stream, "max_pixels", kMaxDecodedPixels, 0);
+    // What is learnt from decoding is in the headers of frames and slices, never in their pixels.
+    av_dict_set(&stream, "skip_idct", "all", 0);
+    av_dict_set(&stream, "skip_loop_filter", "all", 0);
   }
   input_->beginStep(kExamineBytes);
   const int status = avformat_find_stream_info(context_.get(), options.data());

@@ -4,8 +4,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -15,6 +17,7 @@ extern "C" {
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <tramoui/engine/ustrel/digest.h>
 #include <tramoui/engine/ustrel/media/internal/file_cache.h>
@@ -277,9 +280,11 @@ CMediaFacts probeFile(const std::string& path) {
 /// buffers of a decoder would leave holes that are never filled. Where no thread can start, a probe
 /// runs on the caller's.
 ///
-/// A heap that a probe shares with lasting objects still keeps such holes: the caller's, and the
-/// worker's where the C library gives all threads one. So after each probe the pages that are free
-/// go back to the system, on the worker while the caller goes on.
+/// The pages of one probe's buffers stay for the next, up to `kKeptBytes`: handed back, each probe
+/// would fault them in again and have them zeroed twice. A heap that a probe shares with lasting
+/// objects still keeps holes: the caller's, and the worker's where the C library gives all threads
+/// one. So the pages that are free go back to the system whenever the peak of the process has grown
+/// by more than `kKeptBytes` since they last did, on the worker while the caller goes on.
 class ProbeWorker {
  public:
   static ProbeWorker& shared() {
@@ -292,8 +297,8 @@ class ProbeWorker {
     const std::lock_guard turn(turn_);
     if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return request_ == nullptr; });
     request_ = &path;
+    isDone_ = false;
     changed_.notify_all();
     changed_.wait(lock, [&] { return isDone_; });
     // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
@@ -309,8 +314,7 @@ class ProbeWorker {
         failure = failure_;
       }
     }
-    isTaken_ = true;
-    changed_.notify_all();
+    request_ = nullptr;
     lock.unlock();
     if (refusal) throw *refusal;
     if (failure) std::rethrow_exception(failure);
@@ -336,11 +340,35 @@ class ProbeWorker {
         });
   }
 
-  static CMediaFacts probeReleasing(const std::string& path) {
+  static constexpr int64_t kKeptBytes = 32 << 20;
+  static constexpr int64_t kKeptKilobytes = kKeptBytes >> 10;
+
+  CMediaFacts probeReleasing(const std::string& path) {
     struct Releasing {
-      ~Releasing() { malloc_trim(0); }
-    } releasing;
+      ~Releasing() { worker.releaseWhenGrown(); }
+      ProbeWorker& worker;
+    } releasing{*this};
     return probeFile(path);
+  }
+
+  // The C library hands back the free memory at the top of a heap once it is large, but not what
+  // lies below a block in use. So the worker's heap begins with room for `kKeptBytes`, allocated in
+  // pieces too small to be mapped on their own and freed again, below a small block that it keeps.
+  void reserveRoom() {
+    constexpr size_t kPiece = 64 << 10;
+    std::array<void*, kKeptBytes / kPiece> pieces{};
+    for (void*& piece : pieces) piece = std::malloc(kPiece);
+    boundary_ = std::malloc(1);
+    for (void* piece : pieces) std::free(piece);
+  }
+
+  void releaseWhenGrown() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss - peakAtRelease_ <= kKeptKilobytes) {
+      return;
+    }
+    malloc_trim(0);
+    peakAtRelease_ = usage.ru_maxrss;
   }
 
   bool start() {
@@ -355,9 +383,15 @@ class ProbeWorker {
 
   void serve() {
     isWorker = true;
+    reserveRoom();
     std::unique_lock lock(mutex_);
     while (true) {
       changed_.wait(lock, [&] { return request_ != nullptr && !isDone_; });
+      // The last answer, which its caller has copied, is freed here: a thread keeps what it frees
+      // for its own next allocations, and the caller's lasting objects would then pin this heap's
+      // pages, a few for every probe.
+      result_.reset();
+      failure_ = nullptr;
       lock.unlock();
       std::optional<CMediaFacts> result;
       std::exception_ptr failure;
@@ -371,16 +405,8 @@ class ProbeWorker {
       failure_ = std::move(failure);
       isDone_ = true;
       changed_.notify_all();
-      // Freed here, not by the caller: a thread keeps what it frees for its own next allocations,
-      // and the caller's lasting objects would then pin this heap's pages, a few for every probe.
-      changed_.wait(lock, [&] { return isTaken_; });
-      result_.reset();
-      failure_ = nullptr;
-      request_ = nullptr;
-      isDone_ = isTaken_ = false;
-      changed_.notify_all();
       lock.unlock();
-      malloc_trim(0);
+      releaseWhenGrown();
       lock.lock();
     }
   }
@@ -388,13 +414,14 @@ class ProbeWorker {
   static thread_local bool isWorker;
 
   std::mutex turn_;  // One caller at a time.
+  void* boundary_ = nullptr;
+  int64_t peakAtRelease_ = 0;  // In kilobytes.
   bool isStarted_ = false;
   bool isForked_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
-  const std::string* request_ = nullptr;  // Until the worker has let go of its answer.
+  const std::string* request_ = nullptr;  // Until its caller has copied the answer.
   bool isDone_ = false;
-  bool isTaken_ = false;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
 };
