@@ -50,6 +50,10 @@ constexpr SyncedFormat kSyncedFormats[] = {
     {"eac3"},      {"dts"}, {"flac"},     {"mpeg"},     {"mpegts"}, {"dv", 0}, {"ogg"},
     {"flv"},       {"gif"}, {"gif_pipe"}, {"png_pipe"}, {"apng"}};
 
+// Decoders that spend much of their time in the inverse transform and the loop filter, and can
+// leave both out.
+constexpr AVCodecID kPixelsSkipped[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC};
+
 // Formats that hold one stream of samples, one after the other and nothing in between.
 constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
 
@@ -338,11 +342,14 @@ std::string Container::bytesAt(int64_t offset, size_t count) const {
 
 void Container::examineStreams() {
   std::vector<AVDictionary*> options(context_->nb_streams);
-  for (AVDictionary*& stream : options) {
+  for (size_t index = 0; index < options.size(); ++index) {
+    AVDictionary*& stream = options[index];
     if (isStillImage()) av_dict_set_int(&stream, "max_pixels", kMaxDecodedPixels, 0);
     // What is learnt from decoding is in the headers of frames and slices, never in their pixels.
-    av_dict_set(&stream, "skip_idct", "all", 0);
-    av_dict_set(&stream, "skip_loop_filter", "all", 0);
+    if (std::ranges::count(kPixelsSkipped, streams()[index]->codecpar->codec_id) > 0) {
+      av_dict_set(&stream, "skip_idct", "all", 0);
+      av_dict_set(&stream, "skip_loop_filter", "all", 0);
+    }
   }
   input_->beginStep(kExamineBytes);
   const int status = avformat_find_stream_info(context_.get(), options.data());
