@@ -299,7 +299,10 @@ class ProbeWorker {
     std::unique_lock lock(mutex_);
     request_ = &path;
     isDone_ = false;
+    // Told once the lock is free, so that the worker need not wait for it.
+    lock.unlock();
     changed_.notify_all();
+    lock.lock();
     changed_.wait(lock, [&] { return isDone_; });
     // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
     std::optional<CMediaFacts> result = result_;
@@ -404,8 +407,8 @@ class ProbeWorker {
       result_ = std::move(result);
       failure_ = std::move(failure);
       isDone_ = true;
-      changed_.notify_all();
       lock.unlock();
+      changed_.notify_all();
       releaseWhenGrown();
       lock.lock();
     }
