@@ -757,7 +757,8 @@ class TramoJob : public ValidatedObject,
   /// What the last source check opened, for the analysis that usually follows.
   URL checkedURL_;
   MediaRef checkedMedia_;
-  // So that a batch of any size validates without probing its sources again.
+  // Keeps them found in the probe cache, so that a batch of any size validates without probing its
+  // sources again.
   std::shared_ptr<const ustrel::CVideoUtilities::CMediaFacts> sourceFacts_;
   bool containsHiddenAnnotations_ = false;
   // Filled when first read.

@@ -417,8 +417,6 @@ class ProbeWorker {
   static thread_local bool isWorker;
 
   std::mutex turn_;  // One caller at a time.
-  void* boundary_ = nullptr;
-  int64_t peakAtRelease_ = 0;  // In kilobytes.
   bool isStarted_ = false;
   bool isForked_ = false;
   std::mutex mutex_;
@@ -427,6 +425,9 @@ class ProbeWorker {
   bool isDone_ = false;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
+
+  void* boundary_ = nullptr;   // Never freed, so that the room below stays.
+  int64_t peakAtRelease_ = 0;  // In kilobytes.
 };
 
 thread_local bool ProbeWorker::isWorker = false;
