@@ -15,12 +15,7 @@ namespace fs = std::filesystem;
 
 std::string sourceFile(int64_t number) {
   const std::string path = absolutePath(formatString("Clip %d.mov", number));
-  if (!fileExists(path)) {
-    fs::copy_file(media("short.mov",
-                        "-f lavfi -i color=size=1920x1080:rate=25 -f lavfi -i anullsrc=r=48000 "
-                        "-t 0.2 -c:v libx264 -c:a aac -timecode 01:00:00:00"),
-                  path);
-  }
+  if (!fileExists(path)) fs::copy_file(smallMovie(), path);
   return path;
 }
 
@@ -68,6 +63,12 @@ std::string media(const std::string& name, const std::string& arguments) {
     check(std::system(command.c_str()) == 0, "ffmpeg cannot make " + name);
   }
   return absolutePath(name);
+}
+
+std::string smallMovie() {
+  return media("short.mov",
+               "-f lavfi -i color=size=1920x1080:rate=25 -f lavfi -i anullsrc=r=48000 "
+               "-t 0.2 -c:v libx264 -c:a aac -timecode 01:00:00:00");
 }
 
 TramoJob::Ref makeJob(const std::string& sourcePath) {

@@ -32,6 +32,9 @@ void check(bool holds, const std::string& problem);
 /// The path of what ffmpeg makes of `arguments`, which it does the first time only.
 std::string media(const std::string& name, const std::string& arguments);
 
+/// A 1080p H.264 movie with AAC sound, a fifth of a second long.
+std::string smallMovie();
+
 /// A job that has never been validated, with three targets that have built-in presets.
 TramoJob::Ref makeJob(const std::string& sourcePath);
 /// Such jobs, each with a source file of its own.

@@ -20,6 +20,8 @@ namespace {
 struct Side {
   void (*workload)(State&);
   int64_t size = 1;
+  // Of the file, for the workloads that probe one.
+  int64_t kind = 0;
 };
 
 struct Row {
@@ -32,7 +34,11 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {"probe", 0.25, {makeJobFromNewMovie}, {probeWithFFmpeg}, 21},
+    // A small H.264 movie with AAC sound, a 1080p ProRes movie, a WAVE file and an MXF file.
+    {"probe-cold/h264", 1, {makeJobFromNewFile, 1, 0}, {probeWithFFmpeg, 1, 0}, 11, 20},
+    {"probe-cold/prores", 1, {makeJobFromNewFile, 1, 1}, {probeWithFFmpeg, 1, 1}, 11, 20},
+    {"probe-cold/wav", 1, {makeJobFromNewFile, 1, 2}, {probeWithFFmpeg, 1, 2}, 11, 20},
+    {"probe-cold/mxf", 1, {makeJobFromNewFile, 1, 3}, {probeWithFFmpeg, 1, 3}, 11, 20},
     {"bulk", 12, {insertJobsAtOnce, 10'000}, {insertJobsAtOnce, 1'000}, 7},
     {"single", 15, {addJobsOneByOne, 2'000}, {addJobsOneByOne, 200}},
     {"collide", 15, {insertCollidingJobs, 2'000}, {insertCollidingJobs, 200}},
@@ -50,9 +56,15 @@ constexpr int kMemoryRuns = 3;
 // Runs one measurement of the memory row in this process, which the row starts anew for each.
 constexpr char kMemoryRunOption[] = "--memory-run";
 
+// A name before a slash names the rows that share it.
+bool names(std::string_view word, std::string_view row) {
+  return row == word || (row.starts_with(word) && row.substr(word.size()).starts_with('/'));
+}
+
 struct Options {
   bool includes(std::string_view row) const {
-    return rows.empty() || std::ranges::count(rows, row);
+    return rows.empty() ||
+           std::ranges::any_of(rows, [&](const std::string& word) { return names(word, row); });
   }
   int64_t scaled(int64_t size) const { return isQuick ? std::max<int64_t>(size / 100, 1) : size; }
 
@@ -67,7 +79,8 @@ Options parseOptions(const Strings& arguments) {
       options.isQuick = true;
       continue;
     }
-    check(word == kMemoryRow || std::ranges::count(kRows, word, &Row::name) > 0,
+    check(word == kMemoryRow ||
+              std::ranges::any_of(kRows, [&](const Row& row) { return names(word, row.name); }),
           "there is no row " + word);
     options.rows.push_back(word);
   }
@@ -81,7 +94,7 @@ class Sampler : benchmark::BenchmarkReporter {
 
   void sample() {
     benchmark::RegisterBenchmark("side", side_.workload)
-        ->Arg(side_.size)
+        ->Args({side_.size, side_.kind})
         ->Iterations(iterations_)
         ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMillisecond);
@@ -109,13 +122,15 @@ void report(const char* name, double figure, double goal, const std::string& rem
             const Options& options) {
   // The goals are not meant for the small sizes.
   const char* verdict = options.isQuick ? "ran" : figure <= goal ? "met" : "MISSED";
-  std::printf("%-10s %8.3g   at most %-5g %-7s %s\n", name, figure, goal, verdict, remark.c_str());
+  std::printf("%-17s %8.3g   at most %-5g %-7s %s\n", name, figure, goal, verdict, remark.c_str());
   std::fflush(stdout);
 }
 
 void measure(const Row& row, const Options& options) {
-  Sampler measured({row.measured.workload, options.scaled(row.measured.size)}, row.iterations);
-  Sampler baseline({row.baseline.workload, options.scaled(row.baseline.size)}, row.iterations);
+  Sampler measured({row.measured.workload, options.scaled(row.measured.size), row.measured.kind},
+                   row.iterations);
+  Sampler baseline({row.baseline.workload, options.scaled(row.baseline.size), row.baseline.kind},
+                   row.iterations);
   for (int round = 0; round < (options.isQuick ? 1 : row.repetitions); ++round) {
     measured.sample();
     baseline.sample();

@@ -10,37 +10,72 @@ extern "C" {
 namespace tramoui::bench {
 namespace {
 
-// Probes are cached by path, so each call gives the movie a new one.
-std::string newProResMovie() {
+namespace fs = std::filesystem;
+
+struct Kind {
+  std::string (*make)();
+  bool hasVideo = true;
+};
+
+std::string proResMovie() {
+  return media("prores.mov",
+               "-f lavfi -i testsrc2=size=1920x1080:rate=25 -f lavfi -i sine=r=48000 -t 1 "
+               "-c:v prores -c:a pcm_s16le -ac 2 -timecode 01:00:00:00");
+}
+
+std::string sound() {
+  return media("sound.wav", "-f lavfi -i sine=r=48000 -t 10 -c:a pcm_s24le -ac 2");
+}
+
+std::string exchangeFile() {
+  return media("exchange.mxf",
+               "-f lavfi -i testsrc2=size=1920x1080:rate=25 -f lavfi -i sine=r=48000 -t 1 "
+               "-c:v mpeg2video -b:v 30M -c:a pcm_s16le -timecode 01:00:00:00");
+}
+
+// In the order of the rows that probe them.
+constexpr Kind kKinds[] = {{smallMovie}, {proResMovie}, {sound, false}, {exchangeFile}};
+
+// Probes are cached by path, so each iteration has a path of its own: a new link to the kind's
+// file, whose content is as warm in the page cache for one side as for the other.
+Strings newPaths(const State& state) {
   static int count = 0;
-  const std::string movie =
-      media("prores.mov",
-            "-f lavfi -i testsrc2=size=1920x1080:rate=25 -f lavfi -i sine=r=48000 -t 1 "
-            "-c:v prores -c:a pcm_s16le -ac 2 -timecode 01:00:00:00");
-  const std::string path = formatString("%@.%d.mov", movie, ++count);
-  std::filesystem::create_hard_link(movie, path);
-  return path;
+  const fs::path file = kKinds[state.range(1)].make();
+  Strings paths;
+  for (benchmark::IterationCount made = 0; made < state.max_iterations; ++made) {
+    fs::path path = file;
+    path.replace_extension(formatString("%d%@", ++count, file.extension().string()));
+    fs::create_hard_link(file, path);
+    paths.push_back(path);
+  }
+  return paths;
 }
 
 }  // namespace
 
-void makeJobFromNewMovie(State& state) {
-  const std::string path = newProResMovie();
+void makeJobFromNewFile(State& state) {
+  const Strings paths = newPaths(state);
+  auto path = paths.begin();
   TramoJob::Ref job;
-  for (auto _ : state) job = TramoJob::initWithFileName(path);
-  check(job && job->encodedWidth() == 1920, "the movie was not analysed");
+  bool isAnalysed = true;
+  for (auto _ : state) {
+    job = TramoJob::initWithFileName(*path++);
+    isAnalysed &= job && job->hasVideo() == kKinds[state.range(1)].hasVideo && job->hasAudio();
+  }
+  check(isAnalysed, "a file was not analysed");
 }
 
 void probeWithFFmpeg(State& state) {
-  const std::string path = newProResMovie();
-  AVFormatContext* movie = nullptr;
-  bool isProbed = false;
+  const Strings paths = newPaths(state);
+  auto path = paths.begin();
+  bool isProbed = true;
   for (auto _ : state) {
-    isProbed = avformat_open_input(&movie, path.c_str(), nullptr, nullptr) >= 0 &&
-               avformat_find_stream_info(movie, nullptr) >= 0;
+    AVFormatContext* file = nullptr;
+    isProbed &= avformat_open_input(&file, (path++)->c_str(), nullptr, nullptr) >= 0 &&
+                avformat_find_stream_info(file, nullptr) >= 0;
+    avformat_close_input(&file);
   }
-  avformat_close_input(&movie);
-  check(isProbed, "FFmpeg cannot probe the movie");
+  check(isProbed, "FFmpeg cannot probe a file");
 }
 
 }  // namespace tramoui::bench

@@ -8,7 +8,8 @@ namespace tramoui::bench {
 
 using benchmark::State;
 
-void makeJobFromNewMovie(State& state);
+/// From a file of the kind that `state.range(1)` numbers, at a path that is new in each iteration.
+void makeJobFromNewFile(State& state);
 void probeWithFFmpeg(State& state);
 
 void insertJobsAtOnce(State& state);

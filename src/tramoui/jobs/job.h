@@ -18,6 +18,7 @@ struct CHDR10Metadata;
 struct CSphericalMetadata;
 namespace CVideoUtilities {
 class CMedia;
+struct CMediaFacts;
 enum class MediaKind : int32_t;
 enum class trackPurpose : uint32_t;
 }  // namespace CVideoUtilities
@@ -756,6 +757,9 @@ class TramoJob : public ValidatedObject,
   /// What the last source check opened, for the analysis that usually follows.
   URL checkedURL_;
   MediaRef checkedMedia_;
+  // Keeps them found in the probe cache, so that a batch of any size validates without probing its
+  // sources again.
+  std::shared_ptr<const ustrel::CVideoUtilities::CMediaFacts> sourceFacts_;
   bool containsHiddenAnnotations_ = false;
   // Filled when first read.
   mutable ustrel::CTimeCode start_;

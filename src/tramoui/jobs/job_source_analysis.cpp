@@ -271,7 +271,9 @@ void TramoJob::openSource(const SourceChange& change) {
 
   const bool isChecked = std::exchange(checkedURL_, {}) == url && !isDescriptor(change.after.kind);
   MediaRef media = std::exchange(checkedMedia_, nullptr);
+  sourceFacts_ = nullptr;
   if (!isChecked || !media) media = CMediaExtended::New(url);
+  sourceFacts_ = media->sharedFacts();
   if (!media->hasSavePermission()) {
     throw CException("not allowed to save", CException::Type::NotAllowed, kNotAllowedToSave);
   }

@@ -40,6 +40,8 @@ class CMedia : public CSharedObject {
   MediaKind kind() const { return getFileMediaType(url_); }
   /// As the files have them, whatever the query says.
   const CMediaFacts& facts() const { return *facts_; }
+  /// The probe cache finds the facts of a file again for as long as someone holds them.
+  const std::shared_ptr<const CMediaFacts>& sharedFacts() const { return facts_; }
 
   CTimeCode duration() const;
   CTimeCode startTimeCode() const;

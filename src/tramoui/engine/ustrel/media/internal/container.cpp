@@ -63,6 +63,10 @@ constexpr SyncedFormat kSyncedFormats[] = {{"mpegvideo", kZeroPadding, true},
                                            {"png_pipe"},
                                            {"apng"}};
 
+// Decoders that spend much of their time in the inverse transform and the loop filter, and can
+// leave both out.
+constexpr AVCodecID kPixelsSkipped[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC};
+
 // Formats that hold one stream of samples, one after the other and nothing in between.
 constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
 
@@ -334,9 +338,13 @@ std::string Container::bytesAt(int64_t offset, size_t count) const {
 
 void Container::examineStreams() {
   std::vector<AVDictionary*> options(context_->nb_streams);
-  if (isStillImage()) {
-    for (AVDictionary*& stream : options) {
-      av_dict_set_int(&stream, "max_pixels", kMaxDecodedPixels, 0);
+  for (size_t index = 0; index < options.size(); ++index) {
+    AVDictionary*& stream = options[index];
+    if (isStillImage()) av_dict_set_int(&stream, "max_pixels", kMaxDecodedPixels, 0);
+    // What is learnt from decoding is in the headers of frames and slices, never in their pixels.
+    if (std::ranges::count(kPixelsSkipped, streams()[index]->codecpar->codec_id) > 0) {
+      av_dict_set(&stream, "skip_idct", "all", 0);
+      av_dict_set(&stream, "skip_loop_filter", "all", 0);
     }
   }
   input_->beginStep(kExamineBytes);

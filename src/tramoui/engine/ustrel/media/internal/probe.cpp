@@ -4,9 +4,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -16,6 +18,7 @@ extern "C" {
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <tramoui/engine/ustrel/digest.h>
@@ -289,9 +292,11 @@ CMediaFacts probeFile(const std::string& path) {
 /// buffers of a decoder would leave holes that are never filled. Where no thread can start, a probe
 /// runs on the caller's.
 ///
-/// A heap that a probe shares with lasting objects still keeps such holes: the caller's, and the
-/// worker's where the C library gives all threads one. So after each probe the pages that are free
-/// go back to the system, on the worker while the caller goes on.
+/// The pages of one probe's buffers stay for the next, up to `kKeptBytes`: handed back, each probe
+/// would fault them in again and have them zeroed twice. A heap that a probe shares with lasting
+/// objects still keeps holes: the caller's, and the worker's where the C library gives all threads
+/// one. So the pages that are free go back to the system whenever the peak of the process has grown
+/// by more than `kKeptBytes` since they last did, on the worker while the caller goes on.
 class ProbeWorker {
  public:
   static ProbeWorker& shared() {
@@ -304,16 +309,16 @@ class ProbeWorker {
     const std::lock_guard turn(turn_);
     if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
     std::unique_lock lock(mutex_);
-    awaitWorker(lock, path, [&] { return !request_; });
+    // Only a probe whose caller gave up waiting can still be running.
+    awaitWorker(lock, path, [&] { return !isBusy_; });
     request_ = path;
+    isDone_ = false;
+    isBusy_ = true;
+    // Told once the lock is free, so that the worker need not wait for it.
+    lock.unlock();
     changed_.notify_all();
-    try {
-      awaitWorker(lock, path, [&] { return isDone_; });
-    } catch (const CException&) {
-      isAbandoned_ = true;
-      changed_.notify_all();
-      throw;
-    }
+    lock.lock();
+    awaitWorker(lock, path, [&] { return isDone_; });
     // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
     std::optional<CMediaFacts> result = result_;
     std::optional<CException> refusal;
@@ -327,8 +332,6 @@ class ProbeWorker {
         failure = failure_;
       }
     }
-    isTaken_ = true;
-    changed_.notify_all();
     lock.unlock();
     if (refusal) throw *refusal;
     if (failure) std::rethrow_exception(failure);
@@ -354,11 +357,35 @@ class ProbeWorker {
         });
   }
 
-  static CMediaFacts probeReleasing(const std::string& path) {
+  static constexpr int64_t kKeptBytes = 32 << 20;
+  static constexpr int64_t kKeptKilobytes = kKeptBytes >> 10;
+
+  CMediaFacts probeReleasing(const std::string& path) {
     struct Releasing {
-      ~Releasing() { malloc_trim(0); }
-    } releasing;
+      ~Releasing() { worker.releaseWhenGrown(); }
+      ProbeWorker& worker;
+    } releasing{*this};
     return probeFile(path);
+  }
+
+  // The C library hands back the free memory at the top of a heap once it is large, but not what
+  // lies below a block in use. So the worker's heap begins with room for `kKeptBytes`, allocated in
+  // pieces too small to be mapped on their own and freed again, below a small block that it keeps.
+  void reserveRoom() {
+    constexpr size_t kPiece = 64 << 10;
+    std::array<void*, kKeptBytes / kPiece> pieces{};
+    for (void*& piece : pieces) piece = std::malloc(kPiece);
+    boundary_ = std::malloc(1);
+    for (void* piece : pieces) std::free(piece);
+  }
+
+  void releaseWhenGrown() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss - peakAtRelease_ <= kKeptKilobytes) {
+      return;
+    }
+    malloc_trim(0);
+    peakAtRelease_ = usage.ru_maxrss;
   }
 
   bool start() {
@@ -405,10 +432,17 @@ class ProbeWorker {
 
   void serve() {
     isWorker = true;
+    reserveRoom();
     std::unique_lock lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return request_ && !isDone_; });
-      const std::string path = *request_;
+      changed_.wait(lock, [&] { return request_.has_value(); });
+      // The last answer, which its caller has copied or given up on, is freed here: a thread keeps
+      // what it frees for its own next allocations, and the caller's lasting objects would then pin
+      // this heap's pages, a few for every probe.
+      result_.reset();
+      failure_ = nullptr;
+      const std::string path = std::move(*request_);
+      request_.reset();
       lock.unlock();
       std::optional<CMediaFacts> result;
       std::exception_ptr failure;
@@ -421,17 +455,10 @@ class ProbeWorker {
       result_ = std::move(result);
       failure_ = std::move(failure);
       isDone_ = true;
-      changed_.notify_all();
-      // Freed here, not by the caller: a thread keeps what it frees for its own next allocations,
-      // and the caller's lasting objects would then pin this heap's pages, a few for every probe.
-      changed_.wait(lock, [&] { return isTaken_ || isAbandoned_; });
-      result_.reset();
-      failure_ = nullptr;
-      request_.reset();
-      isDone_ = isTaken_ = isAbandoned_ = false;
-      changed_.notify_all();
+      isBusy_ = false;
       lock.unlock();
-      malloc_trim(0);
+      changed_.notify_all();
+      releaseWhenGrown();
       lock.lock();
     }
   }
@@ -445,13 +472,15 @@ class ProbeWorker {
   std::condition_variable changed_;
   static constexpr std::chrono::seconds kMaxStandstill{10};
 
-  std::optional<std::string> request_;  // Until the worker has let go of its answer.
+  std::optional<std::string> request_;  // Until the worker takes it.
+  bool isBusy_ = false;                 // From a request until its answer.
   bool isDone_ = false;
-  bool isTaken_ = false;
-  bool isAbandoned_ = false;  // By a caller that gave up waiting.
   clockid_t workerClock_ = CLOCK_MONOTONIC;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
+
+  void* boundary_ = nullptr;   // Never freed, so that the room below stays.
+  int64_t peakAtRelease_ = 0;  // In kilobytes.
 };
 
 thread_local bool ProbeWorker::isWorker = false;
