@@ -51,7 +51,7 @@ struct NewBatchRequest {
 
 template <class... Arguments>
 void print(std::string_view format, const Arguments&... arguments) {
-  std::puts(formatString(format, arguments...).c_str());
+  std::puts(platform::formatString(format, arguments...).c_str());
 }
 
 Refusal badUsage(const std::string& problem) {
@@ -98,7 +98,7 @@ Setting::List allPresets() {
 }
 
 std::shared_ptr<Setting> findSetting(const std::string& word) {
-  if (isRegularFile(word)) {
+  if (platform::isRegularFile(word)) {
     Error error;
     auto setting = Setting::initWithContentsOfFile(word, &error);
     if (!setting) throw badFile(word, error);
@@ -124,7 +124,7 @@ KRCaptionSet::Ref importCaptions(const std::string& path) {
   for (const Error& warning : warnings) {
     print("warning %d: %@", warning.code(), warning.localizedDescription());
   }
-  const std::string language = pathExtension(deletingPathExtension(path));
+  const std::string language = platform::pathExtension(platform::deletingPathExtension(path));
   if (!set->languageIdentifier() &&
       std::ranges::count(TramoLocaleUtilities::writtenLanguageIdentifiers(), language) > 0) {
     set->setLanguageIdentifier(language);
@@ -135,7 +135,8 @@ KRCaptionSet::Ref importCaptions(const std::string& path) {
 ExitStatus listSettings(const Strings& arguments) {
   if (!arguments.empty()) throw badUsage("settings takes no arguments");
   for (const auto& preset : allPresets()) {
-    print("%@\n  %@", preset->path(), replaceAll(preset->summary().value_or(""), "\n", "\n  "));
+    print("%@\n  %@", preset->path(),
+          platform::replaceAll(preset->summary().value_or(""), "\n", "\n  "));
   }
   return kClean;
 }
@@ -144,11 +145,13 @@ std::string sourceSummary(const TramoJob& job) {
   const ustrel::CTimeCode duration = job.duration();
   if (!duration.isValid()) return "no media";
   if (!job.hasVideo()) {
-    return formatString("audio, %g Hz, %.3f s", duration.rate().toDouble(), duration.seconds());
+    return platform::formatString("audio, %g Hz, %.3f s", duration.rate().toDouble(),
+                                  duration.seconds());
   }
-  return formatString("%dx%d, %.5g fps, %d frames (%@), starts at %@", job.encodedWidth(),
-                      job.encodedHeight(), duration.rate().toDouble(), duration.frameNumber(),
-                      duration.toString(), job.startTime().toString());
+  return platform::formatString("%dx%d, %.5g fps, %d frames (%@), starts at %@", job.encodedWidth(),
+                                job.encodedHeight(), duration.rate().toDouble(),
+                                duration.frameNumber(), duration.toString(),
+                                job.startTime().toString());
 }
 
 ExitStatus report(TramoJobBatch& batch) {
@@ -225,7 +228,7 @@ ExitStatus run(const Strings& words) {
 
 int main(int count, char** words) {
   // What the user needs to know comes as errors; the log is for developers.
-  setLogSink([](std::string_view) {});
+  platform::setLogSink([](std::string_view) {});
   try {
     return run(Strings(words + 1, words + count));
   } catch (const std::exception& refusal) {

@@ -10,6 +10,9 @@
 #include <tramoui/platform/path.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using tramo::CaptionSetFormat;

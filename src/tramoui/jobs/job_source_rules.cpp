@@ -17,6 +17,9 @@
 #include <tramoui/shared/locale_utilities.h>
 
 namespace tramoui::job_rule {
+
+using namespace platform;
+
 namespace {
 
 using Sphere = ustrel::CSphericalMetadata;

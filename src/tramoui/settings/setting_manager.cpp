@@ -7,12 +7,16 @@
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/host_services.h>
 #include <tramoui/platform/path.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/group_folder.h>
 #include <tramoui/settings/setting_manager.h>
 #include <tramoui/settings/storage.h>
 #include <tramoui/shared/applications.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 constexpr char kDefaultEntry[] = ".DefaultSettingInfo";

@@ -49,7 +49,7 @@ class SettingManager : public Object {
 
   void start();
   void loadDefaultSetting();
-  bool saveDefaultSetting(StoreCommit& commit, const std::string& directory) const;
+  bool saveDefaultSetting(platform::StoreCommit& commit, const std::string& directory) const;
   Path supportFolder(std::string_view name, const char* operation = __builtin_FUNCTION()) const;
 
   void startObserving(const ObjectRef& item);

@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 std::optional<std::string> KRShortVersionStringForApplicationWithBundleIdentifer(
     const std::string& bundleIdentifier) {
   const auto path = HostServices::shared().get<Workspace>()->pathOfApplication(bundleIdentifier);
