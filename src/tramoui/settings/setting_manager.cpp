@@ -250,7 +250,8 @@ void SettingManager::removeLinksToFactorySettingsFromUserSettingsDirectory() con
 void SettingManager::copyOldMXFPluginSettings() const {
   const Path user = userSettingsDirectory();
   const Path target = user ? supportFolder("MXF Plugin Settings") : std::nullopt;
-  if (!target || linkStatus(*target)) return;
+  // A user without a settings folder has no settings to copy: a first start leaves no trace.
+  if (!target || linkStatus(*target) || !isDirectory(*user)) return;
   Error error;
   if (!createNewFolder(*target, &error)) return logFailure("-[%@ %@] returned an error: %@", error);
   copyOldMXFPluginSettingsRekursiv(*user_, *user, *target, 0);
