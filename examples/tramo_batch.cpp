@@ -12,6 +12,7 @@
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/run_loop.h>
 #include <tramoui/settings/setting_manager.h>
+#include <tramoui/shared/applications.h>
 #include <tramoui/shared/locale_utilities.h>
 
 using namespace tramoui;
@@ -32,8 +33,10 @@ new       makes a batch in which every SOURCE is encoded with every SETTING, and
 check     validates the batch in FILE.
 settings  lists the presets, built-in and custom: each one's library path, and what it makes.
 
-new and check print each job, its captions, the outputs that it will write, and every problem.
-Exit status: 0 without errors, 1 with errors, 2 for bad usage or a file that cannot be read or written.
+new and check print each job, its captions, the outputs that it will write, and every problem,
+after the name of the job that it concerns.
+Exit status: 0 without errors, 1 with errors, 2 for bad usage, a file that cannot be read or written,
+or a library without its resources.
 )";
 
 enum ExitStatus { kClean = 0, kHasErrors = 1, kCannotRun = 2 };
@@ -154,6 +157,17 @@ std::string sourceSummary(const TramoJob& job) {
                                 job.startTime().toString());
 }
 
+// Of a problem of a job, a target or a caption set; none for one of the whole batch.
+std::shared_ptr<TramoJob> jobAtFault(const Error& problem) {
+  const ObjectRef object = objectAtFault(problem);
+  if (auto job = std::dynamic_pointer_cast<TramoJob>(object)) return job;
+  if (const auto target = std::dynamic_pointer_cast<TramoJobTarget>(object)) {
+    return target->container();
+  }
+  if (const auto set = std::dynamic_pointer_cast<KRCaptionSet>(object)) return set->job();
+  return nullptr;
+}
+
 ExitStatus report(TramoJobBatch& batch) {
   // Captions are checked in the background, and report through the run loop.
   batch.validationErrors();
@@ -169,7 +183,9 @@ ExitStatus report(TramoJobBatch& batch) {
   }
   const Errors problems = batch.validationErrors();
   for (const Error& problem : problems) {
-    print("%@ %d: %@", IsTramoUIMayFailError(problem) ? "warning" : "error", problem.code(),
+    const auto job = jobAtFault(problem);
+    print("%@%@ %d: %@", job ? job->displayName().value_or("") + ": " : "",
+          IsTramoUIMayFailError(problem) ? "warning" : "error", problem.code(),
           problem.localizedDescription());
   }
   return std::ranges::all_of(problems, IsTramoUIMayFailError) ? kClean : kHasErrors;
@@ -217,6 +233,9 @@ ExitStatus run(const Strings& words) {
     return kClean;
   }
   if (words.empty()) throw badUsage("a command is needed");
+  // Without them there are no presets, and the texts would be their keys.
+  Error missing;
+  if (!TramoUIHasResources(&missing)) throw Refusal(missing.localizedDescription());
   const Strings arguments(words.begin() + 1, words.end());
   if (words.front() == "new") return makeBatch(parseNew(arguments));
   if (words.front() == "check") return checkBatch(arguments);

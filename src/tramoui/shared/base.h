@@ -20,6 +20,14 @@
 #include <tramoui/platform/url.h>
 #include <tramoui/platform/xml.h>
 
+#ifndef TRAMO_BUILDING_LIBRARY
+// A static library cannot tell where it was installed, but the headers that a host is built with
+// can: the library looks for its resources beside them. Emitted in each object of the host.
+extern "C" [[gnu::used]] inline const char* tramoui_installed_headers() {
+  return __FILE__;
+}
+#endif
+
 /// The framework. Its interface speaks the platform layer's types without qualification; the
 /// platform's functions and helpers stay in `platform`, out of the way of a host's own names.
 namespace tramoui {
