@@ -82,7 +82,7 @@ inline constexpr Row kRows[] = {
     {"KRJobSourceNotFoundErrorKey", {Type, Source}, unusableSource, {Content}},
     {"KRIncompleteSourceWarningKey", {Type, Source, Content}, incompleteStereoscopicSource},
     {"KRJobInPointAfterOutPointErrorKey", {Source, Content, Range}, inPointAfterOutPoint},
-    {"KRJobPointPastSourceEndErrorKey", {Source, Content, Range}, pointsPastSourceEnd},
+    {"KRJobPointPastSourceEndErrorKey", {Type, Source, Content, Range}, pointsPastSourceEnd},
     {"KRJobHasNoTargetsErrorKey", {Source, Targets}, missingTargets},
     {"KRJobDoesNotHaveLanguageIdentifierErrorKey", {Type, Source, Language}, missingLanguage},
     {"KRJobDoesNotHaveTerritoryCountryCodeErrorKey", {Type, Source, Territories}, missingTerritory},

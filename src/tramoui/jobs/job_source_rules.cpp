@@ -93,8 +93,10 @@ RuleResult inPointAfterOutPoint(TramoJob& job) {
                       duration.atFrame(saturate<int64_t>(job.outFrame())).toString()));
 }
 
-// An out point past the end only shortens the output; an in point there leaves nothing of it.
+// An out point past the end only shortens the output; an in point there leaves nothing of it. A
+// production's audio takes the points of its video, and the production compares their lengths.
 RuleResult pointsPastSourceEnd(TramoJob& job) {
+  if (job.type() == JobType::AlternativeAudio || job.type() == JobType::ExtractedAudio) return {};
   if (!job.sourceExists()) return {};
   const ustrel::CTimeCode duration = job.duration();
   if (!duration.isValid() || duration.frameNumber() <= 0) return {};
