@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <ranges>
 #include <span>
 
 #include <tramoui/engine/brisal/cea608/channel.h>
@@ -177,9 +176,10 @@ std::vector<RowLayout> layOut(const Caption& caption, RowSet taken, std::string*
   for (int32_t shift = 0;
        places.empty() && first + shift >= 1 && first + shift + count <= kRows + 1;
        shift += fromTop ? 1 : -1) {
-    if (std::ranges::all_of(std::views::iota(first + shift, first + shift + count), isFree)) {
-      for (int32_t row = first + shift; row < first + shift + count; ++row) places.push_back(row);
+    for (int32_t row = first + shift; row < first + shift + count && isFree(row); ++row) {
+      places.push_back(row);
     }
+    if (std::ssize(places) < count) places.clear();
   }
   if (places.empty()) {
     for (int32_t row = 1; row <= kRows; ++row) {
