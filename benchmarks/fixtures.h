@@ -4,6 +4,9 @@
 
 namespace tramoui::bench {
 
+// The benchmarks reach into the platform layer as freely as the framework does.
+using namespace platform;
+
 /// A new, empty home and working directory for the process, which goes with this object.
 class TemporaryHome {
  public:

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 #include <tramoui/encoder_settings/audio_media_encoder_settings.h>
 #include <tramoui/encoder_settings/encoder_settings.h>
@@ -22,12 +23,24 @@ int main(int count, char** words) {
 
   const auto video = setting->encoderSettings()->videoMediaEncoderSettings();
   if (video && types.contains(SettingMediaTypeVideo)) {
-    const auto rate = video->frameRate()->rate();
     std::cout << "video " << setting->encodedPixelWidth() << 'x' << setting->encodedPixelHeight()
               << ", shown as " << setting->squarePixelWidth() << 'x' << setting->squarePixelHeight()
-              << ", pixel aspect " << setting->pixelAspectRatio() << ", " << rate.numerator() << '/'
-              << rate.denominator() << " fps"
-              << (video->frameRateAutomatic() ? " as the source" : "") << '\n';
+              << ", pixel aspect " << setting->pixelAspectRatio() << ", ";
+    // An automatic rate that the source cannot give is none, and one that the format cannot
+    // write is the nearest that it can.
+    const auto rate = video->frameRate()->rate(), source = job->sourceFrameRate();
+    const auto fps = [](const auto& rate) {
+      return std::to_string(rate.numerator()) + '/' + std::to_string(rate.denominator()) + " fps";
+    };
+    if (!rate.isValid()) {
+      std::cout << "no rate, since the source gives none";
+    } else if (!video->frameRateAutomatic()) {
+      std::cout << fps(rate);
+    } else {
+      std::cout << fps(rate)
+                << (rate == source ? " as the source" : " for the source's " + fps(source));
+    }
+    std::cout << '\n';
   }
   const auto audio = setting->encoderSettings()->audioMediaEncoderSettings();
   if (audio && types.contains(SettingMediaTypeAudio)) {

@@ -12,6 +12,7 @@
 #include <tramoui/platform/path.h>
 #include <tramoui/platform/run_loop.h>
 #include <tramoui/settings/setting_manager.h>
+#include <tramoui/shared/applications.h>
 #include <tramoui/shared/locale_utilities.h>
 
 using namespace tramoui;
@@ -32,8 +33,10 @@ new       makes a batch in which every SOURCE is encoded with every SETTING, and
 check     validates the batch in FILE.
 settings  lists the presets, built-in and custom: each one's library path, and what it makes.
 
-new and check print each job, its captions, the outputs that it will write, and every problem.
-Exit status: 0 without errors, 1 with errors, 2 for bad usage or a file that cannot be read or written.
+new and check print each job, its captions, the outputs that it will write, and every problem,
+after the name of the job that it concerns.
+Exit status: 0 without errors, 1 with errors, 2 for bad usage, a file that cannot be read or written,
+or a library without its resources.
 )";
 
 enum ExitStatus { kClean = 0, kHasErrors = 1, kCannotRun = 2 };
@@ -51,7 +54,7 @@ struct NewBatchRequest {
 
 template <class... Arguments>
 void print(std::string_view format, const Arguments&... arguments) {
-  std::puts(formatString(format, arguments...).c_str());
+  std::puts(platform::formatString(format, arguments...).c_str());
 }
 
 Refusal badUsage(const std::string& problem) {
@@ -98,7 +101,7 @@ Setting::List allPresets() {
 }
 
 std::shared_ptr<Setting> findSetting(const std::string& word) {
-  if (isRegularFile(word)) {
+  if (platform::isRegularFile(word)) {
     Error error;
     auto setting = Setting::initWithContentsOfFile(word, &error);
     if (!setting) throw badFile(word, error);
@@ -124,7 +127,7 @@ KRCaptionSet::Ref importCaptions(const std::string& path) {
   for (const Error& warning : warnings) {
     print("warning %d: %@", warning.code(), warning.localizedDescription());
   }
-  const std::string language = pathExtension(deletingPathExtension(path));
+  const std::string language = platform::pathExtension(platform::deletingPathExtension(path));
   if (!set->languageIdentifier() &&
       std::ranges::count(TramoLocaleUtilities::writtenLanguageIdentifiers(), language) > 0) {
     set->setLanguageIdentifier(language);
@@ -135,7 +138,8 @@ KRCaptionSet::Ref importCaptions(const std::string& path) {
 ExitStatus listSettings(const Strings& arguments) {
   if (!arguments.empty()) throw badUsage("settings takes no arguments");
   for (const auto& preset : allPresets()) {
-    print("%@\n  %@", preset->path(), replaceAll(preset->summary().value_or(""), "\n", "\n  "));
+    print("%@\n  %@", preset->path(),
+          platform::replaceAll(preset->summary().value_or(""), "\n", "\n  "));
   }
   return kClean;
 }
@@ -144,11 +148,24 @@ std::string sourceSummary(const TramoJob& job) {
   const ustrel::CTimeCode duration = job.duration();
   if (!duration.isValid()) return "no media";
   if (!job.hasVideo()) {
-    return formatString("audio, %g Hz, %.3f s", duration.rate().toDouble(), duration.seconds());
+    return platform::formatString("audio, %g Hz, %.3f s", duration.rate().toDouble(),
+                                  duration.seconds());
   }
-  return formatString("%dx%d, %.5g fps, %d frames (%@), starts at %@", job.encodedWidth(),
-                      job.encodedHeight(), duration.rate().toDouble(), duration.frameNumber(),
-                      duration.toString(), job.startTime().toString());
+  return platform::formatString("%dx%d, %.5g fps, %d frames (%@), starts at %@", job.encodedWidth(),
+                                job.encodedHeight(), duration.rate().toDouble(),
+                                duration.frameNumber(), duration.toString(),
+                                job.startTime().toString());
+}
+
+// Of a problem of a job, a target or a caption set; none for one of the whole batch.
+std::shared_ptr<TramoJob> jobAtFault(const Error& problem) {
+  const ObjectRef object = objectAtFault(problem);
+  if (auto job = std::dynamic_pointer_cast<TramoJob>(object)) return job;
+  if (const auto target = std::dynamic_pointer_cast<TramoJobTarget>(object)) {
+    return target->container();
+  }
+  if (const auto set = std::dynamic_pointer_cast<KRCaptionSet>(object)) return set->job();
+  return nullptr;
 }
 
 ExitStatus report(TramoJobBatch& batch) {
@@ -166,7 +183,9 @@ ExitStatus report(TramoJobBatch& batch) {
   }
   const Errors problems = batch.validationErrors();
   for (const Error& problem : problems) {
-    print("%@ %d: %@", IsTramoUIMayFailError(problem) ? "warning" : "error", problem.code(),
+    const auto job = jobAtFault(problem);
+    print("%@%@ %d: %@", job ? job->displayName().value_or("") + ": " : "",
+          IsTramoUIMayFailError(problem) ? "warning" : "error", problem.code(),
           problem.localizedDescription());
   }
   return std::ranges::all_of(problems, IsTramoUIMayFailError) ? kClean : kHasErrors;
@@ -214,6 +233,9 @@ ExitStatus run(const Strings& words) {
     return kClean;
   }
   if (words.empty()) throw badUsage("a command is needed");
+  // Without them there are no presets, and the texts would be their keys.
+  Error missing;
+  if (!TramoUIHasResources(&missing)) throw Refusal(missing.localizedDescription());
   const Strings arguments(words.begin() + 1, words.end());
   if (words.front() == "new") return makeBatch(parseNew(arguments));
   if (words.front() == "check") return checkBatch(arguments);
@@ -225,7 +247,7 @@ ExitStatus run(const Strings& words) {
 
 int main(int count, char** words) {
   // What the user needs to know comes as errors; the log is for developers.
-  setLogSink([](std::string_view) {});
+  platform::setLogSink([](std::string_view) {});
   try {
     return run(Strings(words + 1, words + count));
   } catch (const std::exception& refusal) {

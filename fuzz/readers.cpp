@@ -180,6 +180,12 @@ bool readCaptions(std::string_view fileName, const std::string& input) {
           KRCaptionFileWriter::initWithURL(URL::fileURL(scratch("output")), set->format())) {
     writer->writeCaptions(set->captions(), "en", kNTSCFrame, true);
   }
+  // Closed captions give rows of their own to the captions of the other formats.
+  if (set->format() != tramo::CaptionSetFormat::ScenaristClosedCaption) {
+    KRCaptionFileWriter::initWithURL(URL::fileURL(scratch("output.scc")),
+                                     tramo::CaptionSetFormat::ScenaristClosedCaption)
+        ->writeCaptions(set->captions(), "en", kNTSCFrame, false);
+  }
   return true;
 }
 

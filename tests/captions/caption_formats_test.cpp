@@ -505,6 +505,29 @@ TEST(CaptionFormats, SubtitlesAreBrokenIntoCenteredRowsOfClosedCaptions) {
                           "90-150 15,15 end"));
 }
 
+TEST(CaptionFormats, SimultaneousSubtitlesTakeRowsOfTheirOwnOrTheWriterSaysWhatIsLost) {
+  const auto srt = imported("two.srt",
+                            "1\n00:00:03,000 --> 00:00:05,000\nfirst\n\n"
+                            "2\n00:00:03,000 --> 00:00:05,000\nsecond\nlines\n");
+  ASSERT_TRUE(srt);
+  Errors warnings;
+  EXPECT_THAT(outline(throughFile(srt->captions(), kSCC, kNTSCFrame, false, &warnings)),
+              ElementsAre("90-150 13,14 second", "90-150 14,14 lines", "90-150 15,14 first"));
+  EXPECT_THAT(warnings, IsEmpty());
+
+  // Sixteen rows at one time leave the last without a row.
+  BZCaption::List crowd;
+  for (int row = 1; row <= 16; ++row) {
+    crowd.push_back(subtitle(formatString("row %d", row), frames(90, 150)));
+  }
+  const BZCaption::List read = throughFile(crowd, kSCC, kNTSCFrame, false, &warnings);
+  EXPECT_EQ(read.size(), 15U);
+  EXPECT_THAT(texts(read), Not(Contains("row 16")));
+  ASSERT_THAT(named(warnings, crowd), ElementsAre(15));
+  EXPECT_THAT(warnings[0].localizedDescription(),
+              AllOf(HasSubstr("3.003 s"), HasSubstr("“row 16”, which is lost")));
+}
+
 TEST(CaptionFormats, ThirdPartySamplesImportAndSurviveWriting) {
   if (!sampleData("scc")) GTEST_SKIP() << "TRAMO_SAMPLE_DATA is not set";
   const std::tuple<const char*, size_t, size_t, const char*> cases[] = {

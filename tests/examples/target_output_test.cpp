@@ -40,5 +40,23 @@ TEST(TargetOutput, TheDocumentedExampleTellsWhatEachPresetWritesForTheSource) {
             "2\n");
 }
 
+TEST(TargetOutput, TheExampleSaysWhenTheAutomaticRateIsNotTheSourcesOrIsNone) {
+  makeSound("tone.wav");
+  makeClip("fast.mov", {.size = "1920x1080", .rate = "50", .seconds = 0.2});
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"tone.wav", "Editing/ProRes 4444", ", no rate, since the source gives none\n"},
+      {"fast.mov", "Broadcast and Disc/MXF XDCAM HD422", ", 25/1 fps for the source's 50/1 fps\n"},
+      {"fast.mov", "Editing/ProRes 4444", ", 50/1 fps as the source\n"},
+  };
+  for (const auto& [source, preset, rate] : cases) {
+    EXPECT_THAT(
+        run("cd " + shellQuoted(scratch()) + "; " + shellQuoted(TRAMO_TARGET_OUTPUT_PROGRAM) + " " +
+            source + " " + shellQuoted(std::string("Built-In/") + preset + ".korvidsetting") +
+            " 2>/dev/null"),
+        HasSubstr(rate))
+        << preset;
+  }
+}
+
 }  // namespace
 }  // namespace tramoui::test

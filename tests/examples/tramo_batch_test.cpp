@@ -51,6 +51,25 @@ TEST(TramoBatch, CountsCaptionsAndWaitsForTheirErrors) {
               AllOf(HasSubstr("error 1080: bad.de.srt — 00:00:00:00"), EndsWith("status 1\n")));
 }
 
+TEST(TramoBatch, NamesTheJobOfEachProblem) {
+  makeClip("one.mov");
+  makeClip("two.mov");
+  scratchFile("film.srt", "1\n00:00:00,000 --> 00:00:00,500\na\n");
+  const std::string report =
+      tramoBatch("new batch --setting 'ProRes 4444' one.mov two.mov --captions film.srt");
+  EXPECT_THAT(report, AllOf(HasSubstr("\none.mov: error 1020: "),
+                            HasSubstr("\ntwo.mov: error 1020: "), EndsWith("status 1\n")));
+}
+
+TEST(TramoBatch, RefusesToRunWithoutItsResources) {
+  const std::string folder = scratchFolder("empty");
+  EXPECT_THAT(tramoBatch("settings"), EndsWith("status 0\n"));
+  EXPECT_THAT(run("TRAMO_RESOURCES=" + shellQuoted(folder) + " " +
+                  shellQuoted(TRAMO_BATCH_PROGRAM) + " settings 2>&1; echo status $?"),
+              AllOf(::testing::StartsWith("tramo-batch: "), HasSubstr("“" + folder + "”"),
+                    EndsWith("status 2\n")));
+}
+
 TEST(TramoBatch, SaysInOneLineWhyItCannotRun) {
   scratchFile("junk", "junk");
   for (const char* arguments :

@@ -127,6 +127,17 @@ const RuleCase kCases[] = {
        setChapter(job, 2, 10);
      },
      [](TramoJob& job) { job.setOutFrame(9); }, [](TramoJob& job) { job.setOutFrame(10); }},
+    // The clip has 25 frames.
+    {"InAfterOut", 1083, kError, "in point 00:00:00:20 lies after the out point 00:00:00:05",
+     nothing, [](TramoJob& job) { job.setInFrameOutFrame(20, 5); },
+     [](TramoJob& job) { job.setInFrame(0); }},
+    {"InPastTheEnd", 1084, kError,
+     "in point 00:00:01:05 lies past the end of the source, whose "
+     "last frame is at 00:00:00:24",
+     nothing, [](TramoJob& job) { job.setInFrameOutFrame(30, 40); },
+     [](TramoJob& job) { job.setInFrameOutFrame(0, 24); }},
+    {"OutPastTheEnd", 1084, kWarning, "out point 00:00:01:15 lies past the end", nothing,
+     [](TramoJob& job) { job.setOutFrame(40); }, [](TramoJob& job) { job.setOutFrame(24); }},
     {"TextWithoutLanguage", 1031, kError, "burned-in",
      [](TramoJob& job) { job.setContainsTextInVideo(true); }, makePrimary,
      [](TramoJob& job) { job.setBurnedForcedSubtitlesLanguageIdentifier("fr"); }},

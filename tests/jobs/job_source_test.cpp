@@ -3,6 +3,7 @@
 #include <tramoui/encoder_settings/color_space.h>
 #include <tramoui/encoder_settings/surround_sound_info.h>
 #include <tramoui/engine/tramo/encoders/encoder_settings.h>
+#include <tramoui/engine/tramo/encoders/formats/mpeg4.h>
 #include <tramoui/engine/tramo/encoders/video_media_encoder_settings.h>
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/media_extended.h>
@@ -406,8 +407,8 @@ TEST(JobSource, SettingsShareOneDescriptionWhileItStaysTheSame) {
             std::pair(50l, 40l));
 
   // Sharing it changes nothing that settings write or answer.
-  const auto shared = tramo::CEncoderSettings::GetNthEncoder(2);
-  const auto own = tramo::CEncoderSettings::GetNthEncoder(2);
+  const auto shared = ustrel::makeRef<tramo::CMPEG4EncoderSettings>();
+  const auto own = ustrel::makeRef<tramo::CMPEG4EncoderSettings>();
   EXPECT_TRUE(shared->adaptTo(second));
   EXPECT_FALSE(shared->adaptTo(engine.sourceDescription()));
   EXPECT_TRUE(own->adaptTo(tramo::describeSource(engine)));

@@ -27,7 +27,7 @@ inline void select(const KRNetworkEncodingHostList::Ref& group) {
   const auto favorites = KRNetworkEncodingFavorites::init();
   favorites->setFavorites({favorites->favoriteWithIndex(0), group});
   favorites->flush();
-  UserDefaults::standard().setObject(group->uniqueID(), KRSelectedSharingFavoriteIDKey);
+  platform::UserDefaults::standard().setObject(group->uniqueID(), KRSelectedSharingFavoriteIDKey);
 }
 
 }  // namespace tramoui::test

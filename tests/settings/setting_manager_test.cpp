@@ -164,6 +164,17 @@ TEST(SettingManager, AJournalThatCannotBeFinishedFailsTheLoadAndEverySave) {
   EXPECT_THAT(log.text(), HasSubstr("remove the journal to keep the store as it stands"));
 }
 
+TEST(SettingManager, AFirstStartInAFreshHomeLogsNothing) {
+  const CapturedLog log;
+  EXPECT_THAT(SettingManager::defaultManager()->factorySettings()->allSettings(), Not(IsEmpty()));
+  const auto job = TramoJob::init();
+  job->setSourceFileName(makeClip("clip.mov"));
+  job->addTarget(TramoJobTarget::initWithSettingForCharacteristicsOfJob(preset("a"), job));
+  job->validationErrors();
+  EXPECT_FALSE(fileExists(inKorvid("MXF Plugin Settings")));
+  EXPECT_THAT(log.lines(), IsEmpty());
+}
+
 TEST(SettingManager, CopiesOldMXFPluginSettingsButNeverOutOfTheirFolder) {
   const std::string old = *preset(KROldMXFPluginIdentifier)->xmlData();
   put(inKorvid("Settings/plain.setting"), *preset()->xmlData());

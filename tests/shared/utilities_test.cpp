@@ -3,6 +3,7 @@
 #include <tramoui/platform/bundle.h>
 #include <tramoui/platform/host_services.h>
 #include <tramoui/platform/property_list.h>
+#include <tramoui/settings/setting_manager.h>
 #include <tramoui/shared/applications.h>
 #include <tramoui/shared/integer_number_filter.h>
 #include <tramoui/shared/locale_utilities.h>
@@ -140,6 +141,25 @@ TEST(VersionStrings, ARunningCopyWinsOverTheInstalledOne) {
   HostServices::shared().install<Workspace>(std::make_shared<Applications>());
   EXPECT_EQ(KRShortVersionStringForApplicationWithBundleIdentifer("a"), "2.0");
   EXPECT_EQ(KRShortVersionStringForApplicationWithBundleIdentifer("b"), "1.0");
+}
+
+// Each test has a process of its own, in which the resources have not been looked for yet.
+TEST(Resources, AreFoundWhereTheLibraryWasBuilt) {
+  EXPECT_TRUE(TramoUIHasResources());
+  EXPECT_FALSE(SettingManager::defaultManager()->factorySettings()->allSettings().empty());
+}
+
+TEST(Resources, MissingOnesAreAnErrorThatIsLoggedOnce) {
+  const std::string folder = scratchFolder("no resources");
+  setenv("TRAMO_RESOURCES", folder.c_str(), 1);
+  const CapturedLog log;
+  EXPECT_EQ(platform::localizedString("Untitled"), "Untitled");
+  EXPECT_TRUE(SettingManager::defaultManager()->factorySettings()->allSettings().empty());
+  Error error;
+  EXPECT_FALSE(TramoUIHasResources(&error));
+  EXPECT_THAT(error.localizedDescription(), HasSubstr("“" + folder + "”"));
+  EXPECT_EQ(error[kFilePathKey], folder);
+  ASSERT_THAT(log.lines(), ElementsAre(error.localizedDescription()));
 }
 
 TEST(Bindings, TransformersGoByTheWholePartOfANumber) {

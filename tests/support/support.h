@@ -20,6 +20,8 @@ void PrintTo(const Error& error, std::ostream* out);
 /// power to ignore permissions.
 namespace tramoui::test {
 
+// Tests reach into the platform layer as freely as the framework does.
+using namespace platform;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -4,6 +4,9 @@
 #include <tramoui/captions/caption_set.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 // By aspect.

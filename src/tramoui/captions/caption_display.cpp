@@ -2,6 +2,9 @@
 #include <tramoui/engine/brisal/cea608/channel.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using brisal::CaptionText;

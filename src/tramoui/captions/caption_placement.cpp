@@ -3,6 +3,9 @@
 #include <tramoui/captions/caption_change.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using brisal::Animation;

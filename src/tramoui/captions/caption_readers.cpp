@@ -6,6 +6,9 @@
 #include <tramoui/platform/files.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 constexpr std::string_view kMovieExtensions[] = {"mov", "qt", "mp4", "m4v"};

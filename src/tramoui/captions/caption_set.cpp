@@ -11,6 +11,9 @@
 #include <tramoui/shared/locale_utilities.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Set = tramo::CCaptionSet;

@@ -8,6 +8,9 @@
 #include <tramoui/platform/notification_center.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Set = tramo::CCaptionSet;

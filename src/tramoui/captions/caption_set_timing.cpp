@@ -9,6 +9,9 @@
 #include <tramoui/jobs/job.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using ustrel::CTimeCode;

@@ -4,6 +4,9 @@
 #include <tramoui/captions/character_set.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using brisal::CaptionText;

@@ -9,6 +9,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRCaptionValidator::classInfo() {
   static const Class info = describe<Self, Object>("KRCaptionValidator")
                                 .property("captionSet", &Self::captionSet, &Self::setCaptionSet)

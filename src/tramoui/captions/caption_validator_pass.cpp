@@ -6,6 +6,9 @@
 #include <tramoui/captions/character_set.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Text = std::optional<std::string>;

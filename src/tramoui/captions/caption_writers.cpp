@@ -10,6 +10,9 @@
 #include <tramoui/platform/path.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using tramo::CaptionSetFormat;
@@ -23,18 +26,31 @@ int obstacleAt(const URL& url) {
   return isWritable(folder) ? 0 : EACCES;
 }
 
-// Names the caption by its start and its first words, since it need not belong to a set.
-Error movedCaptionWarning(const BZCaption::Ref& caption) {
-  constexpr size_t kShownLength = 40;
-  const int64_t milliseconds = caption->timeRange().start.countOf({1, 1000}, Rounding::Nearest);
+// A caption is named by its start and its first words, since it need not belong to a set.
+std::string startOf(const BZCaption& caption) {
+  const int64_t milliseconds = caption.timeRange().start.countOf({1, 1000}, Rounding::Nearest);
   const int64_t size = std::abs(milliseconds);
-  const std::string start =
-      formatString("%@%d.%03d", milliseconds < 0 ? "-" : "", size / 1000, size % 1000);
-  const std::string text = replaceAll(caption->text(), "\n", " ");
-  const std::string shown(utf16Substring(text, {0, kShownLength}));
+  return formatString("%@%d.%03d", milliseconds < 0 ? "-" : "", size / 1000, size % 1000);
+}
+
+std::string shortened(const std::string& text) {
+  constexpr size_t kShownLength = 40;
+  const std::string line = replaceAll(text, "\n", " ");
+  const std::string shown(utf16Substring(line, {0, kShownLength}));
+  return shown.size() < line.size() ? shown + "…" : shown;
+}
+
+Error movedCaptionWarning(const BZCaption::Ref& caption) {
   return validationWarning(CaptionErrorCode::ExcessMediaData, caption.get(),
-                           localizedFormat("CaptionWrittenWithOtherTimesMessage", start,
-                                           shown.size() < text.size() ? shown + "…" : shown));
+                           localizedFormat("CaptionWrittenWithOtherTimesMessage", startOf(*caption),
+                                           shortened(caption->text())));
+}
+
+Error lostTextWarning(const BZCaption::Ref& caption, const std::string& lost) {
+  return validationWarning(
+      CaptionErrorCode::ExcessMediaData, caption.get(),
+      localizedFormat("CaptionWrittenWithoutTextMessage", startOf(*caption),
+                      shortened(caption->text()), replaceAll(lost, "\n", " ")));
 }
 
 }  // namespace
@@ -48,14 +64,19 @@ void KRCaptionWriter::writeCaptions(const BZCaption::List& captions,
   brisal::Captions contents;
   contents.reserve(captions.size());
   for (const BZCaption::Ref& caption : captions) contents.push_back(caption->content());
-  brisal::MovedCaptions moved;
+  brisal::WriterFindings findings;
   try {
-    writeTrack(contents, {extendedLanguageTag, frameDuration, isDropFrame}, moved);
+    writeTrack(contents, {extendedLanguageTag, frameDuration, isDropFrame}, findings);
   } catch (const ustrel::CException& exception) {
     logFormat("The captions were not written: %s", exception.getMessage());
     return;
   }
-  for (const size_t index : moved) warnings_.push_back(movedCaptionWarning(captions[index]));
+  for (const size_t index : findings.moved) {
+    warnings_.push_back(movedCaptionWarning(captions[index]));
+  }
+  for (const auto& [index, text] : findings.lost) {
+    warnings_.push_back(lostTextWarning(captions[index], text));
+  }
 }
 
 std::unique_ptr<KRCaptionFileWriter> KRCaptionFileWriter::initWithURL(const URL& url,
@@ -75,9 +96,9 @@ std::unique_ptr<KRCaptionFileWriter> KRCaptionFileWriter::initWithURL(const URL&
 
 void KRCaptionFileWriter::writeTrack(const brisal::Captions& captions,
                                      const brisal::TrackSettings& settings,
-                                     brisal::MovedCaptions& moved) {
-  const std::string document = isSCC_ ? brisal::writeSCC(captions, settings, &moved)
-                                      : brisal::writeTimedText(captions, settings, &moved);
+                                     brisal::WriterFindings& findings) {
+  const std::string document = isSCC_ ? brisal::writeSCC(captions, settings, &findings)
+                                      : brisal::writeTimedText(captions, settings, &findings);
   Error error;
   if (!writeFile(path_, document, &error)) {
     throw ustrel::CException(error, ustrel::CException::Type::File);
@@ -98,8 +119,8 @@ Data KRCaptionDataWriter::dataWithCaptions(const BZCaption::List& captions,
 
 void KRCaptionDataWriter::writeTrack(const brisal::Captions& captions,
                                      const brisal::TrackSettings& settings,
-                                     brisal::MovedCaptions& moved) {
-  captionData_ = brisal::writeClosedCaptionMovie(captions, settings, &moved);
+                                     brisal::WriterFindings& findings) {
+  captionData_ = brisal::writeClosedCaptionMovie(captions, settings, &findings);
 }
 
 }  // namespace tramoui

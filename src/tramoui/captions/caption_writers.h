@@ -6,7 +6,7 @@
 
 namespace brisal {
 struct TrackSettings;
-using MovedCaptions = std::vector<size_t>;
+struct WriterFindings;
 }  // namespace brisal
 
 namespace tramoui {
@@ -21,13 +21,14 @@ class KRCaptionWriter {
   /// and ends keep their order.
   void writeCaptions(const BZCaption::List& captions, const std::string& extendedLanguageTag,
                      MediaTime frameDuration, bool isDropFrame);
-  /// A warning 1060 for each caption that the write could not give its own frames.
+  /// A warning 1060 for each caption that the write could not give its own frames, and for each
+  /// whose text it could not show whole.
   const Errors& warnings() const { return warnings_; }
 
  protected:
   /// Throws a failure of the engine.
   virtual void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings,
-                          brisal::MovedCaptions& moved) = 0;
+                          brisal::WriterFindings& findings) = 0;
 
  private:
   bool hasWritten_ = false;
@@ -44,7 +45,7 @@ class KRCaptionFileWriter : public KRCaptionWriter {
 
  protected:
   void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings,
-                  brisal::MovedCaptions& moved) override;
+                  brisal::WriterFindings& findings) override;
 
  private:
   KRCaptionFileWriter(std::string path, bool isSCC) : path_(std::move(path)), isSCC_(isSCC) {}
@@ -65,7 +66,7 @@ class KRCaptionDataWriter : public KRCaptionWriter {
 
  protected:
   void writeTrack(const brisal::Captions& captions, const brisal::TrackSettings& settings,
-                  brisal::MovedCaptions& moved) override;
+                  brisal::WriterFindings& findings) override;
 
  private:
   KRCaptionDataWriter() = default;

@@ -4,6 +4,9 @@
 #include <tramoui/platform/host_services.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 // Never freed, since a background pass may still run when the process ends.

@@ -6,6 +6,9 @@
 #include <tramoui/engine/brisal/timed_text/timing.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 // By number.

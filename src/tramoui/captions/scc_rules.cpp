@@ -4,6 +4,9 @@
 #include <tramoui/captions/scc_rules.h>
 
 namespace tramoui::scc_rule {
+
+using namespace platform;
+
 namespace {
 
 using Code = CaptionErrorCode;

@@ -5,6 +5,9 @@
 #include <tramoui/jobs/job.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace scc_rule;

@@ -6,6 +6,9 @@
 #include <tramoui/captions/subtitle_validators.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Code = CaptionErrorCode;

@@ -8,6 +8,9 @@
 #include <tramoui/encoder_settings/formats/imf.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using JobRef = TramoJobBatch::JobRef;

@@ -7,6 +7,9 @@
 #include <tramoui/encoder_settings/formats/imf.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using ustrel::CTimeCode;

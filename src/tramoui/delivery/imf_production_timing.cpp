@@ -6,6 +6,9 @@
 #include <tramoui/encoder_settings/formats/imf.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace wefton;

@@ -16,6 +16,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using JobRef = TramoJobBatch::JobRef;

@@ -3,6 +3,9 @@
 #include <tramoui/delivery/multichannel_audio.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using MCA = KRIMFBestPracticeMCA;

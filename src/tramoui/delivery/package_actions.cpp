@@ -3,6 +3,9 @@
 #include <tramoui/delivery/package_actions.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using IMF = dulvar::CIMFPackageAction;

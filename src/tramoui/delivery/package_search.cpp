@@ -8,6 +8,9 @@
 #include <tramoui/platform/run_loop.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Panel = KRProgressPanelSearchFolder;

@@ -49,7 +49,7 @@ class KRProgressPanelSearchFolder : public Object {
   ~KRProgressPanelSearchFolder() override;
 
   // What the window shows.
-  std::string currentAction() const { return localizedString("IMFSearchingIMFPackages"); }
+  std::string currentAction() const { return platform::localizedString("IMFSearchingIMFPackages"); }
   const URL& searchURL() const { return searchURL_; }
   /// It skips the folders that come and go faster than the main thread looks.
   const std::string& currentSearchPath() const { return currentSearchPath_; }

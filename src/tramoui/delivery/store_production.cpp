@@ -12,6 +12,9 @@
 #include <tramoui/settings/destination_template.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Store = KRSonvexStoreProduction;

@@ -7,6 +7,9 @@
 #include <tramoui/shared/locale_utilities.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Store = KRSonvexStoreProduction;

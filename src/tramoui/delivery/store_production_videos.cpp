@@ -13,6 +13,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using ustrel::CTimeCode;

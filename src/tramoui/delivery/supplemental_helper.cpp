@@ -8,6 +8,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Helper = KRIMFSupplementalHelper;
 
 const Class& Helper::classInfo() {

@@ -2,6 +2,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRAudioChannelLayout::classInfo() {
   static const Class info = describe<Self, Object>("KRAudioChannelLayout")
                                 .property("layoutTag", &Self::layoutTag, &Self::setLayoutTag)

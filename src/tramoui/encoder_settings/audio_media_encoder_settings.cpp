@@ -2,6 +2,9 @@
 #include <tramoui/engine/tramo/encoders/audio_media_encoder_settings.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Audio = tramo::CAudioMediaEncoderSettings;

@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Stream = KRAVFBasedVideoMediaEncoderSettings;
 using Movie = tramo::CQTVideoMediaEncoderSettings;
 

@@ -4,6 +4,9 @@
 #include <tramoui/engine/tramo/encoders/video_media_encoder_settings.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Video = tramo::CVideoMediaEncoderSettings;

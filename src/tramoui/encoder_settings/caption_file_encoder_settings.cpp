@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using tramo::CaptionSetFormat;
 using tramo::CaptionSetPurpose;
 using Engine = tramo::CCaptionFileSettings;

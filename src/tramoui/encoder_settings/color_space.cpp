@@ -3,6 +3,9 @@
 #include <tramoui/encoder_settings/color_space.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 KRColorSpace::List withHDR(bool isHDR) {

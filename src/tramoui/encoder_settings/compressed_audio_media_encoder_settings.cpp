@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Stream = KRCompressedAudioMediaEncoderSettings;
 using MultiCodec = KRMultiCodecAudioMediaEncoderSettings;
 using Audio = tramo::CQTAudioMediaEncoderSettings;

@@ -32,6 +32,9 @@
 #include <tramoui/engine/tramo/encoders/formats/quicktime.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 constexpr std::string_view kAnyPlugin = "TramoPluginFormatName";

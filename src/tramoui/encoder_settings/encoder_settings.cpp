@@ -8,6 +8,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using tramo::MediaMask;

@@ -2,6 +2,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRFrameRate::classInfo() {
   static const Class info =
       describe<Self, Object>("KRFrameRate")

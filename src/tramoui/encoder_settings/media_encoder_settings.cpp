@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Engine = tramo::CMediaEncoderSettings;
 
 const Class& KRMediaEncoderSettings::classInfo() {

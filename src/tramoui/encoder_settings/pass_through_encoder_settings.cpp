@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = tramo::CPassThroughEncoderSettings;
 
 const Class& KRPassThroughEncoderSettings::classInfo() {

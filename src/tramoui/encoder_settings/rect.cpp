@@ -2,6 +2,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRRect::classInfo() {
   static const Class info = describe<Self, Object>("KRRect")
                                 .property("top", &Self::top, &Self::setTop)

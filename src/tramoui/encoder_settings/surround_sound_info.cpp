@@ -12,6 +12,9 @@
 #include <tramoui/shared/errors.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 namespace media = ustrel::CVideoUtilities;

@@ -4,6 +4,9 @@
 #include <tramoui/engine/tramo/encoders/formats/quicktime_video.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Stream = KRVideoMediaEncoderSettings;

@@ -7,6 +7,9 @@
 #include <tramoui/platform/host_services.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Stream = KRVideoMediaEncoderSettings;

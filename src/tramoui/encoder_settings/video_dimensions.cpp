@@ -1,6 +1,9 @@
 #include <tramoui/encoder_settings/video_dimensions.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 template <class T>

@@ -33,9 +33,9 @@ class KRVideoDimensions : public Object {
   }
 
   // For a percentage of the source, both are its whole part.
-  int32_t width() const { return saturate<int32_t>(width_); }
+  int32_t width() const { return platform::saturate<int32_t>(width_); }
   void setWidth(int32_t width) { assign("width", width_, width); }
-  int32_t height() const { return saturate<int32_t>(height_); }
+  int32_t height() const { return platform::saturate<int32_t>(height_); }
   void setHeight(int32_t height) { assign("height", height_, height); }
   bool isValid() const { return width() >= 1 && height() >= 1; }
 

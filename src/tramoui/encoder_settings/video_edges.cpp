@@ -7,6 +7,9 @@
 #include <tramoui/shared/errors.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Stream = KRVideoMediaEncoderSettings;

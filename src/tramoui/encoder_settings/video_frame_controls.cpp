@@ -6,6 +6,9 @@
 #include <tramoui/engine/tramo/encoders/video_media_encoder_settings.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Stream = KRVideoMediaEncoderSettings;

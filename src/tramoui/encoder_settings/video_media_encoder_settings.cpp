@@ -9,6 +9,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Video = tramo::CVideoMediaEncoderSettings;
 
 const Class& KRVideoMediaEncoderSettings::classInfo() {

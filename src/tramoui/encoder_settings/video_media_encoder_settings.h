@@ -282,7 +282,7 @@ class KRVideoMediaEncoderSettings : public KRMediaEncoderSettings {
 
   /// Saturating; 0 for a negative rate.
   static uint64_t bitsPerSecondOf(int64_t kbps) {
-    return saturate<uint64_t>(saturate<int64_t>(Wide{kbps} * 1000));
+    return platform::saturate<uint64_t>(platform::saturate<int64_t>(platform::Wide{kbps} * 1000));
   }
 
   /// Empty without a container, or when its engine object is no `Engine`.

@@ -8,6 +8,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using dulvar::CAction;
 
 const Class& ActionWrapper::classInfo() {

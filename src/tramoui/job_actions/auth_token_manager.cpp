@@ -6,6 +6,9 @@
 #include <tramoui/platform/user_defaults.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Manager = GoogleAuthTokenManager;

@@ -11,6 +11,9 @@
 #include <tramoui/shared/errors.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Action = CreateDiscJobAction;

@@ -5,6 +5,9 @@
 #include <tramoui/platform/notification_center.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Controller = DiscActionController;

@@ -5,6 +5,9 @@
 #include <tramoui/job_actions/disc_action.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Action = CreateDiscJobAction;

@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using dulvar::IJobAction;
 
 const Class& JobAction::classInfo() {

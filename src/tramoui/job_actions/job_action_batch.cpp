@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using dulvar::IJobActionBatch;
 
 const Class& JobActionBatch::classInfo() {

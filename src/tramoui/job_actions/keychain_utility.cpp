@@ -1,6 +1,9 @@
 #include <tramoui/job_actions/keychain_utility.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 // A status of 0 would read as success.

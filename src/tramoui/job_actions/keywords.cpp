@@ -6,6 +6,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 std::string normalizedKeywords(std::string_view text) {
   const std::string divided = replaceAll(text, " ", ",");
   Strings words;

@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& PanelController::classInfo() {
   static const Class info = describe<Self, Object>("PanelController");
   return info;

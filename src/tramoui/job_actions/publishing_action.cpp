@@ -9,6 +9,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Account = dulvar::CAccountAction;

@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 std::shared_ptr<Image> imageResource(std::string_view name) {
   return ustrel::readPicture(URL::fileURL(resourcePath("Icons/" + std::string(name) + ".png")));
 }

@@ -5,6 +5,9 @@
 #include <tramoui/job_actions/share_info_modal.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 constexpr double kButtonPadding = 40;

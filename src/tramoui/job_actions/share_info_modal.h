@@ -32,7 +32,7 @@ class KRShareInfoModal : public PanelController {
   void altButtonClicked() { closeAfterEditing(CloseCode::Alternative); }
   /// The name is spelt as hosts know it.
   void suppresionButtonClicked(bool isTicked) { setSuppressionState(isTicked ? 0 : 1); }
-  void closeWithCode(CloseCode code) { close(underlying(code)); }
+  void closeWithCode(CloseCode code) { close(platform::underlying(code)); }
 
   const Text& messageText() const { return message_; }
   void setMessageText(const Text& text) { assign("messageText", message_, text); }

@@ -1,6 +1,9 @@
 #include <tramoui/job_actions/simple_actions.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Email = dulvar::CEmailJobAction;

@@ -1,6 +1,9 @@
 #include <tramoui/job_actions/site_actions.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Account = dulvar::CAccountAction;

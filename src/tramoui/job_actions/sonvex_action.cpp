@@ -4,6 +4,9 @@
 #include <tramoui/platform/run_loop.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Sonvex = dulvar::CSonvexJobAction;

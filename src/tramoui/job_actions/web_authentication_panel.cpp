@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Panel = JAWebAuthenticationPanel;
 
 const Class& Panel::classInfo() {

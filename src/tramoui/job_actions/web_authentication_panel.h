@@ -40,7 +40,7 @@ class JAWebAuthenticationPanel : public PanelController {
   /// A control with another tag closes the panel without a check.
   void ok(int64_t senderTag = kOKButtonTag);
   void cancel() { closeWithCode(SignInCloseCode::Cancelled); }
-  void closeWithCode(SignInCloseCode code) { close(underlying(code)); }
+  void closeWithCode(SignInCloseCode code) { close(platform::underlying(code)); }
   bool shouldClose() const { return true; }
 
   Phase phase() const { return phase_; }

@@ -2,6 +2,9 @@
 #include <tramoui/job_actions/youtube_action.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using YouTube = dulvar::CYouTubeJobAction;

@@ -11,6 +11,9 @@
 #include <tramoui/platform/path.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Job = tramo::CJob;

@@ -12,6 +12,9 @@
 #include <tramoui/platform/run_loop.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Text = std::optional<std::string>;

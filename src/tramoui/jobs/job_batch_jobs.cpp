@@ -11,6 +11,9 @@
 #include <tramoui/jobs/job_target.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Batch = dulvar::IJobRequestBatch;

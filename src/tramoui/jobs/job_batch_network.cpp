@@ -8,6 +8,9 @@
 #include <tramoui/shared/applications.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Batch = dulvar::IJobRequestBatch;

@@ -13,6 +13,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Batch = dulvar::IJobRequestBatch;
 
 const TramoJobBatch::Rules& TramoJobBatch::rules() {

@@ -9,6 +9,9 @@
 #include <tramoui/jobs/job_target.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 // Over a copy of the list, which an observer of any job may change.

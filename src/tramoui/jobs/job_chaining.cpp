@@ -7,6 +7,9 @@
 #include <tramoui/jobs/job_target.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Job = tramo::CJob;

@@ -13,6 +13,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui::job_rule {
+
+using namespace platform;
+
 namespace {
 
 using Video = KRVideoMediaEncoderSettings;

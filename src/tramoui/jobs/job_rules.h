@@ -38,6 +38,8 @@ using Row = RuleRow<TramoJob, JobInput>;
 
 RuleResult unusableSource(TramoJob& job);
 RuleResult incompleteStereoscopicSource(TramoJob& job);
+RuleResult inPointAfterOutPoint(TramoJob& job);
+RuleResult pointsPastSourceEnd(TramoJob& job);
 RuleResult missingLanguage(TramoJob& job);
 RuleResult missingTerritory(TramoJob& job);
 RuleResult missingInitialMarker(TramoJob& job);
@@ -79,6 +81,8 @@ inline constexpr Row kRows[] = {
     // Of a source that is missing or cannot be read, this says all: no rule describes its content.
     {"KRJobSourceNotFoundErrorKey", {Type, Source}, unusableSource, {Content}},
     {"KRIncompleteSourceWarningKey", {Type, Source, Content}, incompleteStereoscopicSource},
+    {"KRJobInPointAfterOutPointErrorKey", {Source, Content, Range}, inPointAfterOutPoint},
+    {"KRJobPointPastSourceEndErrorKey", {Type, Source, Content, Range}, pointsPastSourceEnd},
     {"KRJobHasNoTargetsErrorKey", {Source, Targets}, missingTargets},
     {"KRJobDoesNotHaveLanguageIdentifierErrorKey", {Type, Source, Language}, missingLanguage},
     {"KRJobDoesNotHaveTerritoryCountryCodeErrorKey", {Type, Source, Territories}, missingTerritory},

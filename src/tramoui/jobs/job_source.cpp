@@ -9,6 +9,9 @@
 #include <tramoui/platform/path.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace source_access;

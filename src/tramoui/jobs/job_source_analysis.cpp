@@ -7,6 +7,9 @@
 #include <tramoui/jobs/source_existence.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace source_access;

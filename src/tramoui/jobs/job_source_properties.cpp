@@ -5,6 +5,9 @@
 #include <tramoui/jobs/source_access.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace source_access;

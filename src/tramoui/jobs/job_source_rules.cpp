@@ -17,6 +17,9 @@
 #include <tramoui/shared/locale_utilities.h>
 
 namespace tramoui::job_rule {
+
+using namespace platform;
+
 namespace {
 
 using Sphere = ustrel::CSphericalMetadata;
@@ -78,6 +81,39 @@ RuleResult unusableSource(TramoJob& job) {
 RuleResult incompleteStereoscopicSource(TramoJob& job) {
   return warningIf(job.hasStereoscopicVideo() && !job.hasCompleteStereoscopicVideo(), job,
                    ErrorCode::IncompleteStereoscopicSource, "IncompleteStereoscopic");
+}
+
+RuleResult inPointAfterOutPoint(TramoJob& job) {
+  if (!job.sourceExists() || job.inFrame() <= job.outFrame()) return {};
+  const ustrel::CTimeCode duration = job.duration();
+  return validationError(
+      ErrorCode::InPointAfterOutPoint, &job,
+      localizedFormat("JobInPointAfterOutPointErrorMsg",
+                      duration.atFrame(saturate<int64_t>(job.inFrame())).toString(),
+                      duration.atFrame(saturate<int64_t>(job.outFrame())).toString()));
+}
+
+// An out point past the end only shortens the output; an in point there leaves nothing of it. A
+// production's audio takes the points of its video, and the production compares their lengths.
+RuleResult pointsPastSourceEnd(TramoJob& job) {
+  if (job.type() == JobType::AlternativeAudio || job.type() == JobType::ExtractedAudio) return {};
+  if (!job.sourceExists()) return {};
+  const ustrel::CTimeCode duration = job.duration();
+  if (!duration.isValid() || duration.frameNumber() <= 0) return {};
+  const auto last = static_cast<uint64_t>(duration.frameNumber() - 1);
+  const auto text = [&](std::string_view key, uint64_t point) {
+    return localizedFormat(key, duration.atFrame(saturate<int64_t>(point)).toString(),
+                           duration.atFrame(saturate<int64_t>(last)).toString());
+  };
+  if (job.inFrame() > last) {
+    return validationError(ErrorCode::PointPastSourceEnd, &job,
+                           text("JobInPointPastSourceEndErrorMsg", job.inFrame()));
+  }
+  if (job.outFrame() > last) {
+    return validationWarning(ErrorCode::PointPastSourceEnd, &job,
+                             text("JobOutPointPastSourceEndErrorMsg", job.outFrame()));
+  }
+  return {};
 }
 
 RuleResult missingLanguage(TramoJob& job) {

@@ -12,6 +12,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Job = tramo::CJob;

@@ -13,6 +13,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Target = tramo::CJobTarget;
 
 const Class& TramoJobTarget::classInfo() {

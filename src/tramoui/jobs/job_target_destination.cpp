@@ -14,6 +14,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 namespace media = ustrel::CVideoUtilities;

@@ -11,6 +11,9 @@
 #include <tramoui/shared/rule_table.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 /// What a target's rules read.

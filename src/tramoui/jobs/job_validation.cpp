@@ -10,6 +10,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Job = tramo::CJob;
@@ -32,23 +35,15 @@ RuleResult job_rule::outputInWatchedFolder(TramoJob& job) {
   return job._validateJobActionForSource();
 }
 
-// The published list, in its order and with two keys that belong to no rule any more; a change of
-// the targets drops what the table derives, the same rules.
+// The rules that read the targets, and two keys that belong to no rule any more.
 std::span<const std::string_view> KRTargetRelatedKeys() {
-  static constexpr std::string_view keys[] = {
-      "KRJobHasNoTargetsErrorKey",
-      "KRTargetErrorsKey",
-      job_rule::kActionKey,
-      job_rule::kBackgroundImageKey,
-      "KRJobVideoOnlyTargetAudioOnlyErrorsKey",
-      "KRJobAudioOnlyTargetVideoOnlyErrorsKey",
-      "KRSourceColorSpaceClippingErrorsKey",
-      "KR360MetadataIncompatibleWithOutputFormatErrorsKey",
-      "KR360MetadataIncompatibleProjectionForOutputFormatErrorsKey",
-      "KRHDRMetadataIncompatibleOutputColorSpaceErrorsKey",
-      "KRHDRMetadataIncompatibleOutputCodecErrorsKey",
-      "KRCinematicVideoBigSurWarningKey",
-      "KRCinematicVideoInvalidTranscodeWarningKey"};
+  static const std::vector<std::string_view>& keys = *new std::vector<std::string_view>([] {
+    const auto& readers = job_rule::table().readersOf(JobInput::Targets);
+    std::vector<std::string_view> all(readers.begin(), readers.end());
+    all.insert(all.end(), {"KRHDRMetadataIncompatibleOutputCodecErrorsKey",
+                           "KRCinematicVideoBigSurWarningKey"});
+    return all;
+  }());
   return keys;
 }
 

@@ -2,6 +2,9 @@
 #include <tramoui/jobs/source_access.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using source_access::unlessEmpty;

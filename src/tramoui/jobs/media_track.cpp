@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using source_access::unlessEmpty;
 using ustrel::makeRef;
 using ustrel::CVideoUtilities::CMediaAudioTrack;

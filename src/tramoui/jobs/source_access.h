@@ -59,9 +59,9 @@ T readField(const TramoJob& job, CSharedObjectRef<Part> CSourceInfo::*part, T Ow
 inline std::optional<std::string> chosenStartMessage(const CURL& url) {
   const auto problem = CVideoUtilities::chosenStartProblem(url);
   if (!problem) return std::nullopt;
-  return localizedFormat("JobSourceStartTimeCodeErrorMsg", url.lastPathComponent(),
-                         url.getQueryParameterValue(CVideoUtilities::kStartTCTag).value_or(""),
-                         *problem);
+  return platform::localizedFormat(
+      "JobSourceStartTimeCodeErrorMsg", url.lastPathComponent(),
+      url.getQueryParameterValue(CVideoUtilities::kStartTCTag).value_or(""), *problem);
 }
 
 /// For the engine's texts and URLs that are empty where the job's are absent.

@@ -10,6 +10,9 @@
 #include <tramoui/shared/version_string.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace ustrel::CVideoUtilities;

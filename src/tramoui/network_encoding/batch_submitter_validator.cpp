@@ -10,6 +10,9 @@
 #include <tramoui/shared/engine_guard.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Validator = KRBatchSubmitterValidator;

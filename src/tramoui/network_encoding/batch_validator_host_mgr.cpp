@@ -2,6 +2,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using KRBatchValidatorHostMgr_CPP::KRServiceMgr;
 
 std::shared_ptr<KRServiceMgr> KRServiceMgr::New(const std::weak_ptr<ServiceBrowser>& owner,

@@ -6,6 +6,9 @@
 #include <tramoui/shared/applications.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Host = KRNetworkEncodingHost;

@@ -5,6 +5,9 @@
 #include <tramoui/platform/user_defaults.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Group = KRNetworkEncodingHostList;

@@ -5,7 +5,20 @@
 
 namespace tramoui {
 
-using namespace dulvar::sharing;
+// The sharing preferences' keys.
+using dulvar::sharing::KREnablePortRangeKey;
+using dulvar::sharing::KRNetworkInterfaceKey;
+using dulvar::sharing::KRPasswordKey;
+using dulvar::sharing::KRPortRangeCountKey;
+using dulvar::sharing::KRPortRangeFromKey;
+using dulvar::sharing::KRRequirePasswordKey;
+using dulvar::sharing::KRSelectedSharingFavoriteIDKey;
+using dulvar::sharing::KRServiceCountEnabledKey;
+using dulvar::sharing::KRServiceCountKey;
+using dulvar::sharing::KRSharingEnabledKey;
+using dulvar::sharing::KRSharingFavoritesKey;
+using dulvar::sharing::KRSharingPreferencesChangedNotification;
+using dulvar::sharing::KRUseAutomaticServicesKey;
 
 /// The notification that the host posts when it has saved changed groups.
 inline constexpr char KRSharingFavoritesChanged[] = "KRSharingFavoritesChanged";

@@ -6,6 +6,9 @@
 #include <tramoui/network_encoding/records.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Host = KRNetworkEncodingHost;

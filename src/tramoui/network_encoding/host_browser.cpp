@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& HostBrowser::classInfo() {
   static const Class info =
       describe<Self, ServiceBrowser>("HostBrowser").property("hosts", &Self::hosts);

@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRNetworkEncodingHostList::classInfo() {
   static const Class info = describe<Self, Object>("KRNetworkEncodingHostList")
                                 .property("name", &Self::name, &Self::setName)

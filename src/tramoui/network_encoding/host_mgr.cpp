@@ -3,6 +3,9 @@
 #include <tramoui/network_encoding/host_mgr.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using dulvar::IAdvertisementRef;

@@ -2,6 +2,9 @@
 #include <tramoui/platform/run_loop.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 // Seconds until a change that another application made is seen.

@@ -2,6 +2,8 @@
 
 namespace tramoui::records {
 
+using namespace platform;
+
 std::string describeFields(std::initializer_list<std::pair<const char*, Value>> fields) {
   Strings entries;
   for (const auto& [name, value] : fields) {

@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRNetworkEncodingService::classInfo() {
   static const Class info =
       describe<Self, Object>("KRNetworkEncodingService")

@@ -8,6 +8,9 @@
 #include <tramoui/platform/user_defaults.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using namespace dulvar::DulvarCorePrivate;

@@ -8,6 +8,9 @@
 #include <tramoui/platform/private_directory.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using dulvar::CDulvarLogger;

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdlib>
 
 #include <dlfcn.h>
@@ -7,6 +8,8 @@
 
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/folders.h>
+#include <tramoui/platform/format.h>
+#include <tramoui/platform/log.h>
 #include <tramoui/platform/path.h>
 
 namespace tramoui::platform {
@@ -48,18 +51,64 @@ std::optional<std::string> sharedLibraryFile() {
   return resolvedPath(library->l_name);
 }
 
-// A copy installed under another prefix than it was configured with still finds its own.
-std::string findResources() {
-  if (auto named = folderFromEnvironment("TRAMO_RESOURCES")) return *named;
-  if (const auto library = sharedLibraryFile()) {
-    const std::string besideLibrary = resolvedPath(
-        appendingPathComponent(deletingLastPathComponent(*library), TRAMO_RESOURCES_FROM_LIBRARY));
-    if (isDirectory(besideLibrary)) return besideLibrary;
+// Defined by the host's copy of the headers, whose own path it answers; see shared/base.h.
+extern "C" [[gnu::weak]] const char* tramoui_installed_headers();
+
+// Where the headers that the host was built with lie, if it said so with a whole path.
+std::optional<std::string> besideHeaders() {
+  const char* header = &tramoui_installed_headers ? tramoui_installed_headers() : nullptr;
+  constexpr std::string_view kHeader = "tramoui/shared/base.h";
+  const std::string_view path = header ? header : "";
+  if (!path.starts_with('/') || !path.ends_with(kHeader)) return std::nullopt;
+  const std::string headers(path.substr(0, path.size() - kHeader.size()));
+  return resolvedPath(appendingPathComponent(headers, TRAMO_RESOURCES_FROM_HEADERS));
+}
+
+struct Resources {
+  std::string folder;
+  std::optional<Error> error;
+};
+
+bool holdsResources(const std::string& folder) {
+  return isRegularFile(appendingPathComponent(folder, "Localizable.strings"));
+}
+
+// A copy installed under another prefix than it was configured with still finds its own. A folder
+// named in the environment is the only one looked in.
+Resources findResources() {
+  Strings places;
+  if (auto named = folderFromEnvironment("TRAMO_RESOURCES")) {
+    places.push_back(*named);
+  } else {
+    if (const auto library = sharedLibraryFile()) {
+      places.push_back(resolvedPath(appendingPathComponent(deletingLastPathComponent(*library),
+                                                           TRAMO_RESOURCES_FROM_LIBRARY)));
+    }
+    if (auto headers = besideHeaders()) places.push_back(std::move(*headers));
+    const std::string programs = deletingLastPathComponent(resolvedPath("/proc/self/exe"));
+    places.push_back(deletingLastPathComponent(programs) + "/share/tramoui");
+    places.push_back(TRAMO_SOURCE_RESOURCES);
+    places.push_back(TRAMO_INSTALLED_RESOURCES);
   }
-  const std::string programs = deletingLastPathComponent(resolvedPath("/proc/self/exe"));
-  const std::string besideProgram = deletingLastPathComponent(programs) + "/share/tramoui";
-  if (isDirectory(besideProgram)) return besideProgram;
-  return isDirectory(TRAMO_SOURCE_RESOURCES) ? TRAMO_SOURCE_RESOURCES : TRAMO_INSTALLED_RESOURCES;
+  for (const std::string& place : places) {
+    if (holdsResources(place)) return {place, std::nullopt};
+  }
+  Strings quoted;
+  for (const std::string& place : places) quoted.push_back("“" + place + "”");
+  Error error(kSystemErrorDomain, ENOENT,
+              Dictionary{{kDescriptionKey, formatString("The resources of TramoUI, its presets and "
+                                                        "texts, are in none of these folders: %@. "
+                                                        "Set TRAMO_RESOURCES to the folder that "
+                                                        "holds them.",
+                                                        join(quoted, ", "))},
+                         {kFilePathKey, places.front()}});
+  logLine(error.localizedDescription());
+  return {places.back(), std::move(error)};
+}
+
+const Resources& resources() {
+  static const Resources& found = *new Resources(findResources());
+  return found;
 }
 
 }  // namespace
@@ -98,8 +147,11 @@ std::string moviesDirectory() {
 }
 
 std::string resourcePath(std::string_view name) {
-  static const std::string& resources = *new std::string(findResources());
-  return appendingPathComponent(resources, name);
+  return appendingPathComponent(resources().folder, name);
+}
+
+std::optional<Error> resourcesError() {
+  return resources().error;
 }
 
 std::string expandingTilde(std::string_view path) {

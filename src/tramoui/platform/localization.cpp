@@ -12,7 +12,7 @@ struct Texts {
   Texts() {
     Error error;
     table = readStringTable(resourcePath("Localizable.strings"), &error).value_or(StringTable());
-    if (error) logLine(error.localizedDescription());
+    if (error && !resourcesError()) logLine(error.localizedDescription());
   }
 
   std::mutex mutex;

@@ -9,6 +9,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 void sortByName(DestinationTemplate::List& destinations) {
   const Locale locale = Locale::current();
   std::ranges::stable_sort(destinations, [&](const auto& a, const auto& b) {

@@ -55,8 +55,8 @@ class DestinationGroup : public Object {
   /// The files that hold `destination` and that no other template's name gives.
   Strings filesOf(const DestinationTemplate* destination) const;
   /// Stages the template's XML at `path`, in the group's folder when `isOwnFolder`.
-  bool stage(StoreCommit& commit, const DestinationTemplate& destination, const std::string& path,
-             bool isOwnFolder, Error* error) const;
+  bool stage(platform::StoreCommit& commit, const DestinationTemplate& destination,
+             const std::string& path, bool isOwnFolder, Error* error) const;
   bool makeRoomFor(const std::string& path, bool isOwnFolder, Error* error) const;
   bool isAsStored(const DestinationTemplate& destination) const;
   static void logUnwritten(const DestinationTemplate& destination, const std::string& path,

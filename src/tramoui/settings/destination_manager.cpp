@@ -9,6 +9,9 @@
 #include <tramoui/settings/storage.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Template = std::shared_ptr<DestinationTemplate>;

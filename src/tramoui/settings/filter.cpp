@@ -6,6 +6,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using tramo::IFilter;
 
 const Class& KRFilter::classInfo() {

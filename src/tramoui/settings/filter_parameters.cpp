@@ -9,6 +9,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using tramo::IFilter;
 using Text = KRFilterParameter::Text;
 

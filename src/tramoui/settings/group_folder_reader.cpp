@@ -11,6 +11,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace group_folder;
 
 namespace {

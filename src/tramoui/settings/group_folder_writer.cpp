@@ -10,6 +10,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace group_folder;
 
 namespace {

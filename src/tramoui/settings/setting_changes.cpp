@@ -9,6 +9,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace setting_engine;
 
 void Setting::setEncoderSettings(std::shared_ptr<KREncoderSettings> encoderSettings) {

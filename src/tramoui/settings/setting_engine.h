@@ -60,7 +60,7 @@ auto guardedWithLine(std::string_view line, const Neutral& neutral, const Call& 
   try {
     return call();
   } catch (const ustrel::CException&) {
-    if (!line.empty()) logLine(line);
+    if (!line.empty()) platform::logLine(line);
     return decltype(call())(neutral);
   }
 }

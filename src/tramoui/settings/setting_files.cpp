@@ -12,6 +12,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace setting_engine;
 using Text = Setting::Text;
 

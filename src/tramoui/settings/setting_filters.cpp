@@ -8,6 +8,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace setting_engine;
 using tramo::CFilterSettings;
 using tramo::IFilter;

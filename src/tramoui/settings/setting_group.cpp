@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& SettingGroup::classInfo() {
   static const Class info =
       describe<Self, Object>("SettingGroup")

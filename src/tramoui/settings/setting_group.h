@@ -2,10 +2,12 @@
 
 #include <functional>
 
-#include <tramoui/platform/store.h>
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+namespace platform {
+class StoreCommit;
+}
 
 class JobAction;
 
@@ -27,7 +29,9 @@ class SettingGroup : public Object,
   using Names = std::set<std::string>;
   using Text = std::optional<std::string>;
 
-  static std::shared_ptr<Self> init() { return initWithName(localizedString("Untitled")); }
+  static std::shared_ptr<Self> init() {
+    return initWithName(platform::localizedString("Untitled"));
+  }
   static std::shared_ptr<Self> initWithName(const Text& name);
   static std::shared_ptr<Self> classGroupWithName(const Text& name) { return initWithName(name); }
   /// Empty for a folder that does not exist. What cannot be read is left out.
@@ -137,7 +141,7 @@ class SettingGroup : public Object,
   /// fails the answer and keeps anything from being deleted. The group's own modified flag is left
   /// to the caller. `alongside` adds the files that refer to the tree by name to the same commit.
   bool writeToDirectory(const std::string& path,
-                        const std::function<bool(StoreCommit&)>& alongside = {});
+                        const std::function<bool(platform::StoreCommit&)>& alongside = {});
 
   // For the host's undo, scripting, archives and pasteboard.
 

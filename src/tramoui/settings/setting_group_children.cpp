@@ -9,6 +9,9 @@
 #include <tramoui/settings/setting_group.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Children = SettingGroup::Children;

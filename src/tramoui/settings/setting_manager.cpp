@@ -7,12 +7,16 @@
 #include <tramoui/platform/folders.h>
 #include <tramoui/platform/host_services.h>
 #include <tramoui/platform/path.h>
+#include <tramoui/platform/store.h>
 #include <tramoui/settings/group_folder.h>
 #include <tramoui/settings/setting_manager.h>
 #include <tramoui/settings/storage.h>
 #include <tramoui/shared/applications.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 constexpr char kDefaultEntry[] = ".DefaultSettingInfo";
@@ -274,7 +278,8 @@ void SettingManager::removeLinksToFactorySettingsFromUserSettingsDirectory() con
 void SettingManager::copyOldMXFPluginSettings() const {
   const Path user = userSettingsDirectory();
   const Path target = user ? supportFolder("MXF Plugin Settings") : std::nullopt;
-  if (!target || linkStatus(*target)) return;
+  // A user without a settings folder has no settings to copy: a first start leaves no trace.
+  if (!target || linkStatus(*target) || !isDirectory(*user)) return;
   Error error;
   if (!createNewFolder(*target, &error)) return logFailure("-[%@ %@] returned an error: %@", error);
   copyOldMXFPluginSettingsRekursiv(*user_, *user, *target, 0);

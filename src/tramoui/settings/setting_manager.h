@@ -50,8 +50,8 @@ class SettingManager : public Object {
   void start();
   Path readDefaultEntry() const;
   Path defaultPath() const;
-  bool saveDefaultSetting(StoreCommit& commit, const std::string& directory, const Path& chosen,
-                          bool& isSaved) const;
+  bool saveDefaultSetting(platform::StoreCommit& commit, const std::string& directory,
+                          const Path& chosen, bool& isSaved) const;
   Path supportFolder(std::string_view name, const char* operation = __builtin_FUNCTION()) const;
 
   void startObserving(const ObjectRef& item);

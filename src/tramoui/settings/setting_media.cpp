@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace setting_engine;
 
 std::shared_ptr<Setting> Setting::initWithMediaURL(const URL& url, Error* error) {

@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using namespace setting_engine;
 using Text = Setting::Text;
 

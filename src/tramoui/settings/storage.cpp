@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 bool writeXMLFile(const std::optional<std::string>& xml, const std::string& path, Error* error,
                   const Object& writer, std::string_view operation) {
   Error failure;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <tramoui/platform/error.h>
+
 /// Korvid, its sibling applications, and this library itself.
 namespace tramoui {
 
@@ -29,5 +31,9 @@ inline constexpr char TramoUIVersionString[] = "@(#)PROGRAM:TramoUI  PROJECT:Tra
 /// Of the running copy, else of the installed one. The name is spelt as hosts know it.
 std::optional<std::string> KRShortVersionStringForApplicationWithBundleIdentifer(
     const std::string& bundleIdentifier);
+
+/// Whether the library found its resources: the built-in presets, the texts, the templates. Without
+/// them `error` names the folders that were looked in.
+bool TramoUIHasResources(platform::Error* error = nullptr);
 
 }  // namespace tramoui

@@ -5,6 +5,9 @@
 #include <tramoui/shared/engine_guard.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 constexpr size_t kMaxRemembered = 4096;

@@ -2,6 +2,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& EngineWrapper::classInfo() {
   static const Class info = describe<Self, Object>("EngineWrapper");
   return info;

@@ -2,6 +2,9 @@
 #include <tramoui/shared/errors.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Validation = dulvar::CJobAction::Validation;

@@ -77,6 +77,8 @@ enum class ErrorCode {
   VolumeNameTooLong = 1056,
   CaptionImportFailed = 1058,
   InvalidCinematicTranscode = 1082,
+  InPointAfterOutPoint = 1083,
+  PointPastSourceEnd = 1084,
 };
 
 /// `error` as an entry of a validation list: with a kind and an object at fault.

@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 bool IntegerNumberFilter::isPartialStringValid(std::string_view proposedString,
                                                TextRange proposedSelectedRange, std::string_view,
                                                TextRange originalSelectedRange) const {

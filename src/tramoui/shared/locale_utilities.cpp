@@ -1,6 +1,9 @@
 #include <tramoui/shared/locale_utilities.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Utilities = TramoLocaleUtilities;

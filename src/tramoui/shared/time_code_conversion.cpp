@@ -45,7 +45,7 @@ ZQTimecode withoutSign(const CTimeCode& timeCode) {
   if (timeCode.rate() >= kLowestSampleRate) {
     return ZQTimecode::initWithTimecodeNumberValue(
         timeCode.seconds(), selvo::TimeRate::ZQTimecodeUseSeconds, TimecodeMode::Custom,
-        tramoui::saturate<uint32_t>(timeCode.rate().toDouble()));
+        tramoui::platform::saturate<uint32_t>(timeCode.rate().toDouble()));
   }
   return ZQTimecode::initWithTime(timeCode.getCMTime(), timeCode.frameDuration(),
                                   timeCode.isDropFrame());
@@ -63,16 +63,17 @@ std::optional<ZQTimecode> ProTimeCode_FromCTimeCode(const CTimeCode& timeCode) {
 CTimeCode ProTimeCodeToCTimeCode(const ZQTimecode& timecode) {
   const TimecodeMode mode = timecode.timecodeMode();
   if (mode > TimecodeMode::Custom) {
-    tramoui::logFormat("unsupported value for timecodeMode: %d", mode);
+    tramoui::platform::logFormat("unsupported value for timecodeMode: %d", mode);
   }
   if (!timecode.isValid()) return {};
 
-  CTimeCode timeCode = timecode.useSeconds()
-                           ? CTimeCode({tramoui::saturate<int32_t>(timecode.audioFrameRate()), 1},
-                                       false, timecode.audioFrames())
-                           : CTimeCode(timecode.videoFrameRate(),
-                                       mode != TimecodeMode::Custom && timecode.isDropFrame(),
-                                       timecode.videoFrames());
+  CTimeCode timeCode =
+      timecode.useSeconds()
+          ? CTimeCode({tramoui::platform::saturate<int32_t>(timecode.audioFrameRate()), 1}, false,
+                      timecode.audioFrames())
+          : CTimeCode(timecode.videoFrameRate(),
+                      mode != TimecodeMode::Custom && timecode.isDropFrame(),
+                      timecode.videoFrames());
   timeCode.setNegative(timecode.isNegative());
   return timeCode;
 }
@@ -81,7 +82,7 @@ ustrel::CStringRef ProTimeCodeToString(const std::optional<ZQTimecode>& timecode
   try {
     return timecode ? ProTimeCodeToCTimeCode(*timecode).toString() : "";
   } catch (const std::exception&) {
-    tramoui::HostServices::shared().get<tramoui::AlertPresenter>()->beep();
+    tramoui::HostServices::shared().get<tramoui::platform::AlertPresenter>()->beep();
     return std::nullopt;
   }
 }

@@ -3,6 +3,9 @@
 #include <tramoui/shared/validation.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 template <class Source>

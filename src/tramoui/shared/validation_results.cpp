@@ -6,6 +6,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 namespace {
 
 const Errors kNothingWrong;

@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = tramo::CAC3EncoderSettings;
 using AC3 = tramo::CAC3AudioMediaEncoderSettings;
 

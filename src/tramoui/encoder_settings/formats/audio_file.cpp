@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = tramo::CCoreAudioEncoderSettings;
 
 const Class& KRAIFFEncoderSettings::classInfo() {

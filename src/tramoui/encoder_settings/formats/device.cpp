@@ -5,6 +5,9 @@
 #include <tramoui/engine/tramo/encoders/frame_rates.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Container = KRH264VelnorDeviceEncoderSettings;

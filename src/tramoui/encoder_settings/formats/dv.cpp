@@ -7,6 +7,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRDVStreamEncoderSettings::classInfo() {
   static const Class info = describe<Self, KREncoderSettings>("KRDVStreamEncoderSettings");
   return info;

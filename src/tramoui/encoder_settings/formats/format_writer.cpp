@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = KRFormatWriterEncoderSettings;
 using Stream = KRMFormatWriterVideoMediaEncoderSettings;
 using Writer = tramo::CFormatWriterSettings;

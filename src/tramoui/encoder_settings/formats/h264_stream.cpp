@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = KRH264StreamEncoderSettings;
 using Stream = KRH264StreamVideoMediaEncoderSettings;
 using H264 = tramo::CH264StreamEncoderSettings;

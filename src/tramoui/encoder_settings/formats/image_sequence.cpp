@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = KRTIFFEncoderSettings;
 using Stream = KRTIFFVideoMediaEncoderSettings;
 using Sequence = tramo::CTIFFEncoderSettings;

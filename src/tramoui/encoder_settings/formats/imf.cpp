@@ -3,6 +3,9 @@
 #include <tramoui/engine/tramo/encoders/formats/imf.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Container = KRIMFEncoderSettings;

@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Stream = KRMasteringVideoMediaEncoderSettings;
 using Video = tramo::CMasteringVideoMediaEncoderSettings;
 

@@ -5,6 +5,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using MP3 = tramo::CMP3AudioMediaEncoderSettings;
 
 const Class& KRMP3EncoderSettings::classInfo() {

@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 const Class& KRMPEG1EncoderSettings::classInfo() {
   static const Class info = describe<Self, KREncoderSettings>("KRMPEG1EncoderSettings");
   return info;

@@ -7,6 +7,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = KRM2VEncoderSettings;
 using Stream = KRM2VVideoMediaEncoderSettings;
 using MPEG2 = tramo::CM2VEncoderSettings;

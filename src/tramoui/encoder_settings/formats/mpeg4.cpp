@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Container = KRMPEG4EncoderSettings;
 using AudioStream = KRMPEG4AudioMediaEncoderSettings;
 using Stream = KRMPEG4VideoMediaEncoderSettings;

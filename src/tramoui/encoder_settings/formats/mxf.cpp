@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Stream = KRMXFVideoMediaEncoderSettings;
 using AudioStream = KRMXFAudioMediaEncoderSettings;
 using Video = tramo::CMXFVideoMediaEncoderSettings;

@@ -3,6 +3,9 @@
 #include <tramoui/platform/notification_center.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Container = KRPluginEncoderSettings;

@@ -3,6 +3,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Movie = tramo::CQTEncoderSettings;
 
 const Class& KRQTEncoderSettings::classInfo() {

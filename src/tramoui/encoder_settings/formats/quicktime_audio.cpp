@@ -4,6 +4,8 @@
 
 namespace tramoui {
 
+using namespace platform;
+
 using Stream = KRQTAudioMediaEncoderSettings;
 using Audio = tramo::CQTAudioMediaEncoderSettings;
 

@@ -6,6 +6,9 @@
 #include <tramoui/settings/setting.h>
 
 namespace tramoui {
+
+using namespace platform;
+
 namespace {
 
 using Stream = KRQTVideoMediaEncoderSettings;

@@ -10,8 +10,6 @@
 namespace brisal {
 namespace {
 
-using ustrel::CException;
-
 CaptionFile readDocument(std::string_view document, const std::string& extension) {
   const std::string_view content = platform::trimmed(document);
   if (content.starts_with('<')) return {CaptionFormat::TimedText, readTimedText(document)};

@@ -29,17 +29,23 @@ struct TrackSettings {
   bool isDropFrame = false;
 };
 
-/// The indexes of the captions that a writer could not give their own frames, in order.
-using MovedCaptions = std::vector<size_t>;
+/// What a writer could not keep as set.
+struct WriterFindings {
+  /// The indexes of the captions that it could not give their own frames, in order.
+  std::vector<size_t> moved;
+  /// Of each caption that shows only in part or not at all, its index and the text that is lost,
+  /// in order.
+  std::vector<std::pair<size_t, std::string>> lost;
+};
 
 std::string writeSCC(const Captions& captions, const TrackSettings& settings,
-                     MovedCaptions* moved = nullptr);
+                     WriterFindings* findings = nullptr);
 std::string writeTimedText(const Captions& captions, const TrackSettings& settings,
-                           MovedCaptions* moved = nullptr);
+                           WriterFindings* findings = nullptr);
 
 /// A QuickTime movie with one closed-caption track.
 platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings,
-                                       MovedCaptions* moved = nullptr);
+                                       WriterFindings* findings = nullptr);
 /// Those of the first track; none when that is no closed-caption track.
 Captions readClosedCaptionMovie(const platform::Data& movie);
 Captions readClosedCaptionMovieFile(const std::string& path);

@@ -18,10 +18,10 @@ Captions decodeSamples(const ClosedCaptionSamples& samples) {
 }  // namespace
 
 platform::Data writeClosedCaptionMovie(const Captions& captions, const TrackSettings& settings,
-                                       MovedCaptions* moved) {
+                                       WriterFindings* findings) {
   const cea608::Transmission transmission =
       cea608::encode(captions, 0, cea608::Checking::EveryMove);
-  if (moved) *moved = transmission.moved;
+  if (findings) *findings = {transmission.moved, transmission.lost};
   ClosedCaptionSamples samples;
   for (cea608::Burst& burst : cea608::bursts(transmission.words)) {
     samples.push_back({cea608::kFrameDuration * burst.frame, std::move(burst.words)});

@@ -121,12 +121,12 @@ Captions readSCC(std::string_view document) {
 }
 
 std::string writeSCC(const Captions& captions, const TrackSettings& settings,
-                     MovedCaptions* moved) {
+                     WriterFindings* findings) {
   std::string document = std::string(kSCCSignature) + " V1.0";
   const CTimeCode zero(CTimeCode::k_rate_NTSC, settings.isDropFrame);
   const cea608::Transmission transmission =
       cea608::encode(captions, 0, cea608::Checking::EveryMove);
-  if (moved) *moved = transmission.moved;
+  if (findings) *findings = {transmission.moved, transmission.lost};
   for (const cea608::Burst& burst : cea608::bursts(transmission.words)) {
     document += "\n\n" + zero.atFrame(burst.frame).toString();
     char separator = '\t';

@@ -38,6 +38,9 @@ struct Transmission {
   /// The captions of the overloads, those that had to be stretched to a frame, and where that is
   /// checked, all others that a decoder shows in frames other than their own; in order.
   std::vector<size_t> moved;
+  /// Of each caption that shows only in part or not at all, its index and the text that no row
+  /// shows: captions without a cell of their own take rows that others at their time leave free.
+  std::vector<std::pair<size_t, std::string>> lost;
 };
 
 enum class Checking { Overloads, EveryMove };

@@ -290,17 +290,32 @@ std::set<size_t> misplaced(const std::vector<Item>& items, const Words& words) {
 
 Transmission encode(const Captions& captions, int64_t firstFrame, Checking checking) {
   const auto spans = frameSpansOf(captions, kFrameDuration);
+  std::vector<size_t> order;
+  order.reserve(captions.size());
+  for (size_t index = 0; index < captions.size(); ++index) {
+    if (spans[index] && spans[index]->end > firstFrame) order.push_back(index);
+  }
+  // The earlier of two captions keeps its rows.
+  std::ranges::stable_sort(order, {}, [&](size_t index) { return spans[index]->start; });
+
   std::vector<Item> items;
   items.reserve(captions.size());
   std::set<size_t> stretched;
-  for (size_t index = 0; index < captions.size(); ++index) {
-    if (!spans[index] || spans[index]->end <= firstFrame) continue;
+  std::vector<std::pair<size_t, std::string>> lost;
+  for (const size_t index : order) {
     const auto [start, end, isStretched] = *spans[index];
     if (isStretched) stretched.insert(index);
-    for (RowLayout& layout : layOut(captions[index])) {
+    RowSet taken = 0;
+    for (const Item& other : items) {
+      if (other.start < end && start < other.end) taken |= RowSet{1} << other.layout.row;
+    }
+    std::string lostText;
+    for (RowLayout& layout : layOut(captions[index], taken, &lostText)) {
       items.push_back({index, std::move(layout), start, end, modeOf(captions[index])});
     }
+    if (!lostText.empty()) lost.emplace_back(index, std::move(lostText));
   }
+  std::ranges::sort(lost);
 
   std::map<int64_t, Items> startingByFrame;
   for (Item& item : items) {
@@ -317,6 +332,7 @@ Transmission encode(const Captions& captions, int64_t firstFrame, Checking check
     moved.insert(late.begin(), late.end());
   }
   transmission.moved.assign(moved.begin(), moved.end());
+  transmission.lost = std::move(lost);
   return transmission;
 }
 

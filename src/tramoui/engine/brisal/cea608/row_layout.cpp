@@ -160,21 +160,48 @@ std::vector<Cells> breakIntoRows(Cells cells, bool wraps) {
 
 }  // namespace
 
-std::vector<RowLayout> layOut(const Caption& caption) {
+std::vector<RowLayout> layOut(const Caption& caption, RowSet taken, std::string* lost) {
   const bool hasCell = caption.format == CaptionFormat::CEA608;
   const std::vector<Cell> cells = cellsOf(caption.text);
-  std::vector<Cells> rows = breakIntoRows(cells, !hasCell);
-  if (rows.size() > size_t{kRows}) rows.resize(kRows);
+  const std::vector<Cells> rows = breakIntoRows(cells, !hasCell);
+  const auto count = static_cast<int32_t>(std::min<size_t>(rows.size(), kRows));
+  const bool fromTop = caption.region.identifier == kTopRegion;
+  if (hasCell) taken = 0;
 
-  const int32_t wanted = hasCell                                   ? caption.region.cellY
-                         : caption.region.identifier == kTopRegion ? 1
-                                                                   : kRows;
-  int32_t row = std::clamp(wanted, 1, kRows + 1 - static_cast<int32_t>(rows.size()));
+  // The rows of the block nearest the caption's edge that is free, else the free rows nearest it.
+  std::vector<int32_t> places;
+  const auto isFree = [&](int32_t row) { return (taken >> row & 1) == 0; };
+  const int32_t wanted = hasCell ? caption.region.cellY : fromTop ? 1 : kRows;
+  const int32_t first = std::clamp(wanted, 1, kRows + 1 - count);
+  for (int32_t shift = 0;
+       places.empty() && first + shift >= 1 && first + shift + count <= kRows + 1;
+       shift += fromTop ? 1 : -1) {
+    for (int32_t row = first + shift; row < first + shift + count && isFree(row); ++row) {
+      places.push_back(row);
+    }
+    if (std::ssize(places) < count) places.clear();
+  }
+  if (places.empty()) {
+    for (int32_t row = 1; row <= kRows; ++row) {
+      if (isFree(row)) places.push_back(row);
+    }
+    if (!fromTop && std::ssize(places) > count) places.erase(places.begin(), places.end() - count);
+    places.resize(std::min<size_t>(places.size(), count));
+  }
+
   std::vector<RowLayout> layouts;
-  for (const Cells text : rows) {
+  for (size_t index = 0; index < rows.size(); ++index) {
+    const Cells text = rows[index];
+    // Of a caption that cannot show whole, its last rows go.
+    if (index >= places.size()) {
+      if (!lost) continue;
+      if (!lost->empty()) *lost += '\n';
+      *lost += textOf(text.data(), text.data() + text.size()).string();
+      continue;
+    }
     const int32_t column =
         hasCell ? caption.region.cellX : (kColumns - static_cast<int32_t>(text.size())) / 2 + 1;
-    layouts.push_back(RowWriter(row++, column, text.front().pen).write(text));
+    layouts.push_back(RowWriter(places[index], column, text.front().pen).write(text));
   }
   return layouts;
 }

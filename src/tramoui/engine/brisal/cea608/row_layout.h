@@ -17,7 +17,13 @@ struct RowLayout {
   std::vector<Cell> cells;
 };
 
-/// The rows of any caption; none for one without text.
-std::vector<RowLayout> layOut(const Caption& caption);
+/// Bit N stands for row N.
+using RowSet = uint32_t;
+
+/// The rows of any caption; none for one without text. A caption without a cell of its own keeps
+/// clear of the rows in `taken`, away from its edge of the screen. The text of the rows that find
+/// no room on the screen goes to `lost`, a row a line.
+std::vector<RowLayout> layOut(const Caption& caption, RowSet taken = 0,
+                              std::string* lost = nullptr);
 
 }  // namespace brisal::cea608

@@ -141,7 +141,7 @@ bool hasSpaceThatWouldCollapse(const CaptionText& text) {
 }  // namespace
 
 std::string writeTimedText(const Captions& captions, const TrackSettings& settings,
-                           MovedCaptions* moved) {
+                           WriterFindings* findings) {
   const CTimeCode zero(timed_text::effectiveFrameRate(1, settings.frameDuration.timescale(),
                                                       settings.frameDuration.value()),
                        settings.isDropFrame);
@@ -160,7 +160,9 @@ std::string writeTimedText(const Captions& captions, const TrackSettings& settin
     const Caption& caption = captions[index];
     if (!spans[index]) continue;
     // Time expressions cannot be negative.
-    if (moved && (spans[index]->isStretched || spans[index]->start < 0)) moved->push_back(index);
+    if (findings && (spans[index]->isStretched || spans[index]->start < 0)) {
+      findings->moved.push_back(index);
+    }
     XMLElement& paragraph = division.addChild("p")
                                 .setAttribute("begin", timeExpression(spans[index]->start, zero))
                                 .setAttribute("end", timeExpression(spans[index]->end, zero))

@@ -114,7 +114,7 @@ PictureHeader jpegHeader(const Header& header) {
   int64_t offset = 2;
   for (int count = 0; count < kMaxEntries && header.numberAt(offset, 1) == 0xFF; ++count) {
     const uint32_t marker = header.numberAt(offset + 1, 1);
-    if (marker == 0xE0 && header.bytesAt(offset + 4, 5) == std::string("JFIF", 5)) {
+    if (marker == 0xE0 && header.bytesAt(offset + 4, 5) == std::string_view("JFIF\0", 5)) {
       found.aspectNumerator = header.numberAt(offset + 12, 2);
       found.aspectDenominator = header.numberAt(offset + 14, 2);
     }
