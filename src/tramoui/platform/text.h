@@ -14,6 +14,8 @@ using Strings = std::vector<std::string>;
 using Data = std::vector<uint8_t>;
 /// Takes bytes piece by piece; answers false once it takes no more.
 using ByteSink = std::function<bool(std::string_view)>;
+/// What a writer gathers before it hands a piece to a sink.
+inline constexpr size_t kPieceSize = size_t{1} << 16;
 
 /// A run of UTF-16 units.
 struct TextRange {
