@@ -79,12 +79,15 @@ TramoJobBatch::Ref TramoJobBatch::makeFromFile(const Class* batchClass, const st
     logLine("tramoJobBatch::initWithContentsOfFile not being called from main thread\n");
   }
   Error problem;
-  const auto items = readBatchFile(path, &problem);
-  // The file's text is held once, in the first item, which the engine reads where it lies.
-  const Value xml = items ? (*items)[0] : Value();
-  const Text other = xml.string() ? std::nullopt : xml.as<Text>();
-  const std::string* text = xml.string() ? xml.string() : other ? &*other : nullptr;
-  const EngineRef engine = text ? engineBatchFromXML(*text, &problem) : nullptr;
+  auto items = readBatchFile(path, &problem);
+  // The file's text is held once, in the first item, which the engine reads where it lies and
+  // which goes before the batch's objects are made.
+  const EngineRef engine = [&]() -> EngineRef {
+    const Value xml = items ? std::exchange((*items)[0], Value()) : Value();
+    const Text other = xml.string() ? std::nullopt : xml.as<Text>();
+    const std::string* text = xml.string() ? xml.string() : other ? &*other : nullptr;
+    return text ? engineBatchFromXML(*text, &problem) : nullptr;
+  }();
   Ref batch =
       engine ? make(batchClass ? *batchClass : BatchClassFromType(engine->type), engine) : nullptr;
   if (!batch) {
