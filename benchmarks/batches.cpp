@@ -1,5 +1,7 @@
 #include <pugixml.hpp>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <tramoui/encoder_settings/encoder_settings.h>
 #include <tramoui/encoder_settings/video_media_encoder_settings.h>
@@ -112,11 +114,47 @@ void parseBatchXML(State& state) {
   check(isParsed, "pugixml cannot parse the batch");
 }
 
-double peakMegabytesWithJobs(int64_t count) {
-  checkClean(*validatedBatch(makeJobs(count)), count);
+double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+}
+
+double peakMegabytesWithJobs(int64_t count) {
+  checkClean(*validatedBatch(makeJobs(count)), count);
+  return peakMegabytes();
+}
+
+double peakMegabytesSavingJobs(int64_t count) {
+  const auto batch = validatedBatch(makeJobs(count));
+  checkClean(*batch, count);
+  const std::string path = absolutePath("Saved.korvidJobBatch");
+  check(batch->writeToFile(path), "cannot write " + path);
+  check(fileStatus(path).value_or(FileStatus()).size > 0, "the save wrote nothing");
+  return peakMegabytes();
+}
+
+// The file and its sources are made by a copy of this process, whose peak is its own.
+double peakMegabytesReopeningJobs(int64_t count) {
+  std::fflush(nullptr);
+  const pid_t maker = fork();
+  check(maker >= 0, "cannot start the process that saves the batch");
+  if (maker == 0) {
+    try {
+      batchFile(count);
+      _exit(0);
+    } catch (...) {
+      _exit(1);
+    }
+  }
+  int status = 0;
+  check(waitpid(maker, &status, 0) == maker && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+        "cannot save a batch of " + std::to_string(count) + " jobs");
+  const std::string path = batchFile(count);
+  const auto batch = TramoJobBatch::batchWithContentsOfFile(path);
+  check(batch != nullptr, "cannot open " + path);
+  checkClean(*batch, count);
+  return peakMegabytes();
 }
 
 }  // namespace tramoui::bench

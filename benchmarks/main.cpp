@@ -49,11 +49,20 @@ constexpr Row kRows[] = {
     {"captions", 12, {importAndValidateCaptions, 20'000}, {importAndValidateCaptions, 2'000}, 7},
 };
 
-constexpr char kMemoryRow[] = "memory";
+struct MemoryRow {
+  const char* name;
+  double goal;
+  double (*peakMegabytes)(int64_t jobs);
+};
+
+constexpr MemoryRow kMemoryRows[] = {
+    {"memory", 250, peakMegabytesWithJobs},
+    {"save-memory", 350, peakMegabytesSavingJobs},
+    {"reopen-memory", 350, peakMegabytesReopeningJobs},
+};
 constexpr int64_t kMemoryJobs = 10'000;
-constexpr double kMemoryGoal = 250;
 constexpr int kMemoryRuns = 3;
-// Runs one measurement of the memory row in this process, which the row starts anew for each.
+// Runs one measurement of a memory row in this process, which the row starts anew for each.
 constexpr char kMemoryRunOption[] = "--memory-run";
 
 // A name before a slash names the rows that share it.
@@ -79,7 +88,7 @@ Options parseOptions(const Strings& arguments) {
       options.isQuick = true;
       continue;
     }
-    check(word == kMemoryRow ||
+    check(std::ranges::count(kMemoryRows, word, &MemoryRow::name) > 0 ||
               std::ranges::any_of(kRows, [&](const Row& row) { return names(word, row.name); }),
           "there is no row " + word);
     options.rows.push_back(word);
@@ -144,20 +153,20 @@ void measure(const Row& row, const Options& options) {
 // A peak stays for the life of a process, and each process has its own luck with the heap: the row
 // takes the largest peak of a few processes. Each tells its own, which leaves out the ffmpeg that
 // makes its media.
-double largestPeakMegabytes(int64_t jobs) {
+double largestPeakMegabytes(const MemoryRow& row, int64_t jobs) {
   const std::string program = std::filesystem::read_symlink("/proc/self/exe");
   const std::string count = std::to_string(jobs);
   double largest = 0;
   for (int round = 0; round < kMemoryRuns; ++round) {
     std::fflush(nullptr);
     int answer[2];
-    check(pipe(answer) == 0, "cannot start a run of the memory row");
+    check(pipe(answer) == 0, "cannot start a run of " + std::string(row.name));
     const pid_t child = fork();
-    check(child >= 0, "cannot start a run of the memory row");
+    check(child >= 0, "cannot start a run of " + std::string(row.name));
     if (child == 0) {
       close(answer[0]);
       if (dup2(answer[1], STDOUT_FILENO) < 0) _exit(127);
-      execl(program.c_str(), program.c_str(), kMemoryRunOption, count.c_str(), nullptr);
+      execl(program.c_str(), program.c_str(), kMemoryRunOption, row.name, count.c_str(), nullptr);
       _exit(127);
     }
     close(answer[1]);
@@ -172,22 +181,23 @@ double largestPeakMegabytes(int64_t jobs) {
     close(answer[0]);
     int status = 0;
     check(waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
-          "a run of the memory row failed");
+          "a run of " + std::string(row.name) + " failed");
     // The last line, whatever else the run wrote.
     const size_t line = said.find_last_of('\n', said.size() < 2 ? 0 : said.size() - 2);
     const char* figure = said.c_str() + (line == std::string::npos ? 0 : line + 1);
     char* end = nullptr;
     const double peak = std::strtod(figure, &end);
-    check(end != figure, "a run of the memory row told no peak");
+    check(end != figure, "a run of " + std::string(row.name) + " told no peak");
     largest = std::max(largest, peak);
   }
   return largest;
 }
 
 void run(const Options& options) {
-  if (options.includes(kMemoryRow)) {
+  for (const MemoryRow& row : kMemoryRows) {
+    if (!options.includes(row.name)) continue;
     const int64_t jobs = options.scaled(kMemoryJobs);
-    report(kMemoryRow, largestPeakMegabytes(jobs), kMemoryGoal,
+    report(row.name, largestPeakMegabytes(row, jobs), row.goal,
            formatString("MB with %d jobs, the largest of %d runs", jobs, kMemoryRuns), options);
   }
   const TemporaryHome home;
@@ -202,9 +212,11 @@ void run(const Options& options) {
 int main(int argc, char** argv) {
   using namespace tramoui::bench;
   try {
-    if (argc == 3 && std::string_view(argv[1]) == kMemoryRunOption) {
+    if (argc == 4 && std::string_view(argv[1]) == kMemoryRunOption) {
+      const auto row = std::ranges::find(kMemoryRows, std::string_view(argv[2]), &MemoryRow::name);
+      check(row != std::end(kMemoryRows), "there is no row " + std::string(argv[2]));
       const TemporaryHome home;
-      std::printf("%.1f\n", peakMegabytesWithJobs(std::atoll(argv[2])));
+      std::printf("%.1f\n", row->peakMegabytes(std::atoll(argv[3])));
       return 0;
     }
     run(parseOptions({argv + 1, argv + argc}));

@@ -23,7 +23,10 @@ void importCaptions(State& state);
 void importAndValidateCaptions(State& state);
 void decodeCaptionsWithFFmpeg(State& state);
 
-/// Of the whole process so far, once it holds a validated batch of that many jobs.
+/// Of the whole process so far, once it holds a validated batch of that many jobs; once it has also
+/// saved it; once it has opened and validated such a batch's file, which another process saved.
 double peakMegabytesWithJobs(int64_t count);
+double peakMegabytesSavingJobs(int64_t count);
+double peakMegabytesReopeningJobs(int64_t count);
 
 }  // namespace tramoui::bench

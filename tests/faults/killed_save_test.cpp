@@ -253,7 +253,7 @@ std::string inNewLaunch(const std::function<std::string()>& work) {
   return text;
 }
 
-/// A store of many files: how it is made, saved again as it is, and seen.
+/// A store of many files, or a file: how it is made, saved again as it is, and seen.
 struct Store {
   Launch prepare;
   Launch save;
@@ -473,6 +473,44 @@ const Scenario kDefaultsChanges[] = {
      }}}},
 };
 
+// A batch file as a host keeps it: each launch opens it, edits it and saves it. Its jobs' text is
+// written in pieces, so that a fault may come in the middle of it.
+std::string batchPath() {
+  return homeDirectory() + "/Batch.korvidJobBatch";
+}
+
+TramoJobBatch::Ref& openedBatch() {
+  static TramoJobBatch::Ref batch;
+  if (!batch) batch = found(TramoJobBatch::batchWithContentsOfFile(batchPath()), "batch");
+  return batch;
+}
+
+const Store kBatchFile{
+    .prepare =
+        [] {
+          TramoJob::List jobs;
+          for (int number = 0; number < 150; ++number) {
+            jobs.push_back(jobFor(scratch(std::to_string(number) + ".mov"), {}));
+          }
+          return batchOf(jobs)->writeToFile(batchPath());
+        },
+    .save = [] { return openedBatch()->writeToFile(batchPath()); },
+    .view =
+        [] {
+          const auto batch = TramoJobBatch::batchWithContentsOfFile(batchPath());
+          return batch ? batch->name().value_or("") + " with " + std::to_string(batch->jobCount())
+                       : "no batch";
+        },
+};
+
+const Scenario kBatchChanges[] = {
+    {"RenameAndRemoval", {{[] {
+       openedBatch()->setName("Edited");
+       openedBatch()->removeJobsAtIndexes(IndexSet::range(0, 10));
+       return true;
+     }}}},
+};
+
 /// A store prepared, its old and its new form, and the launch that changes and saves it.
 struct Trial {
   const Store& store;
@@ -682,6 +720,7 @@ std::vector<StoreCase> allCases() {
   add("Library", kLibrary, kLibraryChanges);
   add("Templates", kTemplates, kTemplateChanges);
   add("Defaults", kDefaults, kDefaultsChanges);
+  add("Batch", kBatchFile, kBatchChanges);
   return cases;
 }
 

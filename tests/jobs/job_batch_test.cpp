@@ -368,6 +368,47 @@ TEST_F(Batch, FilesMayBeShortOrBareButMustHoldABatch) {
   EXPECT_FALSE(TramoJobBatch::batchIdentifierFromBatchXML("<job id=\"1\"/><batch name=\"\"/>"));
 }
 
+// A batch's jobs are read one at a time from its text, never as a tree of the whole. A document
+// type makes the reader build that tree, which tells what the batch must be.
+TEST_F(Batch, ReadsItsJobsOneByOneAsFromTheWholeTree) {
+  batch->addJobs({newJob(), newJob()});
+  const std::string xml = batch->asXML().value();
+  const auto edited = [&](std::string_view from, std::string_view to) {
+    return replaceAll(xml, from, to);
+  };
+  const std::string variants[] = {
+      xml,
+      edited("</job><job ", "</job>\n text <!-- <job> --><?pi </batch>?>\n<job "),
+      edited("<batch ", "<?xml version=\"1.0\"?>\n<!-- a --> <batch note='a>b/>\"' "),
+      edited("</batch>",
+             "<job id='E'/><extra a='\"'><job id=\"x\"/><![CDATA[</job><job>]]></extra></batch>"),
+      "<batch>\n<job>\n</x></job></batch>",
+      edited("</batch>", "\n<x></batch>"),
+      edited("</batch>", ""),
+      edited("</job><job ", "</job>\n\n<job <"),
+      "<batch><job/>< job/></batch>",
+  };
+  int whole = 0;
+  for (const std::string& text : variants) {
+    SCOPED_TRACE(text.substr(0, 120));
+    Error pieceError;
+    Error treeError;
+    const auto pieces = TramoJobBatch::batchWithContentsOfFile(scratchFile("a", text), &pieceError);
+    const auto tree = TramoJobBatch::batchWithContentsOfFile(
+        scratchFile("b", "<!DOCTYPE batch>" + text), &treeError);
+    ASSERT_EQ(pieces != nullptr, tree != nullptr);
+    EXPECT_EQ(pieceError.localizedDescription(), treeError.localizedDescription());
+    if (!pieces) continue;
+    ++whole;
+    EXPECT_GE(pieces->jobCount(), 2);
+    EXPECT_EQ(pieces->asXML(), tree->asXML());
+    // The save writes its jobs a piece at a time, in the same place.
+    ASSERT_TRUE(pieces->writeToFile(scratch("saved")));
+    EXPECT_EQ(readPropertyList(scratch("saved")).value().array()->front(), pieces->asXML());
+  }
+  EXPECT_EQ(whole, 4);
+}
+
 TEST_F(Batch, TheHistoryCopyStaysInItsFolder) {
   const std::string history = applicationSupportDirectory() + "/Korvid/History";
   ASSERT_TRUE(createDirectory(history) && writeFile(history + "/V4-nf", "in the way"));

@@ -45,6 +45,37 @@ TEST(PropertyLists, DamageIsAnError) {
   EXPECT_THAT(error.localizedDescription(), HasSubstr("line 3"));
 }
 
+// A batch file holds its long text once, in memory as on the way to the disk.
+TEST(PropertyLists, ALongStringIsWrittenInPiecesAndReadInPlace) {
+  const Array rest{"cluster", Dictionary{{"a", Array{1, Dictionary()}}}, Array()};
+  for (const std::string lead : {"Été <&> 日本 🎬 \"\n", ""}) {
+    SCOPED_TRACE(lead);
+    // A byte at a time, so that pieces end inside characters.
+    const auto byBytes = [&](const ByteSink& sink) {
+      for (const char byte : lead) {
+        if (!sink(std::string_view(&byte, 1))) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(writePropertyList(scratch("list"), byBytes, rest));
+    Array whole{lead};
+    whole.insert(whole.end(), rest.begin(), rest.end());
+    const std::string expected = serializePropertyList(whole).value();
+    EXPECT_EQ(readFile(scratch("list")), expected);
+    EXPECT_EQ(readPropertyList(scratch("list")), Value(whole));
+    EXPECT_EQ(parsePropertyListInPlace(expected), Value(whole));
+  }
+  EXPECT_FALSE(writePropertyList(
+      scratch("list"), [](const ByteSink&) { return false; }, rest));
+  EXPECT_EQ(readPropertyList(scratch("list")).value().array()->size(), 4);
+
+  Error error;
+  const std::string damaged = "<plist>\n<array>\n<string>a</dict>";
+  EXPECT_FALSE(parsePropertyListInPlace(damaged));
+  EXPECT_FALSE(readPropertyList(scratchFile("damaged", damaged), &error));
+  EXPECT_THAT(error.localizedDescription(), HasSubstr("line 3"));
+}
+
 class Folder : public Object, public Coding {
   TRAMO_OBJECT(Folder)
 

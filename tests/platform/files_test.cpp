@@ -72,6 +72,37 @@ TEST(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
   EXPECT_THAT(*directoryContents(scratch()), ElementsAre("preset"));
 }
 
+TEST(Files, AStreamedWriteIsWholeOrLeavesTheOldFile) {
+  const std::string path = scratchFile("batch", "old");
+  const auto pieces = [](int count, bool fails) {
+    return [=](const ByteSink& sink) {
+      for (int piece = 0; piece < count; ++piece) {
+        if (!sink(std::string(1000, char('a' + piece)))) return false;
+      }
+      return !fails;
+    };
+  };
+  Error error;
+  EXPECT_FALSE(writeFile(path, pieces(3, true), &error));
+  EXPECT_FALSE(error) << "The source tells its own failure.";
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit diskFull{1500, before.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &diskFull);
+  const bool written = writeFile(path, pieces(3, false), &error);
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error[kFilePathKey], path);
+  EXPECT_EQ(readFile(path), "old");
+  EXPECT_THAT(*directoryContents(scratch()), ElementsAre("batch"));
+
+  ASSERT_TRUE(writeFile(path, pieces(3, false)));
+  EXPECT_EQ(readFile(path),
+            std::string(1000, 'a') + std::string(1000, 'b') + std::string(1000, 'c'));
+}
+
 // A writer holds its temporary locked, so what a killed one left is told from what one is writing.
 TEST(Files, AWriteClearsWhatKilledWritersLeftAndNothingElse) {
   const auto temporary = [](const std::string& suffix = "") {

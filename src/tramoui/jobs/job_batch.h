@@ -280,6 +280,8 @@ class TramoJobBatch : public ValidatedObject, public Coding, public Scriptable {
   static Ref makeNew(const Class& batchClass, std::string name);
   static Ref makeFromFile(const Class* batchClass, const std::string& path, Error* error);
   static EngineRef engineBatchFromXML(std::string_view xml, Error* error = nullptr);
+  /// A property list of the batch's XML followed by `rest`.
+  bool writeBatchFile(const std::string& path, const Array& rest, Error* error = nullptr) const;
 
   /// The type of the engine batch that `init` makes.
   virtual BatchType typeOfNewBatch() const { return BatchType::Batch; }

@@ -18,11 +18,30 @@ using namespace platform;
 namespace {
 
 using Text = std::optional<std::string>;
+using Batch = dulvar::IJobRequestBatch;
 
 constexpr char kHistoryFolder[] = "Korvid/History/V4-nf";
 
 Error notABatch(std::string_view reason) {
   return malformedData(localizedFormat("BatchNotReadableErrorMsg", reason));
+}
+
+// The batch's XML and the other items, four in all, null where the file ends before them.
+std::optional<Array> readBatchFile(const std::string& path, Error* error) {
+  Text text = readTextFile(path, error);
+  if (!text) return std::nullopt;
+  const auto list = parsePropertyListInPlace(std::move(*text));
+  Array items;
+  if (list && list->array()) {
+    items = *list->array();
+  } else {
+    // The bare XML, read again as the parse has taken its text apart.
+    text = readTextFile(path, error);
+    if (!text) return std::nullopt;
+    items.emplace_back(std::move(*text));
+  }
+  items.resize(4);
+  return items;
 }
 
 // What follows the first `marker`; empty when there is none.
@@ -45,17 +64,12 @@ TramoJobBatch::EngineRef TramoJobBatch::engineBatchFromXML(std::string_view xml,
 
 Text TramoJobBatch::batchXMLWithContentsOfFile(const std::string& path, Text* clusterID,
                                                Text* progress, Value* batchInfo, Error* error) {
-  Text text = readTextFile(path, error);
-  if (!text) return std::nullopt;
-  const Value list = parsePropertyList(*text).value_or(Value());
-  if (!list.array()) return text;
-
-  Array items = *list.array();
-  items.resize(4);
-  if (clusterID && items[1].string()) *clusterID = *items[1].string();
-  if (progress && items[2].string()) *progress = *items[2].string();
-  if (batchInfo && items[3].dictionary()) *batchInfo = items[3];
-  return items[0].as<Text>();
+  const auto items = readBatchFile(path, error);
+  if (!items) return std::nullopt;
+  if (clusterID && (*items)[1].string()) *clusterID = *(*items)[1].string();
+  if (progress && (*items)[2].string()) *progress = *(*items)[2].string();
+  if (batchInfo && (*items)[3].dictionary()) *batchInfo = (*items)[3];
+  return (*items)[0].as<Text>();
 }
 
 TramoJobBatch::Ref TramoJobBatch::batchWithContentsOfFile(const std::string& path, Error* error) {
@@ -67,12 +81,16 @@ TramoJobBatch::Ref TramoJobBatch::makeFromFile(const Class* batchClass, const st
   if (!RunLoop::main().isMainThread()) {
     logLine("tramoJobBatch::initWithContentsOfFile not being called from main thread\n");
   }
-  Text clusterID;
-  Text progress;
-  Value batchInfo;
   Error problem;
-  const Text xml = batchXMLWithContentsOfFile(path, &clusterID, &progress, &batchInfo, &problem);
-  const EngineRef engine = xml ? engineBatchFromXML(*xml, &problem) : nullptr;
+  auto items = readBatchFile(path, &problem);
+  // The file's text is held once, in the first item, which the engine reads where it lies and
+  // which goes before the batch's objects are made.
+  const EngineRef engine = [&]() -> EngineRef {
+    const Value xml = items ? std::exchange((*items)[0], Value()) : Value();
+    const Text other = xml.string() ? std::nullopt : xml.as<Text>();
+    const std::string* text = xml.string() ? xml.string() : other ? &*other : nullptr;
+    return text ? engineBatchFromXML(*text, &problem) : nullptr;
+  }();
   Ref batch =
       engine ? make(batchClass ? *batchClass : BatchClassFromType(engine->type), engine) : nullptr;
   if (!batch) {
@@ -81,12 +99,12 @@ TramoJobBatch::Ref TramoJobBatch::makeFromFile(const Class* batchClass, const st
     return nullptr;
   }
 
-  if (clusterID) batch->setClusterID(clusterID);
-  if (progress) {
-    batch->setProgress(progress);
+  if (const std::string* clusterID = (*items)[1].string()) batch->setClusterID(*clusterID);
+  if (const std::string* progress = (*items)[2].string()) {
+    batch->setProgress(*progress);
     batch->setModified(true);  // On purpose also for an empty one, as every saved batch has.
   }
-  batch->setBatchInfo(batchInfo);
+  batch->setBatchInfo((*items)[3].dictionary() ? (*items)[3] : Value());
   batch->path_ = path;
   return batch;
 }
@@ -98,13 +116,29 @@ Text TramoJobBatch::batchIdentifierFromBatchXML(std::string_view xml) {
 }
 
 bool TramoJobBatch::writeToFile(const std::string& path, Error* error) const {
-  Array items{asXML(), clusterID_, progress_, batchInfo_};
-  items.erase(std::find(items.begin(), items.end(), Value()), items.end());
-  if (items.empty()) {
-    return fail(error, {kPlatformErrorDomain, PlatformError::NotEncodable,
-                        localizedString("BatchNotWritableErrorMsg")});
+  Array rest{clusterID_, progress_, batchInfo_};
+  rest.erase(std::find(rest.begin(), rest.end(), Value()), rest.end());
+  return writeBatchFile(path, rest, error);
+}
+
+// The XML goes from the engine to the file a job at a time.
+bool TramoJobBatch::writeBatchFile(const std::string& path, const Array& rest, Error* error) const {
+  bool isSinkTaking = true;
+  bool isXMLMissing = false;
+  const auto writeXML = [&](const ByteSink& sink) {
+    const bool isWritten = read(false, [&](const Batch& batch) {
+      return batch.writeXMLString(
+          [&](std::string_view piece) { return isSinkTaking = sink(piece); });
+    });
+    isXMLMissing = !isWritten && isSinkTaking;
+    return isWritten;
+  };
+  if (writePropertyList(path, writeXML, rest, error)) return true;
+  if (isXMLMissing) {
+    fail(error, {kPlatformErrorDomain, PlatformError::NotEncodable,
+                 localizedString("BatchNotWritableErrorMsg")});
   }
-  return writePropertyList(path, std::move(items), error);
+  return false;
 }
 
 std::optional<URL> TramoJobBatch::nonFinalizedBatchHistoryURLForBatchID(std::string_view batchID) {
@@ -129,9 +163,8 @@ bool TramoJobBatch::writeNonFinalizedBatchToHistory() const {
   const std::string path = file->path();
   return createNonFinalizedBatchHistoryFolderIfNeeded(
              URL::fileURL(deletingLastPathComponent(path))) &&
-         writePropertyList(path,
-                           Array{asXML().value_or(""), clusterID_.value_or(""), progress_,
-                                 batchInfo_.as<Dictionary>(), name().value_or(""), identifier});
+         writeBatchFile(path, Array{clusterID_.value_or(""), progress_, batchInfo_.as<Dictionary>(),
+                                    name().value_or(""), identifier});
 }
 
 }  // namespace tramoui

@@ -191,17 +191,24 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int fill(const Descriptor& file, std::string_view bytes, const std::string& path,
+// Answers ECANCELED when `source` fails of its own accord.
+int fill(const Descriptor& file, const ByteSource& source, const std::string& path,
          WriteOptions options) {
   struct stat old {};
   if (!options.isPrivate && lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     fchmod(file.get(), old.st_mode & 0777);
   }
-  while (!bytes.empty()) {
-    const ssize_t written = write(file.get(), bytes.data(), bytes.size());
-    if (written < 0 && errno != EINTR) return errno;
-    if (written > 0) bytes.remove_prefix(written);
-  }
+  int failure = 0;
+  const bool isMade = source([&](std::string_view bytes) {
+    while (failure == 0 && !bytes.empty()) {
+      const ssize_t written = write(file.get(), bytes.data(), bytes.size());
+      if (written < 0 && errno != EINTR) failure = errno;
+      if (written > 0) bytes.remove_prefix(written);
+    }
+    return failure == 0;
+  });
+  if (failure != 0) return failure;
+  if (!isMade) return ECANCELED;
   return fsync(file.get()) == 0 ? 0 : errno;
 }
 
@@ -280,9 +287,9 @@ std::optional<std::string> readFile(const std::string& path, Error* error) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path, Error* error) {
-  const auto bytes = readFile(path, error);
-  if (!bytes) return std::nullopt;
-  if (auto text = decodeText(*bytes)) return text;
+  auto text = readFile(path, error);
+  if (!text) return std::nullopt;
+  if (decodeTextInPlace(*text)) return text;
   return failEncoding(error, "a text file", path);
 }
 
@@ -294,12 +301,19 @@ std::optional<std::string> readASCIIFile(const std::string& path, Error* error) 
 
 bool writeFile(const std::string& path, std::string_view bytes, Error* error,
                WriteOptions options) {
+  return writeFile(
+      path, [bytes](const ByteSink& sink) { return sink(bytes); }, error, options);
+}
+
+bool writeFile(const std::string& path, const ByteSource& source, Error* error,
+               WriteOptions options) {
   std::string temporary;
   Descriptor file;
   int failure = makeTemporary(path, options.isPrivate ? 0600 : 0666, temporary, file);
   if (failure != 0) return failWith(error, failure, "written", path);
-  failure = fill(file, bytes, path, options);
-  const bool isWritten = putInPlace(failure, temporary, path, options.replaces, error);
+  failure = fill(file, source, path, options);
+  const bool isWritten = putInPlace(failure, temporary, path, options.replaces,
+                                    failure == ECANCELED ? nullptr : error);
   noteOwnChange(folderOf(path));
   return isWritten;
 }

@@ -46,6 +46,13 @@ struct WriteOptions {
 /// the new. A link at `path` is replaced, not written through.
 bool writeFile(const std::string& path, std::string_view bytes, Error* error = nullptr,
                WriteOptions options = {});
+/// Hands the content of a file to the sink piece by piece. Answers false when it cannot make all
+/// of it, or when the sink took no more.
+using ByteSource = std::function<bool(const ByteSink&)>;
+/// The same for content that `source` makes piece by piece, so that it is never held whole. When
+/// `source` fails of its own accord, the file keeps its old content and `error` is left to it.
+bool writeFile(const std::string& path, const ByteSource& source, Error* error = nullptr,
+               WriteOptions options = {});
 /// Removes the temporaries that writers killed in mid-write left in `folder`, and nothing else:
 /// never one that a live writer holds. Every write does so in its own folder.
 void removeStaleTemporaries(const std::string& folder);

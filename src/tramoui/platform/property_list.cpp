@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ctime>
 
 #include <tramoui/platform/files.h>
@@ -43,6 +44,17 @@ std::optional<Date> parseDate(const std::string& text) {
   return Date{static_cast<double>(timegm(&fields))};
 }
 
+// The bytes at the end of `text` that begin a character without ending it.
+size_t unfinishedCharacter(std::string_view text) {
+  for (size_t back = 1; back <= std::min<size_t>(3, text.size()); ++back) {
+    const auto byte = static_cast<uint8_t>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
 XMLElement leaf(std::string_view name, std::string text) {
   XMLElement element(name);
   element.addText(std::move(text));
@@ -76,9 +88,16 @@ XMLElement encode(const Value& value, int depth) {
   }
 }
 
-Value decodeScalar(const XMLElement& element) {
+// `Element` is const, or else its text is moved out.
+template <class Element>
+Value decodeScalar(Element& element) {
   const std::string& name = element.name();
-  std::string text = element.text();
+  std::string text = [&] {
+    if constexpr (std::is_const_v<Element>)
+      return element.text();
+    else
+      return element.takeText();
+  }();
   if (name == "string") return text;
   if (name == "true" || name == "false") return name == "true";
   if (name == "real") return parseReal(trimmed(text));
@@ -89,10 +108,11 @@ Value decodeScalar(const XMLElement& element) {
   return parseUnsigned(trimmed(text));
 }
 
-Value decode(const XMLElement& element, int depth) {
+template <class Element>
+Value decode(Element& element, int depth) {
   if (depth > kMaxDepth) damaged("too deep a nesting at", element.name());
-  std::vector<const XMLElement*> items;
-  for (const XMLElement& child : element.children()) {
+  std::vector<Element*> items;
+  for (Element& child : element.children()) {
     if (!child.isText()) items.push_back(&child);
   }
 
@@ -104,7 +124,7 @@ Value decode(const XMLElement& element, int depth) {
   if (!trimmed(element.text()).empty()) damaged("stray text in", element.name());
   if (element.name() == "array") {
     Array array;
-    for (const XMLElement* item : items) array.push_back(decode(*item, depth + 1));
+    for (Element* item : items) array.push_back(decode(*item, depth + 1));
     return array;
   }
   Dictionary dictionary;
@@ -144,14 +164,23 @@ std::optional<std::string> serializePropertyList(const Value& value, Error* erro
   });
 }
 
+template <class Root>
+std::optional<Value> decodeDocument(Root& root, Error* error) {
+  return attempt(error, [&] {
+    if (root.name() != "plist") damaged("the root element is", root.name());
+    if (root.children().size() != 1) damaged("there must be one value in", "plist");
+    return decode(root.children().front(), 1);
+  });
+}
+
 std::optional<Value> parsePropertyList(std::string_view document, Error* error) {
   const auto root = XMLElement::parse(document, error);
-  if (!root) return std::nullopt;
-  return attempt(error, [&] {
-    if (root->name() != "plist") damaged("the root element is", root->name());
-    if (root->children().size() != 1) damaged("there must be one value in", "plist");
-    return decode(root->children().front(), 1);
-  });
+  return root ? decodeDocument(*root, error) : std::nullopt;
+}
+
+std::optional<Value> parsePropertyListInPlace(std::string document) {
+  auto root = XMLElement::parseInPlace(std::move(document));
+  return root ? decodeDocument(*root, nullptr) : std::nullopt;
 }
 
 bool writePropertyList(const std::string& path, const Value& value, Error* error) {
@@ -159,8 +188,61 @@ bool writePropertyList(const std::string& path, const Value& value, Error* error
   return document && writeFile(path, *document, error);
 }
 
+bool writePropertyList(const std::string& path, const ByteSource& lead, const Array& rest,
+                       Error* error) {
+  const auto items = attempt(error, [&] {
+    std::vector<XMLElement> elements;
+    for (const Value& item : rest) elements.push_back(encode(item, 2));
+    return elements;
+  });
+  if (!items) return false;
+  return writeFile(
+      path,
+      [&](const ByteSink& sink) {
+        std::string text =
+            kXMLDeclaration + std::string("<plist version=\"1.0\">\n  <array>\n    ");
+        const size_t start = text.size();
+        text += "<string>";
+        bool isEmpty = true;
+        // A piece may end inside a character, which is held back until the next completes it.
+        std::string unfinished;
+        const bool isLeadMade = lead([&](std::string_view piece) {
+          isEmpty = isEmpty && piece.empty();
+          while (!unfinished.empty() && !piece.empty() && unfinishedCharacter(unfinished) > 0) {
+            unfinished += piece.front();
+            piece.remove_prefix(1);
+          }
+          if (unfinishedCharacter(unfinished) == 0) {
+            appendXMLText(text, unfinished);
+            unfinished.clear();
+          }
+          const size_t held = unfinishedCharacter(piece);
+          appendXMLText(text, piece.substr(0, piece.size() - held));
+          unfinished += piece.substr(piece.size() - held);
+          if (text.size() < kPieceSize) return true;
+          const bool isTaken = sink(text);
+          text.clear();
+          return isTaken;
+        });
+        if (!isLeadMade) return false;
+        appendXMLText(text, unfinished);
+        text.replace(isEmpty ? start : text.size(), text.npos, isEmpty ? "<string/>" : "</string>");
+        for (const XMLElement& item : *items) {
+          text += "\n    ";
+          item.appendTo(text, XMLElement::Layout::Indented, 4);
+        }
+        text += "\n  </array>\n</plist>\n";
+        return sink(text);
+      },
+      error);
+}
+
 std::optional<Value> readPropertyList(const std::string& path, Error* error) {
-  const auto document = readTextFile(path, error);
+  auto document = readTextFile(path, error);
+  if (!document) return std::nullopt;
+  if (auto value = parsePropertyListInPlace(std::move(*document))) return value;
+  // Read again to tell what is wrong, and where.
+  document = readTextFile(path, error);
   return document ? parsePropertyList(*document, error) : std::nullopt;
 }
 

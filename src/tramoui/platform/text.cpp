@@ -219,6 +219,16 @@ std::optional<std::string> decodeText(std::string_view bytes, std::vector<size_t
   return text;
 }
 
+bool decodeTextInPlace(std::string& bytes) {
+  if (bytes.size() <= INT32_MAX && !bytes.starts_with("\xEF\xBB\xBF") &&
+      bytes.find('\0') == bytes.npos && isUTF8(bytes)) {
+    return true;
+  }
+  auto text = decodeText(bytes);
+  if (text) bytes = std::move(*text);
+  return text.has_value();
+}
+
 std::string percentEncode(std::string_view text, std::string_view keep) {
   std::string result;
   result.reserve(text.size());

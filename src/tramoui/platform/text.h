@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace tramoui::platform {
 
 using Strings = std::vector<std::string>;
 using Data = std::vector<uint8_t>;
+/// Takes bytes piece by piece; answers false once it takes no more.
+using ByteSink = std::function<bool(std::string_view)>;
+/// What a writer gathers before it hands a piece to a sink.
+inline constexpr size_t kPieceSize = size_t{1} << 16;
 
 /// A run of UTF-16 units.
 struct TextRange {
@@ -50,6 +55,9 @@ std::string_view utf16Substring(std::string_view text, TextRange range);
 /// `replaced` gets the offsets in the text of the U+FFFD that stand for bytes that were no text.
 std::optional<std::string> decodeText(std::string_view bytes,
                                       std::vector<size_t>* replaced = nullptr);
+/// The same in `bytes` itself, which is copied only when it is not plain UTF-8. False, and `bytes`
+/// as they were, when they are not text.
+bool decodeTextInPlace(std::string& bytes);
 
 /// Writes as %XX every byte but ASCII letters, digits, "-._~" and those in `keep`.
 std::string percentEncode(std::string_view text, std::string_view keep = {});

@@ -22,6 +22,10 @@ class XMLElement {
   /// instructions and document types are passed over. The error names the line at fault.
   static std::optional<XMLElement> parse(std::string_view document, Error* error = nullptr,
                                          WhiteSpace whiteSpace = WhiteSpace::Drop);
+  /// The same in the document's own buffer, which the longest run of text then keeps: a long text
+  /// is never held twice. Nothing for a damaged document, of which `parse` tells what is wrong.
+  static std::optional<XMLElement> parseInPlace(std::string document,
+                                                WhiteSpace whiteSpace = WhiteSpace::Drop);
 
   using Visitor = std::function<void(const XMLElement&)>;
   /// Hands the root's children that are called `itemName` to `visit`, one at a time, and leaves
@@ -58,15 +62,28 @@ class XMLElement {
 
   /// The text directly inside the element, or that of a run of text.
   std::string text() const;
+  /// The same, which it moves out of the element where it is one run.
+  std::string takeText();
   XMLElement& addText(std::string text);
 
   /// Other characters than ASCII are written as references. There is no XML declaration.
   std::string toString(Layout layout = Layout::Compact) const;
+  /// Appends the text of `toString(layout)`, without its last line break, as that of an element
+  /// indented by `indentation` spaces.
+  void appendTo(std::string& out, Layout layout = Layout::Compact, int indentation = 0) const;
+  /// Hands the text of `toString()` to `out` in pieces, with the elements that `more` makes, one
+  /// at a time until it answers nothing, as further children after the first `position`: a long
+  /// list is never held whole. Answers false once `out` takes no more.
+  bool writeTo(const ByteSink& out, size_t position,
+               const std::function<std::optional<XMLElement>()>& more) const;
 
   bool operator==(const XMLElement&) const;
 
  private:
   void write(std::string& out, int indentation) const;
+  void writeStart(std::string& out) const;
+  /// The first run of text without any, which only a parse in place leaves.
+  XMLElement* emptyRun();
 
   std::string name_;
   std::string text_;
@@ -75,5 +92,8 @@ class XMLElement {
 };
 
 inline constexpr char kXMLDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+/// Appends `text` as the character data of an element, as `XMLElement` writes it.
+void appendXMLText(std::string& out, std::string_view text);
 
 }  // namespace tramoui::platform

@@ -98,6 +98,17 @@ IJobRequestBatch::Ref IJobRequestBatch::NewFromXMLString(std::string_view docume
   return batch;
 }
 
+bool IJobRequestBatch::writeXMLString(const platform::ByteSink& out, ustrel::XMLForm form) const {
+  size_t position = 0;
+  ustrel::XMLElement element = toXMLWithout(kJobElement, form, position);
+  markVersion(element);
+  size_t next = 0;
+  return element.writeTo(out, position, [&]() -> std::optional<ustrel::XMLElement> {
+    if (next == requests_.size()) return std::nullopt;
+    return requests_[next++]->toXML(form);
+  });
+}
+
 IJobRequestBatch::Ref IJobRequestBatch::clone(RequestReader readRequest) const {
   auto copy = read(toXML(ustrel::XMLForm::WithSecrets), readRequest);
   copy->batchID_ = platform::makeUUID();

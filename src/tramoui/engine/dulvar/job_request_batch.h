@@ -35,6 +35,10 @@ class IJobRequestBatch : public ustrel::IXMLObject {
 
   static Ref New(std::string name);
   static Ref NewFromXMLString(std::string_view document, RequestReader readRequest);
+  /// The text of `toXMLString(form)`, handed to `out` in pieces, with one job's tree at a time.
+  /// Answers false once `out` takes no more.
+  bool writeXMLString(const platform::ByteSink& out,
+                      ustrel::XMLForm form = ustrel::XMLForm::Stored) const;
   /// A batch with an identifier of its own. Its jobs keep theirs, and so their dependencies.
   Ref clone(RequestReader readRequest) const;
 

@@ -12,9 +12,11 @@ bool CFieldTable::has(std::string_view name, bool asAttribute) const {
   });
 }
 
-void CFieldTable::write(const void* object, XMLElement& element, XMLForm form) const {
+void CFieldTable::write(const void* object, XMLElement& element, XMLForm form,
+                        std::string_view omitted) const {
   element.reserveAttributes(description_.fields.size());
   for (const Field& field : description_.fields) {
+    if (field.name == omitted) continue;
     if (!field.isSecret || form == XMLForm::WithSecrets) field.write(field, object, element, form);
   }
 }

@@ -50,7 +50,8 @@ class CFieldTable {
   bool has(std::string_view name, bool asAttribute) const;
 
   // `object` is the struct, or the `IXMLObject`, that the table describes.
-  void write(const void* object, XMLElement& element, XMLForm form) const;
+  void write(const void* object, XMLElement& element, XMLForm form,
+             std::string_view omitted = {}) const;
   void read(void* object, const XMLElement& element) const;
 
  private:

@@ -22,8 +22,16 @@ IXMLObject::IXMLObject() = default;
 IXMLObject::~IXMLObject() = default;
 
 XMLElement IXMLObject::toXML(XMLForm form) const {
+  size_t position = 0;
+  return toXMLWithout({}, form, position);
+}
+
+// What it does not know follows what it does.
+XMLElement IXMLObject::toXMLWithout(std::string_view omitted, XMLForm form,
+                                    size_t& position) const {
   XMLElement element(entityName(fieldTable()));
-  fieldTable().write(this, element, form);
+  fieldTable().write(this, element, form, omitted);
+  position = element.children().size();
   if (unknown_) {
     for (const auto& [name, value] : unknown_->attributes()) element.setAttribute(name, value);
     for (const XMLElement& child : unknown_->children()) element.addChild(child);
@@ -31,9 +39,13 @@ XMLElement IXMLObject::toXML(XMLForm form) const {
   return element;
 }
 
+void IXMLObject::markVersion(XMLElement& element) {
+  if (!element.attribute(kVersionAttribute)) element.setAttribute(kVersionAttribute, "1");
+}
+
 std::string IXMLObject::toXMLString(XMLForm form) const {
   XMLElement element = toXML(form);
-  if (!element.attribute(kVersionAttribute)) element.setAttribute(kVersionAttribute, "1");
+  markVersion(element);
   return element.toString();
 }
 

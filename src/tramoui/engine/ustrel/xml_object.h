@@ -52,6 +52,11 @@ class IXMLObject : public CSharedObject {
   /// Called when all fields have been read. It may throw to refuse them.
   virtual void didReadXML() {}
 
+  /// `toXML` without the children of the field `omitted`, and where among the others they belong.
+  XMLElement toXMLWithout(std::string_view omitted, XMLForm form, size_t& position) const;
+  /// Gives the element of a document of its own the version, unless its class writes one.
+  static void markVersion(XMLElement& element);
+
  private:
   std::unique_ptr<XMLElement> unknown_;
 };
