@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <memory>
+
 #include <pugixml.hpp>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -108,9 +111,20 @@ void parseBatchXML(State& state) {
   const std::string xml =
       TramoJobBatch::batchXMLWithContentsOfFile(batchFile(state.range()), nullptr, nullptr, nullptr)
           .value_or("");
+  // The bare parse, over memory that stays: each iteration fills one buffer anew, untimed, and the
+  // pages of the document lie below a block held until the end, where freeing them does not hand
+  // them back to the system. Otherwise the baseline measures page faults, which come or not as the
+  // heap's history has it, rather than the parse.
+  std::string buffer = xml;
   pugi::xml_document document;
-  bool isParsed = false;
-  for (auto _ : state) isParsed = document.load_buffer(xml.data(), xml.size());
+  bool isParsed = document.load_buffer_inplace(buffer.data(), buffer.size());
+  const std::unique_ptr<void, decltype(&std::free)> boundary(std::malloc(1), &std::free);
+  for (auto _ : state) {
+    state.PauseTiming();
+    buffer.assign(xml);
+    state.ResumeTiming();
+    isParsed = document.load_buffer_inplace(buffer.data(), buffer.size());
+  }
   check(isParsed, "pugixml cannot parse the batch");
 }
 
