@@ -80,14 +80,17 @@ Resources findResources() {
   if (auto named = folderFromEnvironment("TRAMO_RESOURCES")) {
     places.push_back(*named);
   } else {
-    if (const auto library = sharedLibraryFile()) {
+    const auto library = sharedLibraryFile();
+    if (library) {
       places.push_back(resolvedPath(appendingPathComponent(deletingLastPathComponent(*library),
                                                            TRAMO_RESOURCES_FROM_LIBRARY)));
     }
+    // A shared library that was installed never falls back on the tree that it was built from.
+    const bool isInstalled = library && !library->starts_with(resolvedPath(TRAMO_BUILD_TREE) + "/");
     if (auto headers = besideHeaders()) places.push_back(std::move(*headers));
     const std::string programs = deletingLastPathComponent(resolvedPath("/proc/self/exe"));
     places.push_back(deletingLastPathComponent(programs) + "/share/tramoui");
-    places.push_back(TRAMO_SOURCE_RESOURCES);
+    if (!isInstalled) places.push_back(TRAMO_SOURCE_RESOURCES);
     places.push_back(TRAMO_INSTALLED_RESOURCES);
   }
   for (const std::string& place : places) {
