@@ -235,8 +235,7 @@ std::vector<CMarkerFacts> chapters(const Container& container, MediaTime mediaEn
 }
 
 // The ends of a file hold its header and its index, which differ wherever the rest does.
-std::string uniqueID(const Container& container, const std::string& path) {
-  const std::string head = container.bytesAt(0, kFingerprintBytes);
+std::string uniqueID(const Container& container, const std::string& path, const std::string& head) {
   const int64_t tail = std::max<int64_t>(container.size() - int64_t{kFingerprintBytes}, 0);
   return hexDigest(head.empty() ? path
                                 : head + container.bytesAt(tail, kFingerprintBytes) +
@@ -248,7 +247,8 @@ std::string uniqueID(const Container& container, const std::string& path) {
 CMediaFacts probeFile(const std::string& path, platform::FileStatus& opened) {
   const std::shared_ptr<Source> source = Source::open(path);
   opened = source->status();
-  if (CMediaReference::hasSignature(source->bytesAt(0, kFingerprintBytes))) {
+  const std::string head = source->bytesAt(0, kFingerprintBytes);
+  if (CMediaReference::hasSignature(head)) {
     if (source->size() > kMaxReferenceBytes) {
       throw CException("cannot open " + path + ": it is too large for a media reference",
                        CException::Type::BadInput);
@@ -284,7 +284,7 @@ CMediaFacts probeFile(const std::string& path, platform::FileStatus& opened) {
                                     : videoStart(container, length.rate());
   facts.duration = facts.start.atFrame(length.frameNumber());
   facts.chapters = chapters(container, length.getCMTime());
-  facts.uniqueID = uniqueID(container, path);
+  facts.uniqueID = uniqueID(container, path, head);
   readAnnotations(container, facts);
   return facts;
 }
