@@ -12,9 +12,20 @@ using ustrel::probing::FileCache;
 
 std::map<std::string, int> reads;
 
-std::string readCounting(const std::string& path) {
+std::string readCounting(const std::string& path, platform::FileStatus& /*status*/) {
   ++reads[path];
   return platform::readFile(path).value();
+}
+
+// Between the cache's look at the path and the read, another file takes its place, and goes again.
+std::string readReplaced(const std::string& path, platform::FileStatus& status) {
+  ++reads[path];
+  std::filesystem::rename(path, path + ".kept");
+  platform::writeFile(path, "other");
+  const std::string content = platform::readFile(path).value();
+  status = platform::fileStatus(path).value();
+  std::filesystem::rename(path + ".kept", path);
+  return content;
 }
 
 // A bound of two, and four files with their names for content.
@@ -69,6 +80,16 @@ TEST_F(FileCacheTest, ReadsAChangedOrForgottenFileAgain) {
   cache_.forget(paths_["a"]);
   get("a");
   EXPECT_EQ(readsOf("a"), 3);
+}
+
+TEST(FileCache, KeepsWhatWasReadUnderTheFileThatWasRead) {
+  reads.clear();
+  FileCache<std::string> cache(platform::FileStatus::Kind::File, readReplaced, 10);
+  const std::string path = scratchFile("file", "content");
+  EXPECT_EQ(*cache.get(path), "other");
+  // The path leads to the file that it did before the read, which has not been read.
+  cache.get(path);
+  EXPECT_EQ(reads[path], 2);
 }
 
 // However many are held, and however often those no longer kept are swept out.

@@ -241,8 +241,9 @@ TEST(Media, RefusesWhatIsDamagedOrNoMedia) {
   EXPECT_THROW(CMedia::open(CURL("http://localhost" + scratch("other.mov"))), CException);
 }
 
-// AddressSanitizer keeps what is freed for a while, and so makes any peak large.
-#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer keeps what is freed for a while, and ThreadSanitizer shadows each byte in use
+// with more bytes of its own: either makes any peak large.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kMaxProbeMegabytes = std::numeric_limits<double>::infinity();
 #else
 constexpr double kMaxProbeMegabytes = 64;

@@ -29,9 +29,7 @@ std::nullopt_t failEncoding(Error* error, std::string_view expected, const std::
   return std::nullopt;
 }
 
-std::optional<FileStatus> status(const std::string& path, int flags) {
-  struct stat facts {};
-  if (fstatat(AT_FDCWD, path.c_str(), &facts, flags) != 0) return std::nullopt;
+FileStatus statusOf(const struct stat& facts) {
   using Kind = FileStatus::Kind;
   const Kind kind = S_ISREG(facts.st_mode)   ? Kind::File
                     : S_ISDIR(facts.st_mode) ? Kind::Directory
@@ -40,6 +38,12 @@ std::optional<FileStatus> status(const std::string& path, int flags) {
   const Wide modified = Wide{facts.st_mtim.tv_sec} * 1'000'000'000 + facts.st_mtim.tv_nsec;
   return FileStatus{kind, saturate<uint64_t>(facts.st_size), saturate<int64_t>(modified),
                     facts.st_dev, facts.st_ino};
+}
+
+std::optional<FileStatus> status(const std::string& path, int flags) {
+  struct stat facts {};
+  if (fstatat(AT_FDCWD, path.c_str(), &facts, flags) != 0) return std::nullopt;
+  return statusOf(facts);
 }
 
 bool isOfKind(const std::optional<FileStatus>& status, FileStatus::Kind kind) {
@@ -252,6 +256,12 @@ std::optional<FileStatus> fileStatus(const std::string& path) {
 
 std::optional<FileStatus> linkStatus(const std::string& path) {
   return status(entryAt(path), AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<FileStatus> fileStatus(const Descriptor& file) {
+  struct stat facts {};
+  if (fstat(file.get(), &facts) != 0) return std::nullopt;
+  return statusOf(facts);
 }
 
 bool fileExists(const std::string& path) {

@@ -6,6 +6,8 @@
 /// that fails gives an error of `kSystemErrorDomain` with the path under `kFilePathKey`.
 namespace tramoui::platform {
 
+class Descriptor;
+
 struct FileStatus {
   enum class Kind { File, Directory, Link, Other };
 
@@ -21,6 +23,8 @@ struct FileStatus {
 /// Of what `path` leads to, and of the entry itself. Nothing when there is none.
 std::optional<FileStatus> fileStatus(const std::string& path);
 std::optional<FileStatus> linkStatus(const std::string& path);
+/// Of the file that `file` has open.
+std::optional<FileStatus> fileStatus(const Descriptor& file);
 
 bool fileExists(const std::string& path);
 bool isRegularFile(const std::string& path);

@@ -25,7 +25,8 @@ struct Run {
 };
 
 // A poster or a slate in the same folder is no part of the sequence.
-Run longestRun(const std::string& directory) {
+// A listing is taken by name: the folder is the one that the path led to before it.
+Run longestRun(const std::string& directory, platform::FileStatus& /*status*/) {
   platform::Error error;
   const auto names = platform::directoryContents(directory, &error);
   if (!names) throw CException(error, CException::Type::File);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -85,6 +86,12 @@ constexpr int64_t kStepNanoseconds = 2'000'000'000;
 // As long a line before each picture of a raw stream as libavformat reads.
 constexpr size_t kMaxPictureLine = 80;
 
+int64_t monotonicNanoseconds() {
+  timespec time{};
+  clock_gettime(CLOCK_MONOTONIC, &time);
+  return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
 }  // namespace
 
 /// The file as libavformat reads it, through the probe's descriptor, within the bounds of the
@@ -112,6 +119,7 @@ class BoundedInput {
   void beginStep(int64_t bytes) {
     bytesLeft_ = bytes;
     deadline_ = threadCPUNanoseconds() + kStepNanoseconds;
+    nextLook_ = monotonicNanoseconds() + kStepNanoseconds;
   }
   Overrun overrun() const { return overrun_; }
   /// The error of the last read that failed, as an AVERROR; 0 for none.
@@ -147,9 +155,20 @@ class BoundedInput {
   static int isInterrupted(void* opaque) {
     auto& input = *static_cast<BoundedInput*>(opaque);
     if (input.overrun_ != Overrun::None) return 1;
-    if (threadCPUNanoseconds() < input.deadline_) return 0;
+    if (!input.hasReachedDeadline()) return 0;
     input.overrun_ = Overrun::Time;
     return 1;
+  }
+
+  // The demuxers ask at every packet, and the thread's clock takes a system call where the
+  // monotonic one does not. The thread cannot have worked for longer than that clock has run, so
+  // its own is read only once the other has run for as long as the step had left.
+  bool hasReachedDeadline() {
+    const int64_t now = monotonicNanoseconds();
+    if (now < nextLook_) return false;
+    const int64_t used = threadCPUNanoseconds();
+    nextLook_ = av_sat_add64(now, deadline_ - used);
+    return used >= deadline_;
   }
 
   static int read(void* opaque, unsigned char* buffer, int size) {
@@ -237,6 +256,7 @@ class BoundedInput {
   AVIOContext* io_ = nullptr;
   int64_t bytesLeft_ = 0;
   int64_t deadline_ = 0;
+  int64_t nextLook_ = 0;  // On the monotonic clock.
   Overrun overrun_ = Overrun::None;
   int readFailure_ = 0;
   bool endsAtZeros_ = false;
@@ -278,9 +298,10 @@ Container::Container(std::shared_ptr<Source> source, std::string path)
   }
   context->pb = input_->io();
   context->interrupt_callback = input_->interruption();
-  input_->endContentAt(statedEnd([&](uint64_t offset, size_t count) {
+  statedEnd_ = probing::statedEnd([&](uint64_t offset, size_t count) {
     return source_->bytesAt(platform::saturate<int64_t>(offset), count);
-  }));
+  });
+  input_->endContentAt(statedEnd_);
 
   // Where a walk through chunks or a search for the next one meets zeros that run to the end of
   // the file, the content has ended.

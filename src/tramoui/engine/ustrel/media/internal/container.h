@@ -72,6 +72,8 @@ class Container {
   std::string_view formatName() const { return context_->iformat->name; }
 
   int64_t size() const { return size_; }
+  /// Where the file says that it ends; 0 where it says nothing.
+  uint64_t statedEnd() const { return statedEnd_; }
   /// Fewer than `count` at the end of the file.
   std::string bytesAt(int64_t offset, size_t count) const;
 
@@ -120,6 +122,7 @@ class Container {
   std::unique_ptr<BoundedInput> input_;
   Owned<AVFormatContext, avformat_close_input> context_;
   int64_t size_ = 0;
+  uint64_t statedEnd_ = 0;
 };
 
 /// Call it before any other use of the media libraries.

@@ -10,7 +10,8 @@
 
 namespace ustrel::probing {
 
-/// What was read from files or folders, kept for as long as their size and modification time stay.
+/// What was read from files or folders, kept for as long as the path leads to the same one, of the
+/// same size and modification time.
 /// That a content is bad is kept too. Safe on any thread.
 ///
 /// A content that is held outside the cache, as a job holds the facts of its source, is found for
@@ -19,7 +20,9 @@ namespace ustrel::probing {
 template <class Content>
 class FileCache {
  public:
-  using Read = Content (*)(const std::string& path);
+  /// `status` is that of the path before the read. A read that opens a file sets it to that of the
+  /// file it opened, which the path may no longer lead to: the content is kept under it.
+  using Read = Content (*)(const std::string& path, platform::FileStatus& status);
 
   // It bounds a host that watches folders for months.
   static constexpr size_t kMaxKept = 50'000;
@@ -36,13 +39,14 @@ class FileCache {
 
     Found found = find(path, *status);
     if (!found.content && !found.failure) {
+      platform::FileStatus read = *status;
       try {
-        found.content = std::make_shared<Content>(read_(path));
+        found.content = std::make_shared<Content>(read_(path, read));
       } catch (const CException& failure) {
         if (failure.getType() != CException::Type::BadInput) throw;
         found.failure = std::make_shared<CException>(failure);
       }
-      store(path, {*status, found.content, found.content, found.failure});
+      store(path, {read, found.content, found.content, found.failure});
     }
     if (found.failure) throw CException(*found.failure);
     return found.content;

@@ -242,10 +242,7 @@ std::optional<std::string_view> SampleEntry::extension(
 }
 
 bool isTruncated(const Container& container) {
-  const Reader read = [&](uint64_t offset, size_t count) {
-    return container.bytesAt(platform::saturate<int64_t>(offset), count);
-  };
-  const uint64_t end = container.isMovie() ? movieEnd(container) : statedEnd(read);
+  const uint64_t end = container.isMovie() ? movieEnd(container) : container.statedEnd();
   return end > static_cast<uint64_t>(container.size());
 }
 

@@ -235,8 +235,7 @@ std::vector<CMarkerFacts> chapters(const Container& container, MediaTime mediaEn
 }
 
 // The ends of a file hold its header and its index, which differ wherever the rest does.
-std::string uniqueID(const Container& container, const std::string& path) {
-  const std::string head = container.bytesAt(0, kFingerprintBytes);
+std::string uniqueID(const Container& container, const std::string& path, const std::string& head) {
   const int64_t tail = std::max<int64_t>(container.size() - int64_t{kFingerprintBytes}, 0);
   return hexDigest(head.empty() ? path
                                 : head + container.bytesAt(tail, kFingerprintBytes) +
@@ -244,9 +243,12 @@ std::string uniqueID(const Container& container, const std::string& path) {
                    "MD5");
 }
 
-CMediaFacts probeFile(const std::string& path) {
+// `opened` becomes the status of the file that was opened, which the facts are those of.
+CMediaFacts probeFile(const std::string& path, platform::FileStatus& opened) {
   const std::shared_ptr<Source> source = Source::open(path);
-  if (CMediaReference::hasSignature(source->bytesAt(0, kFingerprintBytes))) {
+  opened = source->status();
+  const std::string head = source->bytesAt(0, kFingerprintBytes);
+  if (CMediaReference::hasSignature(head)) {
     if (source->size() > kMaxReferenceBytes) {
       throw CException("cannot open " + path + ": it is too large for a media reference",
                        CException::Type::BadInput);
@@ -282,7 +284,7 @@ CMediaFacts probeFile(const std::string& path) {
                                     : videoStart(container, length.rate());
   facts.duration = facts.start.atFrame(length.frameNumber());
   facts.chapters = chapters(container, length.getCMTime());
-  facts.uniqueID = uniqueID(container, path);
+  facts.uniqueID = uniqueID(container, path, head);
   readAnnotations(container, facts);
   return facts;
 }
@@ -304,14 +306,15 @@ class ProbeWorker {
     return worker;
   }
 
-  CMediaFacts probe(const std::string& path) {
-    if (isWorker) return probeFile(path);  // A probe of a media made of others.
+  CMediaFacts probe(const std::string& path, platform::FileStatus& opened) {
+    if (isWorker) return probeFile(path, opened);  // A probe of a media made of others.
     const std::lock_guard turn(turn_);
-    if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path);
+    if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path, opened);
     std::unique_lock lock(mutex_);
     // Only a probe whose caller gave up waiting can still be running.
     awaitWorker(lock, path, [&] { return !isBusy_; });
     request_ = path;
+    opened_ = opened;
     isDone_ = false;
     isBusy_ = true;
     // Told once the lock is free, so that the worker need not wait for it.
@@ -319,6 +322,7 @@ class ProbeWorker {
     changed_.notify_all();
     lock.lock();
     awaitWorker(lock, path, [&] { return isDone_; });
+    opened = opened_;
     // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
     std::optional<CMediaFacts> result = result_;
     std::optional<CException> refusal;
@@ -360,12 +364,12 @@ class ProbeWorker {
   static constexpr int64_t kKeptBytes = 32 << 20;
   static constexpr int64_t kKeptKilobytes = kKeptBytes >> 10;
 
-  CMediaFacts probeReleasing(const std::string& path) {
+  CMediaFacts probeReleasing(const std::string& path, platform::FileStatus& opened) {
     struct Releasing {
       ~Releasing() { worker.releaseWhenGrown(); }
       ProbeWorker& worker;
     } releasing{*this};
-    return probeFile(path);
+    return probeFile(path, opened);
   }
 
   // The C library hands back the free memory at the top of a heap once it is large, but not what
@@ -443,17 +447,19 @@ class ProbeWorker {
       failure_ = nullptr;
       const std::string path = std::move(*request_);
       request_.reset();
+      platform::FileStatus opened = opened_;
       lock.unlock();
       std::optional<CMediaFacts> result;
       std::exception_ptr failure;
       try {
-        result.emplace(probeFile(path));
+        result.emplace(probeFile(path, opened));
       } catch (...) {
         failure = std::current_exception();
       }
       lock.lock();
       result_ = std::move(result);
       failure_ = std::move(failure);
+      opened_ = opened;
       isDone_ = true;
       isBusy_ = false;
       lock.unlock();
@@ -478,6 +484,7 @@ class ProbeWorker {
   clockid_t workerClock_ = CLOCK_MONOTONIC;
   std::optional<CMediaFacts> result_;
   std::exception_ptr failure_;
+  platform::FileStatus opened_;  // With the request, then with its answer.
 
   void* boundary_ = nullptr;   // Never freed, so that the room below stays.
   int64_t peakAtRelease_ = 0;  // In kilobytes.
@@ -485,8 +492,8 @@ class ProbeWorker {
 
 thread_local bool ProbeWorker::isWorker = false;
 
-CMediaFacts probeOnWorker(const std::string& path) {
-  return ProbeWorker::shared().probe(path);
+CMediaFacts probeOnWorker(const std::string& path, platform::FileStatus& opened) {
+  return ProbeWorker::shared().probe(path, opened);
 }
 
 FileCache<CMediaFacts>& probes() {

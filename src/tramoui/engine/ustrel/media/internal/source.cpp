@@ -9,6 +9,7 @@
 
 #include <tramoui/engine/ustrel/exception.h>
 #include <tramoui/engine/ustrel/media/internal/source.h>
+#include <tramoui/platform/numeric.h>
 
 namespace ustrel::probing {
 namespace {
@@ -67,11 +68,13 @@ std::shared_ptr<Source> Source::open(const std::string& path) {
   if (!handle || fstat(handle.get(), &status) != 0) refuse(path, std::strerror(errno), errno);
   if (!S_ISREG(status.st_mode)) refuse(path, "it is no regular file", ENOENT);
   platform::Descriptor file = reopen(handle, path, status);
-  if (!file || fstat(file.get(), &status) != 0) refuse(path, std::strerror(errno), errno);
-  return std::make_shared<Source>(std::move(file), status.st_size);
+  const auto opened = file ? platform::fileStatus(file) : std::nullopt;
+  if (!opened) refuse(path, std::strerror(errno), errno);
+  return std::make_shared<Source>(std::move(file), *opened);
 }
 
-Source::Source(platform::Descriptor file, int64_t size) : file_(std::move(file)), size_(size) {}
+Source::Source(platform::Descriptor file, const platform::FileStatus& status)
+    : file_(std::move(file)), status_(status), size_(platform::saturate<int64_t>(status.size)) {}
 
 int64_t Source::readAt(int64_t offset, std::span<unsigned char> bytes) const {
   ssize_t count = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <tramoui/platform/descriptor.h>
+#include <tramoui/platform/files.h>
 
 namespace ustrel::probing {
 
@@ -22,10 +23,12 @@ class Source {
   /// pipe, a device or a socket is never opened, not even for a moment.
   static std::shared_ptr<Source> open(const std::string& path);
 
-  explicit Source(platform::Descriptor file, int64_t size);
+  Source(platform::Descriptor file, const platform::FileStatus& status);
   Source(const Source&) = delete;
 
   int64_t size() const { return size_; }
+  /// Of the file that was opened, which the path may no longer lead to.
+  const platform::FileStatus& status() const { return status_; }
   /// The count of bytes read, or a negative AVERROR.
   int64_t readAt(int64_t offset, std::span<unsigned char> bytes) const;
   /// Fewer than `count` at the end of the file.
@@ -39,6 +42,7 @@ class Source {
 
  private:
   platform::Descriptor file_;
+  platform::FileStatus status_;
   int64_t size_;
   // What earlier searches found: zeros from `zerosToEnd_` on, and the first byte that is none at
   // `dataAt_`, with zeros only from `zerosFrom_` up to it.
