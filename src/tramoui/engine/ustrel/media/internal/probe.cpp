@@ -312,7 +312,7 @@ class ProbeWorker {
     if (isForked_ || (!isStarted_ && !start())) return probeReleasing(path, opened);
     std::unique_lock lock(mutex_);
     // Only a probe whose caller gave up waiting can still be running.
-    awaitWorker(lock, path, [&] { return !isBusy_; });
+    awaitWorker(lock, path, "the probe of another file before it", [&] { return !isBusy_; });
     request_ = path;
     opened_ = opened;
     isDone_ = false;
@@ -321,7 +321,7 @@ class ProbeWorker {
     lock.unlock();
     changed_.notify_all();
     lock.lock();
-    awaitWorker(lock, path, [&] { return isDone_; });
+    awaitWorker(lock, path, "reading it", [&] { return isDone_; });
     opened = opened_;
     // Copies made on the caller's thread, so that nothing that lasts stays in the worker's heap.
     std::optional<CMediaFacts> result = result_;
@@ -408,9 +408,11 @@ class ProbeWorker {
 
   // A caller waits as long as the worker works: as long as its CPU time, which a loaded machine
   // slows but does not stop, goes on. A worker that stands still is blocked in a read of a file
-  // system that does not answer, and the caller gives up.
+  // system that does not answer, and the caller gives up. `what` names what stood still: the
+  // reading of this file, or the probe of another that a caller before gave up on.
   template <class Done>
-  void awaitWorker(std::unique_lock<std::mutex>& lock, const std::string& path, const Done& done) {
+  void awaitWorker(std::unique_lock<std::mutex>& lock, const std::string& path,
+                   const std::string& what, const Done& done) {
     const auto workerTime = [&] {
       timespec time{};
       clock_gettime(workerClock_, &time);
@@ -424,7 +426,7 @@ class ProbeWorker {
         worked = time;
         since = now;
       } else if (now - since >= kMaxStandstill) {
-        const std::string reason = "reading it has stood still for " +
+        const std::string reason = what + " has stood still for " +
                                    std::to_string(kMaxStandstill.count()) +
                                    " seconds, as on a disk that does not answer";
         throw CException("cannot open " + path + ": " + reason, CException::Type::File,
