@@ -45,6 +45,8 @@ TEST(Media, AgreesWithFFprobe) {
       {"a.mp4",
        {.rate = "24000/1001", .video = "-c:v libx264 -timecode 00:59:58:00", .audio = "-c:a aac"}},
       {"a.mxf", {.size = "720x576", .video = "-c:v mpeg2video -timecode 10:00:00:00"}},
+      {"b.mxf", {.rate = "24000/1001", .video = "-c:v mpeg2video -bf 2", .audio = ""}},
+      {"c.mxf", {.rate = "30000/1001", .video = "-c:v mpeg2video -flags +ildct+ilme -top 1"}},
       {"a.ts", {.rate = "60000/1001", .video = "-c:v libx264", .audio = "-c:a aac"}},
       {"b.ts", {.video = "-c:v mpeg2video -bf 2", .audio = "-c:a mp2"}},
       {"a.mpg", {.seconds = 2, .video = "-c:v mpeg2video -bf 2", .audio = "-c:a mp2"}},

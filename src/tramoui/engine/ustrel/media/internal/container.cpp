@@ -68,6 +68,12 @@ constexpr SyncedFormat kSyncedFormats[] = {{"mpegvideo", kZeroPadding, true},
 // leave both out.
 constexpr AVCodecID kPixelsSkipped[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC};
 
+// Formats whose timestamps count the edit units of one rate, which the header states. libavformat
+// estimates a video stream's rates from the durations of its first 20 or 40 frames; in these the
+// first few give the same estimates, and the rest of a short file need not be read for them.
+constexpr std::string_view kEditUnitFormats[] = {"mxf"};
+constexpr int kEditUnitRateFrames = 3;
+
 // Formats that hold one stream of samples, one after the other and nothing in between.
 constexpr std::string_view kSoundFileFormats[] = {"wav", "w64", "aiff", "caf", "au"};
 
@@ -367,6 +373,9 @@ void Container::examineStreams() {
       av_dict_set(&stream, "skip_idct", "all", 0);
       av_dict_set(&stream, "skip_loop_filter", "all", 0);
     }
+  }
+  if (std::ranges::count(kEditUnitFormats, formatName()) > 0) {
+    context_->fps_probe_size = kEditUnitRateFrames;
   }
   input_->beginStep(kExamineBytes);
   const int status = avformat_find_stream_info(context_.get(), options.data());
