@@ -10,6 +10,7 @@ extern "C" {
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -374,13 +375,16 @@ class ProbeWorker {
 
   // The C library hands back the free memory at the top of a heap once it is large, but not what
   // lies below a block in use. So the worker's heap begins with room for `kKeptBytes`, allocated in
-  // pieces too small to be mapped on their own and freed again, below a small block that it keeps.
+  // pieces too small to be mapped on their own and freed again, all but the highest, which it
+  // keeps. A new small block could come from a hole below them, in a heap that other threads share.
   void reserveRoom() {
     constexpr size_t kPiece = 64 << 10;
     std::array<void*, kKeptBytes / kPiece> pieces{};
     for (void*& piece : pieces) piece = std::malloc(kPiece);
-    boundary_ = std::malloc(1);
-    for (void* piece : pieces) std::free(piece);
+    boundary_ = *std::ranges::max_element(pieces, std::less<>());
+    for (void* piece : pieces) {
+      if (piece != boundary_) std::free(piece);
+    }
   }
 
   void releaseWhenGrown() {
