@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -51,6 +56,28 @@ Strings newPaths(const State& state) {
   return paths;
 }
 
+// FFmpeg over memory that stays, as the library's probes have it: the heap of the thread that runs
+// it begins with 32 MB of pages, faulted in once, below the highest of them, which is held until
+// the exit. Otherwise the baseline measures page faults and the zeroing of new pages, which come or
+// not as the heap's history has it, rather than FFmpeg's work.
+void keepRoomForFFmpeg() {
+  static const void* const boundary = [] {
+    constexpr size_t kPiece = 64 << 10;
+    std::vector<void*> pieces((32 << 20) / kPiece);
+    for (void*& piece : pieces) {
+      piece = std::malloc(kPiece);
+      check(piece != nullptr, "there is not enough memory");
+      std::memset(piece, 1, kPiece);
+    }
+    void* const highest = *std::ranges::max_element(pieces, std::less<>());
+    for (void* piece : pieces) {
+      if (piece != highest) std::free(piece);
+    }
+    return highest;
+  }();
+  check(boundary != nullptr, "there is not enough memory");
+}
+
 }  // namespace
 
 void makeJobFromNewFile(State& state) {
@@ -67,6 +94,7 @@ void makeJobFromNewFile(State& state) {
 
 void probeWithFFmpeg(State& state) {
   const Strings paths = newPaths(state);
+  keepRoomForFFmpeg();
   auto path = paths.begin();
   bool isProbed = true;
   for (auto _ : state) {
