@@ -1,4 +1,6 @@
 #include <cmath>
+#include <regex>
+#include <set>
 
 #include <tramoui/platform/media_time.h>
 #include <tramoui/platform/progress.h>
@@ -52,6 +54,18 @@ TEST(Text, CountsUTF16UnitsAndDetectsEncodings) {
                        &replaced),
             "a\xEF\xBF\xBD");
   EXPECT_EQ(replaced, std::vector<size_t>{1});
+}
+
+TEST(Text, MakesRandomUUIDsOfVersionFour) {
+  const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}",
+                        std::regex::icase);
+  std::set<std::string> made;
+  for (int count = 0; count < 1000; ++count) {
+    const std::string uuid = makeUUID();
+    ASSERT_TRUE(std::regex_match(uuid, form)) << uuid;
+    made.insert(uuid);
+  }
+  EXPECT_EQ(made.size(), 1000);
 }
 
 TEST(Localization, TheHostsTableWinsAndTheKeyIsTheFallback) {

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <unordered_set>
+
+#include <sys/random.h>
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -308,14 +312,26 @@ std::string_view intern(std::string_view text) {
 }
 
 std::string makeUUID() {
-  thread_local std::random_device random;
+  // From the kernel's generator in one call: std::random_device takes a hardware instruction for
+  // every four bytes, which a virtual machine may have retry for tens of microseconds.
+  std::array<uint8_t, 16> bytes{};
+  for (size_t got = 0; got < bytes.size();) {
+    const ssize_t read = getrandom(bytes.data() + got, bytes.size() - got, 0);
+    if (read > 0) {
+      got += static_cast<size_t>(read);
+    } else if (errno != EINTR) {
+      std::random_device random;
+      for (; got < bytes.size(); ++got) bytes[got] = static_cast<uint8_t>(random());
+    }
+  }
+  // Bytes 6 and 8 carry the version (4, random) and the variant.
+  bytes[6] = (bytes[6] & 0x0F) | 0x40;
+  bytes[8] = (bytes[8] & 0x3F) | 0x80;
   std::string text;
   text.reserve(36);  // Identifiers last as long as what they name.
-  for (uint32_t i = 0, bits = 0; i < 16; ++i, bits >>= 8) {
-    if (i % 4 == 0) bits = random();
+  for (size_t i = 0; i < bytes.size(); ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    // Bytes 6 and 8 carry the version (4, random) and the variant.
-    appendHex(text, i == 6 ? (bits & 0x0F) | 0x40 : i == 8 ? (bits & 0x3F) | 0x80 : bits);
+    appendHex(text, bytes[i]);
   }
   return text;
 }
