@@ -77,6 +77,41 @@ Source::Source(platform::Descriptor file, const platform::FileStatus& status)
     : file_(std::move(file)), status_(status), size_(platform::saturate<int64_t>(status.size)) {}
 
 int64_t Source::readAt(int64_t offset, std::span<unsigned char> bytes) const {
+  const Block* block = blockFor(offset, bytes.size());
+  if (!block) return readFile(offset, bytes);
+  const int64_t count = std::clamp<int64_t>(block->offset + block->size - offset, 0,
+                                            static_cast<int64_t>(bytes.size()));
+  std::copy_n(block->bytes.get() + (offset - block->offset), count, bytes.data());
+  return count;
+}
+
+// One that holds all of the bytes, or all up to the end of the file; else a new one where the read
+// is small, and none where it is as large as a block.
+const Source::Block* Source::blockFor(int64_t offset, size_t count) const {
+  const auto holds = [&](const Block& block) {
+    return block.offset >= 0 && offset >= block.offset && offset < block.offset + kBlockBytes &&
+           (block.endsFile || offset + static_cast<int64_t>(count) <= block.offset + block.size);
+  };
+  if (const auto found = std::ranges::find_if(blocks_, holds); found != blocks_.end()) {
+    found->used = ++reads_;
+    return &*found;
+  }
+  if (offset < 0 || static_cast<int64_t>(count) >= kBlockBytes) return nullptr;
+  Block& block = *std::ranges::min_element(blocks_, {}, &Block::used);
+  if (!block.bytes) block.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes);
+  const int64_t read = readFile(offset, {block.bytes.get(), kBlockBytes});
+  if (read < 0) {
+    block.offset = -1;
+    return nullptr;
+  }
+  block.offset = offset;
+  block.size = read;
+  block.endsFile = read < kBlockBytes && offset + read >= size_;
+  block.used = ++reads_;
+  return holds(block) ? &block : nullptr;
+}
+
+int64_t Source::readFile(int64_t offset, std::span<unsigned char> bytes) const {
   ssize_t count = 0;
   do {
     count = pread(file_.get(), bytes.data(), bytes.size(), offset);

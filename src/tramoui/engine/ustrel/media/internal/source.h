@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@ int64_t threadCPUNanoseconds();
 
 /// A media file, opened once: every step of a probe reads it through this one descriptor, so that
 /// a file replaced meanwhile gives the facts of one file, and no step opens what took its place.
+/// One thread at a time reads it.
 class Source {
  public:
   /// Throws `CException` of type `File` where `path` leads to no regular file or cannot be read. A
@@ -29,7 +31,8 @@ class Source {
   int64_t size() const { return size_; }
   /// Of the file that was opened, which the path may no longer lead to.
   const platform::FileStatus& status() const { return status_; }
-  /// The count of bytes read, or a negative AVERROR.
+  /// The count of bytes read, or a negative AVERROR. Fewer than asked for only at the end of the
+  /// file, or where a read of the file itself gives fewer.
   int64_t readAt(int64_t offset, std::span<unsigned char> bytes) const;
   /// Fewer than `count` at the end of the file.
   std::string bytesAt(int64_t offset, size_t count) const;
@@ -50,6 +53,21 @@ class Source {
   int64_t zerosFrom_ = -1;
   int64_t dataAt_ = -1;
   std::unique_ptr<unsigned char[]> scan_;
+
+  // The walks through a file's structure read its headers one by one, a few bytes each: those
+  // reads come from blocks read whole, the least recently used of which gives way to a new one.
+  struct Block {
+    int64_t offset = -1;
+    int64_t size = 0;
+    bool endsFile = false;  // The read that filled it stopped at the end of the file.
+    uint64_t used = 0;
+    std::unique_ptr<unsigned char[]> bytes;
+  };
+  static constexpr int64_t kBlockBytes = 16 << 10;
+  const Block* blockFor(int64_t offset, size_t count) const;
+  int64_t readFile(int64_t offset, std::span<unsigned char> bytes) const;
+  mutable std::array<Block, 4> blocks_;
+  mutable uint64_t reads_ = 0;
 };
 
 /// The bytes of a run of zeros that ends `bytes`, told a block at a time.
