@@ -4,6 +4,7 @@
 #include <tramoui/engine/tramo/job.h>
 #include <tramoui/engine/tramo/job_target.h>
 #include <tramoui/jobs/job.h>
+#include <tramoui/jobs/job_batch.h>
 #include <tramoui/jobs/job_target.h>
 #include <tramoui/platform/files.h>
 #include <tramoui/platform/folders.h>
@@ -93,8 +94,9 @@ TramoJob::Ref TramoJob::initWithURL(const std::string& url, Error* error) {
 
 TramoJob::Ref TramoJob::initWithFileName(const std::string& path, Error* error) {
   Ref job = blankJob();
-  if (!job->validateSourceFileName(path, error)) return nullptr;
-  job->setSourceFileName(path);
+  const auto url = EscapedForXMLAbsolutePathForURL(path);
+  if (!job->validateSourceURL(url, error)) return nullptr;
+  job->setSourceURL(url);
   return job;
 }
 

@@ -26,7 +26,9 @@ uint32_t numberOf(std::string_view key) {
 
 }  // namespace
 
+// A new object has no results, and a key takes a lock to number.
 const Errors* ValidationResults::find(std::string_view key) const {
+  if (empty()) return nullptr;
   const Key number = numberOf(key);
   if (std::ranges::find(passed_, number) != passed_.end()) return &kNothingWrong;
   if (!found_) return nullptr;
@@ -47,7 +49,7 @@ const Errors& ValidationResults::store(std::string_view key, Errors errors) {
 }
 
 void ValidationResults::remove(std::string_view key) {
-  remove(numberOf(key));
+  if (!empty()) remove(numberOf(key));
 }
 
 void ValidationResults::remove(Key key) {
