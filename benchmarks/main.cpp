@@ -1,6 +1,6 @@
 // Each figure but the memory is the ratio of two medians of the CPU time of the whole process, so
 // that it says much the same on any machine, however busy. The repetitions of the two sides
-// alternate, on one processor.
+// alternate.
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,18 +151,6 @@ void measure(const Row& row, const Options& options) {
          options);
 }
 
-// The processors of a virtual machine differ in speed from one moment to the next, and a probe
-// runs on a thread of its own, which would otherwise have the luck of another processor than its
-// baseline's. The threads that start from now on keep to this one as well.
-void keepToOneProcessor() {
-  cpu_set_t processors;
-  CPU_ZERO(&processors);
-  const int processor = sched_getcpu();
-  if (processor < 0) return;
-  CPU_SET(processor, &processors);
-  sched_setaffinity(0, sizeof processors, &processors);
-}
-
 // A peak stays for the life of a process, and each process has its own luck with the heap: the row
 // takes the largest peak of a few processes. Each tells its own, which leaves out the ffmpeg that
 // makes its media.
@@ -215,7 +202,6 @@ void run(const Options& options) {
            formatString("MB with %d jobs, the largest of %d runs", jobs, kMemoryRuns), options);
   }
   const TemporaryHome home;
-  keepToOneProcessor();
   for (const Row& row : kRows) {
     if (options.includes(row.name)) measure(row, options);
   }
