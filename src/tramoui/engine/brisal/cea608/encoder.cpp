@@ -259,12 +259,14 @@ std::set<size_t> misplaced(const std::vector<Item>& items, const Words& words) {
     int32_t column;
     std::u32string text;
   };
-  std::map<int32_t, std::vector<Shown>> rows;
+  // By row and first frame.
+  std::map<std::pair<int32_t, int64_t>, std::vector<Shown>> rows;
   for (const Caption& caption : decode(words)) {
     const TimeRange& range = caption.timeRange;
-    rows[caption.region.cellY].push_back({frameAt(range.start), frameAt(range.end()),
-                                          caption.region.cellX,
-                                          platform::codePoints(caption.text.string())});
+    const int64_t start = frameAt(range.start);
+    rows[{caption.region.cellY, start}].push_back({start, frameAt(range.end()),
+                                                   caption.region.cellX,
+                                                   platform::codePoints(caption.text.string())});
   }
   std::set<size_t> found;
   for (const Item& item : items) {
@@ -281,7 +283,8 @@ std::set<size_t> misplaced(const std::vector<Item>& items, const Words& words) {
              std::cmp_less_equal(offset, shown.text.size()) &&
              std::u32string_view(shown.text).substr(offset).starts_with(text);
     };
-    if (!std::ranges::any_of(rows[item.layout.row], shows)) found.insert(item.index);
+    const auto row = rows.find({item.layout.row, item.start});
+    if (row == rows.end() || !std::ranges::any_of(row->second, shows)) found.insert(item.index);
   }
   return found;
 }
@@ -302,16 +305,21 @@ Transmission encode(const Captions& captions, int64_t firstFrame, Checking check
   items.reserve(captions.size());
   std::set<size_t> stretched;
   std::vector<std::pair<size_t, std::string>> lost;
+  // Of the items, those that may still be shown when the next caption starts, which is no earlier.
+  std::vector<size_t> shown;
   for (const size_t index : order) {
     const auto [start, end, isStretched] = *spans[index];
     if (isStretched) stretched.insert(index);
+    std::erase_if(shown, [&](size_t item) { return items[item].end <= start; });
     RowSet taken = 0;
-    for (const Item& other : items) {
+    for (const size_t item : shown) {
+      const Item& other = items[item];
       if (other.start < end && start < other.end) taken |= RowSet{1} << other.layout.row;
     }
     std::string lostText;
     for (RowLayout& layout : layOut(captions[index], taken, &lostText)) {
       items.push_back({index, std::move(layout), start, end, modeOf(captions[index])});
+      shown.push_back(items.size() - 1);
     }
     if (!lostText.empty()) lost.emplace_back(index, std::move(lostText));
   }
