@@ -21,7 +21,8 @@ std::string expected(const std::string& content, int64_t offset, size_t count) {
 
 std::string readAt(const Source& source, int64_t offset, size_t count) {
   std::string bytes(count, '\0');
-  const int64_t read = source.readAt(offset, {reinterpret_cast<unsigned char*>(bytes.data()), count});
+  const int64_t read =
+      source.readAt(offset, {reinterpret_cast<unsigned char*>(bytes.data()), count});
   EXPECT_GE(read, 0);
   bytes.resize(static_cast<size_t>(std::max<int64_t>(read, 0)));
   return bytes;
@@ -34,11 +35,11 @@ TEST(Source, ReadsWhatTheFileHoldsInAnyOrder) {
     const std::string content = pattern(size);
     const auto source = Source::open(scratchFile("source.bin", content));
     const std::pair<int64_t, size_t> reads[] = {
-        {0, 16},       {20, 16},       {16'380, 16},  {16'384, 8},    {0, 8192},
-        {180'000, 16}, {199'990, 16},  {199'999, 4},  {200'000, 16},  {250'000, 16},
-        {40, 16},      {70'000, 48},   {0, 32'768},   {10, 100'000},  {16'383, 16'384},
-        {100, 1},      {99, 2},        {16'000, 900}, {199'000, 999}, {120'000, 16},
-        {180'010, 16}, {16'390, 16},   {60'000, 16},  {0, 300'000},   {5, 16'379},
+        {0, 16},       {20, 16},      {16'380, 16},  {16'384, 8},    {0, 8192},
+        {180'000, 16}, {199'990, 16}, {199'999, 4},  {200'000, 16},  {250'000, 16},
+        {40, 16},      {70'000, 48},  {0, 32'768},   {10, 100'000},  {16'383, 16'384},
+        {100, 1},      {99, 2},       {16'000, 900}, {199'000, 999}, {120'000, 16},
+        {180'010, 16}, {16'390, 16},  {60'000, 16},  {0, 300'000},   {5, 16'379},
     };
     for (const auto& [offset, count] : reads) {
       EXPECT_EQ(readAt(*source, offset, count), expected(content, offset, count))

@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include <sys/random.h>
-
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
