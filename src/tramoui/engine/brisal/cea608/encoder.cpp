@@ -310,7 +310,7 @@ Transmission encode(const Captions& captions, int64_t firstFrame, Checking check
   for (const size_t index : order) {
     const auto [start, end, isStretched] = *spans[index];
     if (isStretched) stretched.insert(index);
-    std::erase_if(shown, [&](size_t item) { return items[item].end <= start; });
+    std::erase_if(shown, [&items, from = start](size_t item) { return items[item].end <= from; });
     RowSet taken = 0;
     for (const size_t item : shown) {
       const Item& other = items[item];
