@@ -118,6 +118,76 @@ TEST(Media, DescribesThePicture) {
   EXPECT_EQ(openFile(turned)->video()->rotation, 90);
 }
 
+// An H.264 movie's parameter set says what decoding would, unless its pictures may say more; the
+// others are decoded.
+TEST(Media, TakesWhatH264PicturesAreFromTheirParameterSet) {
+  struct Case {
+    const char* name;
+    std::string video;
+    int bitDepth = 8;
+    std::string size = "320x180";
+    double pixelAspect = 1;
+    std::optional<ColorInfo> color;
+    FieldOrder fieldOrder = FieldOrder::Progressive;
+  };
+  const Case cases[] = {
+      {"high10.mov", "-pix_fmt yuv420p10le", 10},
+      {"422.mp4", "-pix_fmt yuv422p10le", 10},
+      {"444.mov", "-pix_fmt yuv444p"},
+      {"full.mp4", "-pix_fmt yuvj420p"},
+      {"gray.mp4", "-pix_fmt gray"},
+      {"cropped.mp4", "", 8, "318x178"},
+      {"anamorphic.mp4", "-vf setsar=16/11", 8, "320x180", 11.0 / 16},
+      {"retagged.mov",
+       "-color_primaries bt709 -color_trc bt709 -colorspace bt709 "
+       "-bsf:v h264_metadata=colour_primaries=5:transfer_characteristics=6:matrix_coefficients=6",
+       8, "320x180", 1, ColorInfo{5, 6, 6}},
+      {"timed.mp4", "-x264-params nal-hrd=vbr:vbv-maxrate=1000:vbv-bufsize=2000"},
+      {"interlaced.mov", "-flags +ildct+ilme -top 1", 8, "320x180", 1, std::nullopt,
+       FieldOrder::TopFirst},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.name);
+    const CMediaRef media =
+        openFile(makeClip(expected.name, {.size = expected.size,
+                                          .seconds = 0.2,
+                                          .video = "-c:v libx264 " + expected.video,
+                                          .audio = "-c:a aac"}));
+    EXPECT_EQ(media->video()->bitDepth, expected.bitDepth);
+    EXPECT_EQ(formatString("%dx%d", media->width(), media->height()), expected.size);
+    EXPECT_DOUBLE_EQ(media->pixelAspect(), expected.pixelAspect);
+    EXPECT_EQ(media->video()->fieldOrder, expected.fieldOrder);
+    if (expected.color) {
+      EXPECT_EQ(media->rawColor().color, *expected.color);
+    }
+  }
+  EXPECT_EQ(openFile(picture("rgb.mp4", "-c:v libx264rgb"))->video()->bitDepth, 8);
+}
+
+// The decoder takes the set that the first picture repeats, whatever the movie's header says.
+TEST(Media, TakesTheParameterSetThatTheFirstPictureRepeats) {
+  const auto encode = [](const std::string& name, const char* primaries) {
+    return picture(name, formatString("-c:v libx264 -x264-params repeat-headers=1 "
+                                      "-color_primaries %@ -color_trc bt709 -colorspace bt709",
+                                      primaries));
+  };
+  // The first of the header's sequence parameter sets.
+  const auto sequenceSet = [](const std::string& movie) {
+    const size_t length = movie.find("avcC") + 10;
+    return movie.substr(length + 2, static_cast<uint8_t>(movie[length]) << 8 |
+                                        static_cast<uint8_t>(movie[length + 1]));
+  };
+  const std::string path = encode("repeated.mp4", "bt709");
+  std::string movie = readFile(path).value();
+  const std::string stated = sequenceSet(movie);
+  const std::string repeated = sequenceSet(readFile(encode("other.mp4", "bt470bg")).value());
+  ASSERT_EQ(stated.size(), repeated.size());
+  const size_t first = movie.find(stated, movie.find("mdat"));
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_TRUE(writeFile(path, movie.replace(first, stated.size(), repeated)));
+  EXPECT_EQ(openFile(path)->rawColor().color.primaries, 5);  // BT.470 System B, G
+}
+
 // Decoders copy these numbers from the stream as they stand.
 TEST(Media, TakesColorCodePointsThatNoStandardListsAsUnspecified) {
   for (const auto& [name, codec] :

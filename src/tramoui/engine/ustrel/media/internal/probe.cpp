@@ -262,6 +262,8 @@ CMediaFacts probeFile(const std::string& path, platform::FileStatus& opened) {
     readStillHeader(container);
   } else if (needsExamining(container)) {
     container.examineStreams();
+  } else {
+    for (AVStream* stream : container.streams()) completeFromHeader(container, *stream);
   }
 
   std::vector<AVStream*> tracks;

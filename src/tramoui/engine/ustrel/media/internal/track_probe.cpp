@@ -9,6 +9,7 @@ extern "C" {
 #include <cmath>
 
 #include <tramoui/engine/ustrel/media/internal/channel_layouts.h>
+#include <tramoui/engine/ustrel/media/internal/parameter_sets.h>
 #include <tramoui/engine/ustrel/media/internal/track_probe.h>
 #include <tramoui/engine/ustrel/media/media_factory.h>
 #include <tramoui/platform/language_code.h>
@@ -19,6 +20,7 @@ namespace {
 using platform::saturate;
 
 constexpr int32_t kMaxInterlacedHeight = 1088;
+constexpr int kMaxImplicitReplicationRate = 24000;
 
 bool isProRes(const AVStream& stream) {
   return stream.codecpar->codec_id == AV_CODEC_ID_PRORES;
@@ -271,11 +273,20 @@ bool isDescribedByHeader(const Container& container, const AVStream& stream) {
   const AVCodecParameters& codec = *stream.codecpar;
   if (stream.duration <= 0) return false;
   if (plain(codec.codec_type) == AVMEDIA_TYPE_VIDEO) {
-    return container.isMovie() && (isProRes(stream) || isProResRAW(stream)) && codec.width > 0 &&
-           real(stream.avg_frame_rate) > 0;
+    if (!container.isMovie() || codec.width <= 0 || real(stream.avg_frame_rate) <= 0) return false;
+    // Examining would estimate a base rate only where the movie gives none.
+    return isProRes(stream) || isProResRAW(stream) ||
+           (real(stream.r_frame_rate) > 0 && readAVCHeader(container, stream));
   }
+  // Below that rate, AAC may carry spectral band replication that its configuration does not
+  // announce, and decode at twice the rate, or in stereo from one channel.
+  const int lowestRate = codec.codec_id == AV_CODEC_ID_AAC ? kMaxImplicitReplicationRate + 1 : 1;
   return (isPCM(stream) || (container.isMovie() && codec.codec_id == AV_CODEC_ID_AAC)) &&
-         codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0;
+         codec.sample_rate >= lowestRate && codec.ch_layout.nb_channels > 0;
+}
+
+void completeFromHeader(const Container& container, AVStream& stream) {
+  if (const auto pictures = readAVCHeader(container, stream)) pictures->applyTo(*stream.codecpar);
 }
 
 CVideoFacts probeVideo(Container& container, AVStream& stream, const SampleEntry& entry) {
