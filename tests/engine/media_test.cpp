@@ -24,6 +24,7 @@ namespace {
 
 using namespace ustrel;
 using namespace ustrel::CVideoUtilities;
+using namespace std::string_literals;
 
 CMediaRef openFile(const std::string& path) {
   return CMedia::open(URL::fileURL(path));
@@ -118,9 +119,11 @@ TEST(Media, DescribesThePicture) {
   EXPECT_EQ(openFile(turned)->video()->rotation, 90);
 }
 
-// An H.264 movie's parameter set says what decoding would, unless its pictures may say more; the
-// others are decoded.
-TEST(Media, TakesWhatH264PicturesAreFromTheirParameterSet) {
+// The parameter sets of H.264 and HEVC in a movie say what decoding would, unless its pictures may
+// say more; those are decoded.
+TEST(Media, TakesWhatPicturesAreFromTheirParameterSets) {
+  constexpr char kH264[] = "-c:v libx264 ";
+  constexpr char kHEVC[] = "-c:v libx265 -x265-params log-level=none ";
   struct Case {
     const char* name;
     std::string video;
@@ -131,28 +134,35 @@ TEST(Media, TakesWhatH264PicturesAreFromTheirParameterSet) {
     FieldOrder fieldOrder = FieldOrder::Progressive;
   };
   const Case cases[] = {
-      {"high10.mov", "-pix_fmt yuv420p10le", 10},
-      {"422.mp4", "-pix_fmt yuv422p10le", 10},
-      {"444.mov", "-pix_fmt yuv444p"},
-      {"full.mp4", "-pix_fmt yuvj420p"},
-      {"gray.mp4", "-pix_fmt gray"},
-      {"cropped.mp4", "", 8, "318x178"},
-      {"anamorphic.mp4", "-vf setsar=16/11", 8, "320x180", 11.0 / 16},
+      {"high10.mov", kH264 + "-pix_fmt yuv420p10le"s, 10},
+      {"422.mp4", kH264 + "-pix_fmt yuv422p10le"s, 10},
+      {"444.mov", kH264 + "-pix_fmt yuv444p"s},
+      {"full.mp4", kH264 + "-pix_fmt yuvj420p"s},
+      {"gray.mp4", kH264 + "-pix_fmt gray"s},
+      {"cropped.mp4", kH264, 8, "318x178"},
+      {"anamorphic.mp4", kH264 + "-vf setsar=16/11"s, 8, "320x180", 11.0 / 16},
       {"retagged.mov",
-       "-color_primaries bt709 -color_trc bt709 -colorspace bt709 "
-       "-bsf:v h264_metadata=colour_primaries=5:transfer_characteristics=6:matrix_coefficients=6",
+       kH264 + "-color_primaries bt709 -color_trc bt709 -colorspace bt709 "s
+               "-bsf:v h264_metadata=colour_primaries=5:transfer_characteristics=6:"
+               "matrix_coefficients=6",
        8, "320x180", 1, ColorInfo{5, 6, 6}},
-      {"timed.mp4", "-x264-params nal-hrd=vbr:vbv-maxrate=1000:vbv-bufsize=2000"},
-      {"interlaced.mov", "-flags +ildct+ilme -top 1", 8, "320x180", 1, std::nullopt,
+      {"timed.mp4", kH264 + "-x264-params nal-hrd=vbr:vbv-maxrate=1000:vbv-bufsize=2000"s},
+      {"interlaced.mov", kH264 + "-flags +ildct+ilme -top 1"s, 8, "320x180", 1, std::nullopt,
        FieldOrder::TopFirst},
+      {"rgb.mp4", "-c:v libx264rgb"},
+      {"main10.mp4", kHEVC + "-pix_fmt yuv420p10le"s, 10},
+      {"main12.mov", kHEVC + "-pix_fmt yuv422p12le"s, 12},
+      {"gray.mov", kHEVC + "-pix_fmt gray"s},
+      {"anamorphic.mov", kHEVC + "-vf setsar=16/11"s, 8, "320x180", 11.0 / 16},
+      {"cropped.mov", kHEVC, 8, "318x178"},
+      {"tagged.mp4", kHEVC + "-color_primaries bt470bg -color_trc gamma28 -colorspace bt470bg"s, 8,
+       "320x180", 1, ColorInfo{5, 5, 5}},
   };
   for (const Case& expected : cases) {
     SCOPED_TRACE(expected.name);
-    const CMediaRef media =
-        openFile(makeClip(expected.name, {.size = expected.size,
-                                          .seconds = 0.2,
-                                          .video = "-c:v libx264 " + expected.video,
-                                          .audio = "-c:a aac"}));
+    const CMediaRef media = openFile(makeClip(
+        expected.name,
+        {.size = expected.size, .seconds = 0.2, .video = expected.video, .audio = "-c:a aac"}));
     EXPECT_EQ(media->video()->bitDepth, expected.bitDepth);
     EXPECT_EQ(formatString("%dx%d", media->width(), media->height()), expected.size);
     EXPECT_DOUBLE_EQ(media->pixelAspect(), expected.pixelAspect);
@@ -161,7 +171,18 @@ TEST(Media, TakesWhatH264PicturesAreFromTheirParameterSet) {
       EXPECT_EQ(media->rawColor().color, *expected.color);
     }
   }
-  EXPECT_EQ(openFile(picture("rgb.mp4", "-c:v libx264rgb"))->video()->bitDepth, 8);
+
+  // The movie's colors stand where an H.264 set gives none; an HEVC decoder takes none for them.
+  for (const auto& [name, video, type] : {std::tuple("colr.mp4", kH264, ColorInfoType::Tagged),
+                                          {"colr.mov", kHEVC, ColorInfoType::Assumed}}) {
+    SCOPED_TRACE(name);
+    const std::string plain = picture(formatString("plain-%@", name), video);
+    const CMediaRef media = openFile(
+        makeMedia(name, "-i " + shellQuoted(plain) +
+                            " -c copy -color_primaries bt709 -color_trc bt709 -colorspace bt709 "
+                            "-movflags +write_colr"));
+    EXPECT_EQ(media->rawColor().type, type);
+  }
 }
 
 // The decoder takes the set that the first picture repeats, whatever the movie's header says.

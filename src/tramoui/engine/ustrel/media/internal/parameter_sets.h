@@ -16,16 +16,19 @@ struct PictureParameters {
 
   AVPixelFormat format = AV_PIX_FMT_NONE;
   AVRational sampleAspectRatio{0, 1};
+  std::optional<AVFieldOrder> fieldOrder;
   std::optional<AVColorRange> range;
   std::optional<Color> color;
 
   void applyTo(AVCodecParameters& codec) const;
 };
 
-/// Those of an H.264 track of a movie whose header tells all that decoding would: it has a single
-/// sequence parameter set, of progressive pictures without a picture structure or HDR, as large as
-/// the movie says; and its first access unit starts with an IDR picture, repeats that set at most
-/// and holds no message that would change what the set says. None where the track must be decoded.
-std::optional<PictureParameters> readAVCHeader(const Container& container, const AVStream& stream);
+/// Those of an H.264 or HEVC track of a movie whose header tells all that decoding would: it has a
+/// single sequence parameter set, of progressive pictures without a picture structure or HDR, as
+/// large as the movie says; and its first access unit starts with an IDR picture, repeats the
+/// parameter sets at most and holds no message that would change what the sets say. None where
+/// the track must be decoded.
+std::optional<PictureParameters> readParameterSets(const Container& container,
+                                                   const AVStream& stream);
 
 }  // namespace ustrel::probing

@@ -276,7 +276,7 @@ bool isDescribedByHeader(const Container& container, const AVStream& stream) {
     if (!container.isMovie() || codec.width <= 0 || real(stream.avg_frame_rate) <= 0) return false;
     // Examining would estimate a base rate only where the movie gives none.
     return isProRes(stream) || isProResRAW(stream) ||
-           (real(stream.r_frame_rate) > 0 && readAVCHeader(container, stream));
+           (real(stream.r_frame_rate) > 0 && readParameterSets(container, stream));
   }
   // Below that rate, AAC may carry spectral band replication that its configuration does not
   // announce, and decode at twice the rate, or in stereo from one channel.
@@ -286,7 +286,8 @@ bool isDescribedByHeader(const Container& container, const AVStream& stream) {
 }
 
 void completeFromHeader(const Container& container, AVStream& stream) {
-  if (const auto pictures = readAVCHeader(container, stream)) pictures->applyTo(*stream.codecpar);
+  if (const auto pictures = readParameterSets(container, stream))
+    pictures->applyTo(*stream.codecpar);
 }
 
 CVideoFacts probeVideo(Container& container, AVStream& stream, const SampleEntry& entry) {
