@@ -140,6 +140,31 @@ TEST(Files, LinksAreReplacedAndRemovedButNeverFollowed) {
   EXPECT_EQ(readFile(kept), "old");
 }
 
+// A pass asks about each file once and sees one state of it, until the library changes a file.
+TEST(Files, AStatusScopeAsksOnceUntilAFileIsChanged) {
+  const std::string path = scratch("asked");
+  const auto makeBehindTheLibrary = [&] {
+    ASSERT_EQ(close(open(path.c_str(), O_CREAT | O_WRONLY, 0600)), 0);
+  };
+  {
+    const FileStatusScope pass;
+    EXPECT_FALSE(fileExists(path) || isReadable(path));
+    makeBehindTheLibrary();
+    {
+      const FileStatusScope nested;
+      EXPECT_FALSE(fileExists(path) || isReadable(path));
+    }
+    EXPECT_FALSE(fileExists(path));
+    ASSERT_TRUE(writeFile(scratch("other"), ""));
+    EXPECT_TRUE(fileExists(path) && isReadable(path));
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_TRUE(isRegularFile(path));
+  }
+  EXPECT_FALSE(fileExists(path));
+  makeBehindTheLibrary();
+  EXPECT_TRUE(fileExists(path));
+}
+
 TEST(Files, OddEntriesGiveErrorsRatherThanExceptionsOrWaits) {
   const std::string tooLong = scratch(std::string(300, 'x'));
   EXPECT_FALSE(fileExists(tooLong) || isDirectory(tooLong) || writeFile(tooLong, "") ||

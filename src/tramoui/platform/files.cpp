@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,10 +42,59 @@ FileStatus statusOf(const struct stat& facts) {
                     facts.st_dev, facts.st_ino};
 }
 
-std::optional<FileStatus> status(const std::string& path, int flags) {
+// What the scopes of a thread have been told, until this library changes a file. It starts anew
+// when it holds `kMaxPaths`, as a pass asks about each file within a short while.
+struct StatusMemo {
+  static constexpr size_t kMaxPaths = 1024;
+
+  void clear() {
+    for (auto& statuses : statuses) statuses.clear();
+    for (auto& answers : access) answers.clear();
+    paths = 0;
+  }
+
+  int depth = 0;
+  uint64_t changes = 0;
+  size_t paths = 0;
+  std::unordered_map<std::string, std::optional<FileStatus>> statuses[2];  // Through links, or not.
+  std::unordered_map<std::string, bool> access[2];                         // Readable, writable.
+};
+
+thread_local StatusMemo memo;
+std::atomic<uint64_t> changesMade{0};
+
+void noteChange() {
+  changesMade.fetch_add(1, std::memory_order_relaxed);
+}
+
+template <class Answer, class Ask>
+Answer remembered(std::unordered_map<std::string, Answer>& answers, const std::string& path,
+                  const Ask& ask) {
+  if (memo.depth == 0) return ask();
+  const uint64_t changes = changesMade.load(std::memory_order_relaxed);
+  if (memo.changes != changes || memo.paths >= StatusMemo::kMaxPaths) {
+    memo.clear();
+    memo.changes = changes;
+  }
+  if (const auto found = answers.find(path); found != answers.end()) return found->second;
+  ++memo.paths;
+  return answers.emplace(path, ask()).first->second;
+}
+
+std::optional<FileStatus> currentStatus(const std::string& path, int flags) {
   struct stat facts {};
   if (fstatat(AT_FDCWD, path.c_str(), &facts, flags) != 0) return std::nullopt;
   return statusOf(facts);
+}
+
+std::optional<FileStatus> status(const std::string& path, int flags) {
+  return remembered(memo.statuses[flags == 0 ? 0 : 1], path,
+                    [&] { return currentStatus(path, flags); });
+}
+
+bool mayAccess(const std::string& path, int mode) {
+  return remembered(memo.access[mode == R_OK ? 0 : 1], path,
+                    [&] { return access(path.c_str(), mode) == 0; });
 }
 
 bool isOfKind(const std::optional<FileStatus>& status, FileStatus::Kind kind) {
@@ -191,7 +242,7 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // Some network file systems lack the flag.
-  if (linkStatus(to)) return EEXIST;
+  if (currentStatus(entryAt(to), AT_SYMLINK_NOFOLLOW)) return EEXIST;
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
@@ -250,12 +301,28 @@ void removeStaleTemporaries(const std::string& folder) {
   clearStaleTemporaries(folder);
 }
 
+FileStatusScope::FileStatusScope() {
+  ++memo.depth;
+}
+
+FileStatusScope::~FileStatusScope() {
+  if (--memo.depth == 0) memo.clear();
+}
+
 std::optional<FileStatus> fileStatus(const std::string& path) {
   return status(path, 0);
 }
 
 std::optional<FileStatus> linkStatus(const std::string& path) {
   return status(entryAt(path), AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<FileStatus> currentFileStatus(const std::string& path) {
+  return currentStatus(path, 0);
+}
+
+std::optional<FileStatus> currentLinkStatus(const std::string& path) {
+  return currentStatus(entryAt(path), AT_SYMLINK_NOFOLLOW);
 }
 
 std::optional<FileStatus> fileStatus(const Descriptor& file) {
@@ -281,11 +348,11 @@ bool isSymbolicLink(const std::string& path) {
 }
 
 bool isReadable(const std::string& path) {
-  return access(path.c_str(), R_OK) == 0;
+  return mayAccess(path, R_OK);
 }
 
 bool isWritable(const std::string& path) {
-  return access(path.c_str(), W_OK) == 0;
+  return mayAccess(path, W_OK);
 }
 
 std::optional<std::string> readFile(const std::string& path, Error* error) {
@@ -325,6 +392,7 @@ bool writeFile(const std::string& path, const ByteSource& source, Error* error,
   const bool isWritten = putInPlace(failure, temporary, path, options.replaces,
                                     failure == ECANCELED ? nullptr : error);
   noteOwnChange(folderOf(path));
+  noteChange();
   return isWritten;
 }
 
@@ -338,17 +406,20 @@ bool writeSymbolicLink(const std::string& path, const std::string& destination, 
   const bool isWritten = putInPlace(failure, temporary, path, true, error);
   unlink(claim.c_str());
   noteOwnChange(folderOf(path));
+  noteChange();
   return isWritten;
 }
 
 bool createDirectory(const std::string& path, Error* error) {
   std::error_code failure;
   fs::create_directories(entryAt(path), failure);
+  noteChange();
   return !failure || failWith(error, failure.value(), "created", path);
 }
 
 bool moveItem(const std::string& from, const std::string& to, Error* error) {
   const int failure = renameWithoutReplacing(entryAt(from), entryAt(to));
+  noteChange();
   return failure == 0 || failWith(error, failure, formatString("moved to “%@”", to), from);
 }
 
@@ -359,6 +430,7 @@ bool setAsideAsDamaged(const std::string& path, Error* error) {
 bool removeItem(const std::string& path, Error* error) {
   std::error_code failure;
   const bool wasThere = fs::remove_all(entryAt(path), failure) > 0;
+  noteChange();
   return (wasThere && !failure) ||
          failWith(error, failure ? failure.value() : ENOENT, "removed", path);
 }

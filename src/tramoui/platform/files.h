@@ -26,6 +26,17 @@ std::optional<FileStatus> linkStatus(const std::string& path);
 /// Of the file that `file` has open.
 std::optional<FileStatus> fileStatus(const Descriptor& file);
 
+/// While one lives on a thread, the statuses of paths, and whether they may be read or written,
+/// are asked of the system once: a pass that asks many times about the same files, as validation
+/// does, sees one state of each, until a file is changed through this header. Scopes nest.
+class FileStatusScope {
+ public:
+  FileStatusScope();
+  ~FileStatusScope();
+  FileStatusScope(const FileStatusScope&) = delete;
+  FileStatusScope& operator=(const FileStatusScope&) = delete;
+};
+
 bool fileExists(const std::string& path);
 bool isRegularFile(const std::string& path);
 bool isDirectory(const std::string& path);

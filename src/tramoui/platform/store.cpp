@@ -450,7 +450,7 @@ std::map<std::string, FileStatus>& seenPaths() {
 }
 
 std::optional<FileStatus> seenStatus(const std::string& path) {
-  auto status = linkStatus(path);
+  auto status = currentLinkStatus(path);
   if (status && status->kind == FileStatus::Kind::Directory) {
     status->size = 0;
     status->modifiedNanoseconds = 0;
@@ -486,7 +486,7 @@ bool isBehindLink(const std::string& root, const std::string& path) {
   const Strings components = pathComponents(relativeTo(root, path));
   for (size_t index = 0; index + 1 < components.size(); ++index) {
     folder = appendingPathComponent(folder, components[index]);
-    const auto status = linkStatus(folder);
+    const auto status = currentLinkStatus(folder);
     if (!status) return false;
     if (status->kind == FileStatus::Kind::Link) return true;
   }
@@ -541,7 +541,7 @@ bool isAsSeen(const std::string& path) {
 }
 
 bool isGoneSinceSeen(const std::string& path) {
-  const bool isThere = linkStatus(path).has_value();
+  const bool isThere = currentLinkStatus(path).has_value();
   const std::lock_guard lock(readMutex);
   return !isThere && seenPaths().contains(spelling(path));
 }
@@ -553,7 +553,8 @@ bool StoreCommit::recover(const std::string& root, Scope scope, Error* error) {
 bool StoreCommit::read(const std::string& root, Scope scope, const std::function<void()>& reader,
                        Error* error) {
   StoreCommit holder(root);
-  if (isDirectory(root)) {
+  if (const auto status = currentFileStatus(root);
+      status && status->kind == FileStatus::Kind::Directory) {
     if (!holder.lock(error)) return false;
     // Without the lock, a staged file may be a live commit's.
     if (holder.lock_ >= 0) removeStaged(root, scope);
@@ -590,7 +591,7 @@ bool StoreCommit::stage(const std::string& path, Error* error,
   if (isBehindLink(root_, path)) return failBehindLink(error, root_, path);
   const std::string folder = folderOf(path);
   Strings missing;
-  for (std::string above = folder; !above.empty() && !linkStatus(above);
+  for (std::string above = folder; !above.empty() && !currentLinkStatus(above);
        above = deletingLastPathComponent(above)) {
     missing.push_back(above);
   }
@@ -694,7 +695,7 @@ bool StoreCommit::commit(Error* error) {
     for (const Rename& rename : renames_) noteSeen(rename.target);
     for (const std::string& path : removals_) forgetSeen(path);
     for (const std::string& path : folderRemovals_) {
-      if (!linkStatus(path)) forgetSeen(path);
+      if (!currentLinkStatus(path)) forgetSeen(path);
     }
   }
   if (failure) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <tramoui/platform/files.h>
 #include <tramoui/shared/validation.h>
 
 namespace tramoui {
@@ -54,6 +55,8 @@ const Class& ValidatedObject::classInfo() {
 }
 
 Errors ValidatedObject::runRules() {
+  // Rules ask about the same few files again and again; those of a pass see one state of them.
+  const platform::FileStatusScope statuses;
   const auto run = [this] {
     Errors list;
     guarded({this, "_validate"}, [&] { _validate(list); });

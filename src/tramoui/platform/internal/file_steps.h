@@ -1,9 +1,10 @@
 #pragma once
 
 #include <tramoui/platform/error.h>
+#include <tramoui/platform/files.h>
 
 /// What the file writer and the store commit share: how they fail, the folder of a path, how a
-/// folder is synced, and the names of temporaries.
+/// folder is synced, the names of temporaries, and statuses as they are now.
 namespace tramoui::platform {
 
 /// An error of `kSystemErrorDomain` for `path`, saying that it could not be `verb` ("written").
@@ -21,5 +22,10 @@ int syncFolder(const std::string& folder);
 std::string temporaryName(std::string_view suffix = {});
 /// Whether `name` is such a temporary's, with exactly that suffix.
 bool isTemporaryName(std::string_view name, std::string_view suffix = {});
+
+/// As `fileStatus` and `linkStatus`, asked of the system even within a `FileStatusScope`: a commit
+/// must see each change that it and other processes make.
+std::optional<FileStatus> currentFileStatus(const std::string& path);
+std::optional<FileStatus> currentLinkStatus(const std::string& path);
 
 }  // namespace tramoui::platform

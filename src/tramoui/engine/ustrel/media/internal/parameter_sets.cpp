@@ -37,6 +37,9 @@ const UnitTypes kHEVCUnits{2, 33, {kHEVCVideoSetType}, 39, {19, 20}, {kHEVCPictu
 // recovery points.
 constexpr uint32_t kNeutralMessages[] = {0, 1, 5, 6};
 constexpr size_t kMaxMessagesBytes = 64 << 10;
+// Encoders put a few units before the first slice; a walk through more ends, and the track is
+// decoded within the bounds of a probe.
+constexpr int kMaxLeadingUnits = 64;
 constexpr int kAVCDepths[] = {8, 9, 10, 12, 14};
 constexpr int kHEVCDepths[] = {8, 10, 12};
 
@@ -140,7 +143,8 @@ bool startsPlainly(const Container& container, const AVStream& stream, const Uni
   const size_t prefix = static_cast<size_t>(configuration.lengthSize);
   int64_t offset = first->pos;
   const int64_t end = first->pos + first->size;
-  while (offset + static_cast<int64_t>(prefix + header) <= end) {
+  for (int units = 0;
+       units < kMaxLeadingUnits && offset + static_cast<int64_t>(prefix + header) <= end; ++units) {
     const std::string head = container.bytesAt(offset, prefix + header);
     if (head.size() < prefix + header) return false;
     const auto length = static_cast<int64_t>(bigEndian(std::string_view(head).substr(0, prefix)));
