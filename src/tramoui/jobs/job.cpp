@@ -93,6 +93,8 @@ TramoJob::Ref TramoJob::initWithURL(const std::string& url, Error* error) {
 }
 
 TramoJob::Ref TramoJob::initWithFileName(const std::string& path, Error* error) {
+  // Its path, its checks and its probe each ask about the file.
+  const FileStatusScope statuses;
   Ref job = blankJob();
   const auto url = EscapedForXMLAbsolutePathForURL(path);
   if (!job->validateSourceURL(url, error)) return nullptr;

@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 }
 
 #include <tramoui/engine/ustrel/media/internal/container.h>
@@ -86,8 +87,8 @@ constexpr int64_t kTailSize = 4 << 20;
 constexpr int64_t kHeaderBytes = 32 << 20;
 constexpr int64_t kExamineBytes = 32 << 20;
 constexpr int64_t kPacketBytes = 32 << 20;
-constexpr char kProbeSize[] = "5000000";
-constexpr char kAnalysisMicroseconds[] = "5000000";
+constexpr int64_t kProbeSize = 5'000'000;
+constexpr int64_t kAnalysisMicroseconds = 5'000'000;
 constexpr int64_t kStepNanoseconds = 2'000'000'000;
 // As long a line before each picture of a raw stream as libavformat reads.
 constexpr size_t kMaxPictureLine = 80;
@@ -337,12 +338,22 @@ Container::Container(std::shared_ptr<Source> source, std::string path)
            ", is not one that opens as media");
   }
 
+  // Set as fields, which the options of these names set, rather than parsed from text.
+  context->protocol_whitelist = av_strdup("file");
+  context->format_whitelist = av_strdup(kFormats);
+  context->probesize = kProbeSize;
+  context->max_analyze_duration = kAnalysisMicroseconds;
+  if (!context->protocol_whitelist || !context->format_whitelist) {
+    avformat_free_context(context);
+    refuse("there is not enough memory", AVERROR(ENOMEM));
+  }
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  av_dict_set(&options, "format_whitelist", kFormats, 0);
-  av_dict_set(&options, "pattern_type", "none", 0);  // "%d" in a still's name means itself.
-  av_dict_set(&options, "probesize", kProbeSize, 0);
-  av_dict_set(&options, "analyzeduration", kAnalysisMicroseconds, 0);
+  // "%d" in a still's name means itself.
+  const AVClass* formatClass = format->priv_class;
+  if (formatClass &&
+      av_opt_find(&formatClass, "pattern_type", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)) {
+    av_dict_set(&options, "pattern_type", "none", 0);
+  }
   const int status = avformat_open_input(&context, url.c_str(), format, &options);
   av_dict_free(&options);
   if (status < 0) refuseReading(status, "its header is damaged");
