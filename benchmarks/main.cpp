@@ -1,6 +1,7 @@
 // Each figure but the memory is the ratio of two medians of the CPU time of the whole process, so
 // that it says much the same on any machine, however busy. The repetitions of the two sides
-// alternate.
+// alternate. Rows whose sides come close are measured in a few processes of their own, as each has
+// its own luck with the processors that its threads land on, and give the median of their ratios.
 
 #include <algorithm>
 #include <cerrno>
@@ -31,15 +32,16 @@ struct Row {
   Side baseline;
   int repetitions = 11;
   int iterations = 1;
+  int processes = 1;
 };
 
 constexpr Row kRows[] = {
     // A small H.264 movie with AAC sound, a 1080p ProRes movie, a WAVE file and an MXF file, with
-    // more samples than the other rows, since the two sides of most come close to each other.
-    {"probe-cold/h264", 1, {makeJobFromNewFile, 1, 0}, {probeWithFFmpeg, 1, 0}, 21, 20},
-    {"probe-cold/prores", 1, {makeJobFromNewFile, 1, 1}, {probeWithFFmpeg, 1, 1}, 21, 20},
-    {"probe-cold/wav", 1, {makeJobFromNewFile, 1, 2}, {probeWithFFmpeg, 1, 2}, 21, 20},
-    {"probe-cold/mxf", 1, {makeJobFromNewFile, 1, 3}, {probeWithFFmpeg, 1, 3}, 21, 20},
+    // more samples than the other rows, since the two sides of some come close to each other.
+    {"probe-cold/h264", 1, {makeJobFromNewFile, 1, 0}, {probeWithFFmpeg, 1, 0}, 21, 20, 5},
+    {"probe-cold/prores", 1, {makeJobFromNewFile, 1, 1}, {probeWithFFmpeg, 1, 1}, 21, 20, 5},
+    {"probe-cold/wav", 1, {makeJobFromNewFile, 1, 2}, {probeWithFFmpeg, 1, 2}, 21, 20, 5},
+    {"probe-cold/mxf", 1, {makeJobFromNewFile, 1, 3}, {probeWithFFmpeg, 1, 3}, 21, 20, 5},
     {"bulk", 12, {insertJobsAtOnce, 10'000}, {insertJobsAtOnce, 1'000}, 7},
     {"single", 15, {addJobsOneByOne, 2'000}, {addJobsOneByOne, 200}},
     {"collide", 15, {insertCollidingJobs, 2'000}, {insertCollidingJobs, 200}},
@@ -65,6 +67,8 @@ constexpr int64_t kMemoryJobs = 10'000;
 constexpr int kMemoryRuns = 3;
 // Runs one measurement of a memory row in this process, which the row starts anew for each.
 constexpr char kMemoryRunOption[] = "--memory-run";
+// Runs one measurement of a row, in the home of the process that started this one.
+constexpr char kRowRunOption[] = "--row-run";
 
 // A name before a slash names the rows that share it.
 bool names(std::string_view word, std::string_view row) {
@@ -136,7 +140,12 @@ void report(const char* name, double figure, double goal, const std::string& rem
   std::fflush(stdout);
 }
 
-void measure(const Row& row, const Options& options) {
+struct Medians {
+  double ours = 0;
+  double theirs = 0;
+};
+
+Medians sampleSides(const Row& row, const Options& options) {
   Sampler measured({row.measured.workload, options.scaled(row.measured.size), row.measured.kind},
                    row.iterations);
   Sampler baseline({row.baseline.workload, options.scaled(row.baseline.size), row.baseline.kind},
@@ -145,9 +154,64 @@ void measure(const Row& row, const Options& options) {
     measured.sample();
     baseline.sample();
   }
-  const double ours = measured.medianMilliseconds();
-  const double theirs = baseline.medianMilliseconds();
-  report(row.name, ours / theirs, row.goal, formatString("%.4g ms against %.4g ms", ours, theirs),
+  return {measured.medianMilliseconds(), baseline.medianMilliseconds()};
+}
+
+/// What a copy of this program, started with `arguments`, writes on its last line.
+std::string lastLineOfRun(const Strings& arguments, const std::string& what) {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  int answer[2];
+  check(pipe(answer) == 0, "cannot start a run of " + what);
+  const pid_t child = fork();
+  check(child >= 0, "cannot start a run of " + what);
+  if (child == 0) {
+    close(answer[0]);
+    if (dup2(answer[1], STDOUT_FILENO) < 0) _exit(127);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(answer[1]);
+  std::string said;
+  char buffer[64];
+  for (ssize_t got; (got = read(answer[0], buffer, sizeof buffer)) != 0;) {
+    if (got > 0)
+      said.append(buffer, static_cast<size_t>(got));
+    else if (errno != EINTR)
+      break;
+  }
+  close(answer[0]);
+  int status = 0;
+  check(waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+        "a run of " + what + " failed");
+  // The last line, whatever else the run wrote.
+  const size_t line = said.find_last_of('\n', said.size() < 2 ? 0 : said.size() - 2);
+  return said.substr(line == std::string::npos ? 0 : line + 1);
+}
+
+void measure(const Row& row, const Options& options) {
+  if (options.isQuick || row.processes == 1) {
+    const Medians medians = sampleSides(row, options);
+    report(row.name, medians.ours / medians.theirs, row.goal,
+           formatString("%.4g ms against %.4g ms", medians.ours, medians.theirs), options);
+    return;
+  }
+  std::vector<Medians> runs;
+  for (int run = 0; run < row.processes; ++run) {
+    const std::string line = lastLineOfRun({kRowRunOption, row.name}, row.name);
+    Medians medians;
+    check(std::sscanf(line.c_str(), "%lf %lf", &medians.ours, &medians.theirs) == 2,
+          "a run of " + std::string(row.name) + " told no times");
+    runs.push_back(medians);
+  }
+  std::ranges::sort(runs, {}, [](const Medians& run) { return run.ours / run.theirs; });
+  const Medians& median = runs[runs.size() / 2];
+  report(row.name, median.ours / median.theirs, row.goal,
+         formatString("%.4g ms against %.4g ms, the median of %d runs", median.ours, median.theirs,
+                      row.processes),
          options);
 }
 
@@ -155,40 +219,13 @@ void measure(const Row& row, const Options& options) {
 // takes the largest peak of a few processes. Each tells its own, which leaves out the ffmpeg that
 // makes its media.
 double largestPeakMegabytes(const MemoryRow& row, int64_t jobs) {
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe");
-  const std::string count = std::to_string(jobs);
   double largest = 0;
   for (int round = 0; round < kMemoryRuns; ++round) {
-    std::fflush(nullptr);
-    int answer[2];
-    check(pipe(answer) == 0, "cannot start a run of " + std::string(row.name));
-    const pid_t child = fork();
-    check(child >= 0, "cannot start a run of " + std::string(row.name));
-    if (child == 0) {
-      close(answer[0]);
-      if (dup2(answer[1], STDOUT_FILENO) < 0) _exit(127);
-      execl(program.c_str(), program.c_str(), kMemoryRunOption, row.name, count.c_str(), nullptr);
-      _exit(127);
-    }
-    close(answer[1]);
-    std::string said;
-    char buffer[64];
-    for (ssize_t got; (got = read(answer[0], buffer, sizeof buffer)) != 0;) {
-      if (got > 0)
-        said.append(buffer, static_cast<size_t>(got));
-      else if (errno != EINTR)
-        break;
-    }
-    close(answer[0]);
-    int status = 0;
-    check(waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
-          "a run of " + std::string(row.name) + " failed");
-    // The last line, whatever else the run wrote.
-    const size_t line = said.find_last_of('\n', said.size() < 2 ? 0 : said.size() - 2);
-    const char* figure = said.c_str() + (line == std::string::npos ? 0 : line + 1);
+    const std::string line =
+        lastLineOfRun({kMemoryRunOption, row.name, std::to_string(jobs)}, row.name);
     char* end = nullptr;
-    const double peak = std::strtod(figure, &end);
-    check(end != figure, "a run of " + std::string(row.name) + " told no peak");
+    const double peak = std::strtod(line.c_str(), &end);
+    check(end != line.c_str(), "a run of " + std::string(row.name) + " told no peak");
     largest = std::max(largest, peak);
   }
   return largest;
@@ -218,6 +255,13 @@ int main(int argc, char** argv) {
       check(row != std::end(kMemoryRows), "there is no row " + std::string(argv[2]));
       const TemporaryHome home;
       std::printf("%.1f\n", row->peakMegabytes(std::atoll(argv[3])));
+      return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == kRowRunOption) {
+      const auto row = std::ranges::find(kRows, std::string_view(argv[2]), &Row::name);
+      check(row != std::end(kRows), "there is no row " + std::string(argv[2]));
+      const Medians medians = sampleSides(*row, {});
+      std::printf("%.17g %.17g\n", medians.ours, medians.theirs);
       return 0;
     }
     run(parseOptions({argv + 1, argv + argc}));

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -49,7 +51,8 @@ Strings newPaths(const State& state) {
   Strings paths;
   for (benchmark::IterationCount made = 0; made < state.max_iterations; ++made) {
     fs::path path = file;
-    path.replace_extension(formatString("%d%@", ++count, file.extension().string()));
+    // Of this process, as the runs of a row share one home.
+    path.replace_extension(formatString("%d-%d%@", getpid(), ++count, file.extension().string()));
     fs::create_hard_link(file, path);
     paths.push_back(path);
   }
