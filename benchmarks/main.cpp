@@ -37,11 +37,14 @@ struct Row {
 
 constexpr Row kRows[] = {
     // A small H.264 movie with AAC sound, a 1080p ProRes movie, a WAVE file and an MXF file, with
-    // more samples than the other rows, since the two sides of some come close to each other.
+    // more samples than the other rows, since the two sides of some come close to each other. A
+    // sample makes as many jobs one after another as a folder of new files would; of the quick
+    // kinds, a hundred, so that the caches that the other side's sample took are not what it
+    // measures.
     {"probe-cold/h264", 1, {makeJobFromNewFile, 1, 0}, {probeWithFFmpeg, 1, 0}, 21, 20, 5},
     {"probe-cold/prores", 1, {makeJobFromNewFile, 1, 1}, {probeWithFFmpeg, 1, 1}, 21, 20, 5},
-    {"probe-cold/wav", 1, {makeJobFromNewFile, 1, 2}, {probeWithFFmpeg, 1, 2}, 21, 20, 5},
-    {"probe-cold/mxf", 1, {makeJobFromNewFile, 1, 3}, {probeWithFFmpeg, 1, 3}, 21, 20, 5},
+    {"probe-cold/wav", 1, {makeJobFromNewFile, 1, 2}, {probeWithFFmpeg, 1, 2}, 21, 100, 5},
+    {"probe-cold/mxf", 1, {makeJobFromNewFile, 1, 3}, {probeWithFFmpeg, 1, 3}, 21, 100, 5},
     {"bulk", 12, {insertJobsAtOnce, 10'000}, {insertJobsAtOnce, 1'000}, 7},
     {"single", 15, {addJobsOneByOne, 2'000}, {addJobsOneByOne, 200}},
     {"collide", 15, {insertCollidingJobs, 2'000}, {insertCollidingJobs, 200}},
