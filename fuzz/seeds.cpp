@@ -184,6 +184,11 @@ Strings media() {
     files.push_back(static_cast<char>(kind) +
                     *readFile(makeMedia(name, arguments.at(kMediaExtensions[kind]))));
   }
+  // HEVC in a movie too, whose parameter sets are read as H.264's are.
+  const auto movie = std::ranges::find(kMediaExtensions, "mp4") - std::begin(kMediaExtensions);
+  files.push_back(static_cast<char>(movie) +
+                  *readFile(makeMedia("seed-hevc.mp4", both + "-c:v libx265 -x265-params "
+                                                              "log-level=none -c:a aac")));
   return files;
 }
 
