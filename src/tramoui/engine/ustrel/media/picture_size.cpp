@@ -10,6 +10,7 @@ extern "C" {
 #include <cmath>
 #include <numeric>
 
+#include <tramoui/engine/ustrel/media/internal/file_structure.h>
 #include <tramoui/engine/ustrel/media/internal/source.h>
 #include <tramoui/engine/ustrel/media/media.h>
 #include <tramoui/engine/ustrel/media/pictures.h>
@@ -40,9 +41,7 @@ class Header {
   uint32_t numberAt(int64_t offset, int count) const {
     std::string bytes = bytesAt(offset, count);
     if (isLittleEndian) std::ranges::reverse(bytes);
-    uint32_t number = 0;
-    for (const char byte : bytes) number = number << 8 | static_cast<uint8_t>(byte);
-    return number;
+    return static_cast<uint32_t>(probing::bigEndian(bytes));
   }
 
   Size sizeAt(int64_t widthOffset, int64_t heightOffset, int count) const {

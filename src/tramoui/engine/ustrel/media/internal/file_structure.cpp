@@ -15,15 +15,6 @@ constexpr size_t kVideoEntryFieldsSize = 78;
 // identifier, the duration and the layer (and is 12 bytes earlier in version 0).
 constexpr size_t kTrackHeaderFieldsSize = 48;
 
-// Bytes that are not there count as none.
-uint64_t bigEndian(std::string_view bytes, size_t offset, size_t count) {
-  uint64_t number = 0;
-  for (const char byte : bytes.substr(std::min(offset, bytes.size()), count)) {
-    number = number << 8 | static_cast<uint8_t>(byte);
-  }
-  return number;
-}
-
 // Boxes and chunks are named by four printable characters. Where a walk through them meets other
 // bytes, zeros above all, their list has ended.
 bool isChunkType(std::string_view type) {
@@ -244,6 +235,14 @@ std::optional<std::string_view> SampleEntry::extension(
 bool isTruncated(const Container& container) {
   const uint64_t end = container.isMovie() ? movieEnd(container) : container.statedEnd();
   return end > static_cast<uint64_t>(container.size());
+}
+
+uint64_t bigEndian(std::string_view bytes, size_t offset, size_t count) {
+  uint64_t number = 0;
+  for (const char byte : bytes.substr(std::min(offset, bytes.size()), count)) {
+    number = number << 8 | static_cast<uint8_t>(byte);
+  }
+  return number;
 }
 
 }  // namespace ustrel::probing

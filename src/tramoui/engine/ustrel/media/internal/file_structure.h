@@ -25,6 +25,11 @@ class SampleEntry {
   uint16_t alternateGroup_ = 0;
 };
 
+/// The number that `count` bytes from `offset` give, the first the highest; bytes that are not
+/// there count as none.
+uint64_t bigEndian(std::string_view bytes, size_t offset = 0,
+                   size_t count = std::string_view::npos);
+
 /// Fewer than `count` bytes at the end of the file.
 using Reader = std::function<std::string(uint64_t offset, size_t count)>;
 

@@ -9,6 +9,7 @@ extern "C" {
 #include <vector>
 
 #include <tramoui/engine/ustrel/media/internal/bit_reader.h>
+#include <tramoui/engine/ustrel/media/internal/file_structure.h>
 #include <tramoui/engine/ustrel/media/internal/parameter_sets.h>
 #include <tramoui/engine/ustrel/media/internal/sequence_sets.h>
 
@@ -69,12 +70,6 @@ struct Configuration {
   int lengthSize = 4;
 };
 
-uint32_t bigEndian(std::string_view bytes) {
-  uint32_t value = 0;
-  for (const char byte : bytes) value = value << 8 | static_cast<uint8_t>(byte);
-  return value;
-}
-
 std::string_view extradata(const AVCodecParameters& codec) {
   if (!codec.extradata || codec.extradata_size <= 0) return {};
   return {reinterpret_cast<const char*>(codec.extradata),
@@ -87,7 +82,7 @@ std::optional<Configuration> readAVCConfiguration(const AVCodecParameters& codec
   if (record.size() < 9 || record[0] != 1) return std::nullopt;
   Configuration configuration{.lengthSize = (record[4] & 3) + 1};
   if (configuration.lengthSize == 3 || (record[5] & 0x1F) != 1) return std::nullopt;
-  const size_t setSize = bigEndian(record.substr(6, 2));
+  const size_t setSize = bigEndian(record, 6, 2);
   const size_t pictureSets = 8 + setSize;
   if (pictureSets >= record.size() || record[pictureSets] == 0) return std::nullopt;
   configuration.sequenceSet = record.substr(8, setSize);
@@ -107,11 +102,11 @@ std::optional<Configuration> readHEVCConfiguration(const AVCodecParameters& code
   for (int array = 0; array < static_cast<uint8_t>(record[22]); ++array) {
     if (offset + 3 > record.size()) return std::nullopt;
     const int type = record[offset] & 0x3F;
-    const uint32_t units = bigEndian(record.substr(offset + 1, 2));
+    const uint64_t units = bigEndian(record, offset + 1, 2);
     offset += 3;
-    for (uint32_t index = 0; index < units; ++index) {
+    for (uint64_t index = 0; index < units; ++index) {
       if (offset + 2 > record.size()) return std::nullopt;
-      const size_t size = bigEndian(record.substr(offset, 2));
+      const size_t size = bigEndian(record, offset, 2);
       if (offset + 2 + size > record.size()) return std::nullopt;
       const std::string_view unit = record.substr(offset + 2, size);
       offset += 2 + size;
@@ -147,7 +142,7 @@ bool startsPlainly(const Container& container, const AVStream& stream, const Uni
        units < kMaxLeadingUnits && offset + static_cast<int64_t>(prefix + header) <= end; ++units) {
     const std::string head = container.bytesAt(offset, prefix + header);
     if (head.size() < prefix + header) return false;
-    const auto length = static_cast<int64_t>(bigEndian(std::string_view(head).substr(0, prefix)));
+    const auto length = static_cast<int64_t>(bigEndian(head, 0, prefix));
     const int64_t start = offset + static_cast<int64_t>(prefix);
     const std::string_view unitHeader = std::string_view(head).substr(prefix);
     // The forbidden bit, or a unit of another layer.
