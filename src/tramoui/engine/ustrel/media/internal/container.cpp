@@ -14,6 +14,7 @@ extern "C" {
 
 #include <tramoui/engine/ustrel/media/internal/container.h>
 #include <tramoui/engine/ustrel/media/internal/file_structure.h>
+#include <tramoui/engine/ustrel/media/internal/format_signature.h>
 
 namespace ustrel::probing {
 namespace {
@@ -322,7 +323,13 @@ Container::Container(std::shared_ptr<Source> source, std::string path)
     avformat_free_context(context);
     refuse("it is empty");
   }
-  const int score = av_probe_input_buffer2(context->pb, &format, url.c_str(), nullptr, 0, 0);
+  // Where the first bytes leave the probe no other choice, it need not ask every demuxer.
+  if (input_->contentSize() >= int64_t{kSignatureBytes}) {
+    format = formatOfSignature(source_->bytesAt(0, kSignatureBytes), path_);
+  }
+  const int score = format
+                        ? AVPROBE_SCORE_MAX
+                        : av_probe_input_buffer2(context->pb, &format, url.c_str(), nullptr, 0, 0);
   if (score < 0) {
     avformat_free_context(context);
     refuseReading(score, "its content is of no known format");
