@@ -119,6 +119,10 @@ void TramoJobBatch::insertJobs(Jobs jobs, const IndexSet& indexes) {
   requireJobsFor(indexes, jobs);
   requireParameter(indexes.fitsInsertion(jobCount()), "index <= count");
   changeJobs(ChangeKind::Insertion, indexes, Validating::AtEnd, [&] {
+    size_t targets = 0;
+    for (const JobRef& job : jobs) targets += job ? job->countOfTargets() : 0;
+    roster_->reserve(jobs.size());
+    outputs_->reserve(targets);
     for (size_t next = 0; next < jobs.size(); ++next) {
       // The list is shorter than planned once the engine has refused a job.
       insertJob(jobs[next], std::min(indexes[next], jobCount()));

@@ -2,6 +2,7 @@
 
 #include <tramoui/jobs/job.h>
 #include <tramoui/jobs/job_roster.h>
+#include <tramoui/platform/containers.h>
 
 namespace tramoui {
 namespace {
@@ -51,6 +52,13 @@ void JobRoster::insert(const JobRef& job, size_t index) {
   entries_.emplace(entries_.begin() + offset);
   renumberFrom(index + 1);
   enrol(index);
+}
+
+void JobRoster::reserve(size_t count) {
+  platform::reserveMore(jobs_, count);
+  platform::reserveMore(entries_, count);
+  platform::reserveMore(byJob_, count);
+  platform::reserveMore(byID_, count);
 }
 
 JobRoster::JobRef JobRoster::remove(size_t index) {

@@ -43,6 +43,8 @@ class JobRoster {
   JobRef jobWithID(const std::string& identifier) const;
 
   void insert(const JobRef& job, size_t index);
+  /// Room for `count` more jobs, where a caller is about to insert them.
+  void reserve(size_t count);
   JobRef remove(size_t index);
   JobRef replace(size_t index, const JobRef& job);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <tramoui/jobs/output_index.h>
+#include <tramoui/platform/containers.h>
 #include <tramoui/platform/numeric.h>
 
 namespace tramoui {
@@ -31,6 +32,11 @@ OutputIndex::Listing::~Listing() {
   index_->pathDidChange(path_->first, true);
   index_->reopenNumbersIn(path_->first);
   index_->paths_.erase(index_->paths_.find(path_->first));
+}
+
+void OutputIndex::reserve(size_t count) {
+  platform::reserveMore(paths_, count);
+  platform::reserveMore(urls_, count);
 }
 
 void OutputIndex::pathDidChange(const std::string& path, bool wasPresent) {

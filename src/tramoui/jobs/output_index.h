@@ -29,6 +29,9 @@ class OutputIndex {
     Count* url_ = nullptr;
   };
 
+  /// Room for `count` more outputs, where a caller is about to list them.
+  void reserve(size_t count);
+
   /// How many URLs more than one output has.
   size_t duplicateGroupCount() const { return duplicateGroupCount_; }
 
