@@ -81,8 +81,8 @@ TEST(FormatSignature, NamesOnlyTheFormatThatTheProbeChooses) {
   const std::string exchange = named[7].head;
   const std::string nut = "NMzV\x1f\x5f\x04\xad"s;
   const std::string partition = exchange.substr(0, 16);
-  // Files that begin as the formats above do, but which another format may claim, or another
-  // name, or which the probe reads further into; their own probes choose.
+  // Files that begin as the formats above do, but that another format claims, under its name or
+  // with bytes further on, or that two formats claim alike, so that the probe reads on.
   const std::pair<Source, const char*> claimed[] = {
       // A voice recording whose header is a WAVE header with marks of its own.
       {{"act.wav", replaced(replaced(wave, 44, std::string(468, '\0')), 256, "\x84\x55"s)}, "act"},
@@ -101,6 +101,8 @@ TEST(FormatSignature, NamesOnlyTheFormatThatTheProbeChooses) {
     EXPECT_EQ(formatOfSignature(source.head, source.name), nullptr);
     EXPECT_EQ(formatName(probedFormat(source.head, source.name)), format);
   }
+  // Brands that the probe of movies rates low, and fewer bytes than the probe looks at first: left
+  // to the probe.
   const Source probed[] = {
       {"still.mp4", replaced(movie, 8, "jp2 ")},
       {"xl.mp4", replaced(movie, 8, "jxl ")},
